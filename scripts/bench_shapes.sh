@@ -10,8 +10,8 @@
 # Shapes: ifelse (sequential if/else statements), loops (nested for loops; at 16k past the
 # compiler's nesting limit, where they are refused), events (cross events), nodes (a chain of
 # internal nodes), chain (an else-if chain), reassign (one variable assigned from itself over
-# and over), case (case arms), sum (a flat sum), nest (nested if .. begin .. end else). Without
-# shapes it runs ifelse loops events nodes chain reassign.
+# and over), case (case arms), sum (a flat sum), product (a flat product), nest (nested
+# if .. begin .. end else). Without shapes it runs ifelse loops events nodes chain reassign.
 # --runs N        runs per measurement (default 3)
 # --instructions  counts the instructions each run executes (valgrind's callgrind, one run per
 #                 measurement, millions) instead of the CPU time: slow, but the same on a busy
@@ -91,6 +91,10 @@ generate() { # shape n
     } else if (kind == "sum") {
       printf "    y = x"
       for (i = 1; i < n; i++) printf " + %d * x", i
+      print ";"
+    } else if (kind == "product") {
+      printf "    y = x"
+      for (i = 1; i < n; i++) printf " * (1 + 1e-6 * x)"
       print ";"
     } else if (kind == "nest") {
       for (i = 0; i < n; i++) print "if (x > " i ") begin y = y + x;"

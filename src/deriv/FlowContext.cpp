@@ -106,20 +106,53 @@ bool FlowContext::minimizeMemory() const
     return module_->minimizeMemory();
 }
 
+// The parents of a context do not change while it is in use, so what a walk up the chain finds
+// for a name is remembered in every context it passes: an else-if chain of N arms is a chain of N
+// contexts, and each asks for the names of its arm once instead of walking to the top each time.
 const FlowContext::VariableRecord* FlowContext::findVariable(const std::string& name) const
 {
-    for (const FlowContext* context = this; context != nullptr; context = context->parent_) {
+    auto own = variables_.find(name);
+    if (own != variables_.end()) return &own->second;
+    std::vector<const FlowContext*> passed;
+    const VariableRecord* result = nullptr;
+    for (const FlowContext* context = this; context->parent_ != nullptr;) {
+        auto known = context->inheritedRecords_.find(name);
+        if (known != context->inheritedRecords_.end()) {
+            result = known->second;
+            break;
+        }
+        passed.push_back(context);
+        context = context->parent_;
         auto found = context->variables_.find(name);
-        if (found != context->variables_.end()) return &found->second;
+        if (found != context->variables_.end()) {
+            result = &found->second;
+            break;
+        }
     }
-    return nullptr;
+    for (const FlowContext* context : passed) context->inheritedRecords_.emplace(name, result);
+    return result;
 }
 
 bool FlowContext::hasRead(const std::string& name) const
 {
-    for (const FlowContext* context = this; context != nullptr; context = context->parent_)
-        if (context->reads_.count(name) != 0) return true;
-    return false;
+    if (reads_.count(name) != 0) return true;
+    std::vector<const FlowContext*> passed;
+    bool result = false;
+    for (const FlowContext* context = this; context->parent_ != nullptr;) {
+        auto known = context->inheritedReads_.find(name);
+        if (known != context->inheritedReads_.end()) {
+            result = known->second;
+            break;
+        }
+        passed.push_back(context);
+        context = context->parent_;
+        if (context->reads_.count(name) != 0) {
+            result = true;
+            break;
+        }
+    }
+    for (const FlowContext* context : passed) context->inheritedReads_.emplace(name, result);
+    return result;
 }
 
 int FlowContext::assignKindOf(const std::string& name) const

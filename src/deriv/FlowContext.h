@@ -153,6 +153,10 @@ private:
     static constexpr signed char kReadAssigned = 1;
     static constexpr signed char kReadNotPending = 2;
     std::unordered_map<std::string, signed char> reads_;
+    // What findVariable and hasRead found for a name in the parents of this context (a record
+    // of a parent, or none), kept while the context is in use.
+    mutable std::unordered_map<std::string, const VariableRecord*> inheritedRecords_;
+    mutable std::unordered_map<std::string, bool> inheritedReads_;
     mutable std::set<std::string> orderedReads_;
     VLX::OrderedNameSet ownMemoryStates_;
     InitVariables ownInitVariables_;

@@ -149,11 +149,12 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
     return status;
 }
 
-// The passes walk expressions and statements recursively, as deep as they nest; the nesting
-// limits (GenericExpr and StatementRep::kMaxNestingDepth) bound that depth, and the run gets a
-// stack of its own that holds the deepest walk at those limits with room to spare: the deepest
-// walks measured take under 800 bytes a level, 8 MB at the limits, and the stack is 32 times
-// that. The pages are reserved, not used: a shallow model touches only the top of them.
+// The passes walk expressions and statements recursively, as deep as they nest and chain; the
+// nesting and chain limits (kMaxNestingDepth and kMaxChainLength of GenericExpr and
+// StatementRep) bound that depth to 110000 levels of statements and 110000 of expressions, and
+// the run gets a stack of its own that holds the deepest walk at those limits: the deepest walks
+// measured take under 800 bytes a level, under 180 MB at the limits together. The pages are
+// reserved, not used: a shallow model touches only the top of them.
 constexpr size_t kRunStackBytes = size_t(256) << 20;
 
 struct ThreadedRun {

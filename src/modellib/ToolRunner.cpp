@@ -2,6 +2,7 @@
 #include "modellib/ToolRunner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -118,6 +119,29 @@ public:
 private:
     std::vector<std::string> entries_;
     std::vector<char*> pointers_;
+};
+
+// The stack a tool's main thread may grow to: a C compiler walks the expressions of the
+// generated C recursively, and its optimizer puts the statements of a long chain of
+// temporaries back together into one expression, so the sums, products and else-if chains the
+// compiler takes (100000 terms) need several hundred bytes a term, far past the usual 8 MB.
+// The child raises its soft limit to this (or to the hard limit, when that is lower) before it
+// execs; the pages are only reserved, and a tool that needs little touches little of them.
+constexpr rlim_t kToolStackBytes = rlim_t(1) << 30;
+
+class ToolStack : public bp::extend::handler {
+public:
+    template <class Executor>
+    void on_exec_setup(Executor&) const
+    {
+        struct rlimit limit;
+        if (::getrlimit(RLIMIT_STACK, &limit) != 0) return;
+        if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= kToolStackBytes) return;
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > kToolStackBytes
+            ? kToolStackBytes
+            : limit.rlim_max;
+        ::setrlimit(RLIMIT_STACK, &limit);
+    }
 };
 
 // Runs of several threads start their children one at a time: a child inherits every
@@ -261,7 +285,7 @@ bool ToolRunner::run(const std::vector<std::string>& arguments)
     // The child sees the full path as its first argument, then the caller's arguments; its
     // standard output and standard error share the pipe.
     bp::child child(bp::exe = tool_.fullPath, bp::args = arguments, childEnvironment,
-        bp::std_in<bp::null, (bp::std_out & bp::std_err)> pipe);
+        ToolStack(), bp::std_in<bp::null, (bp::std_out & bp::std_err)> pipe);
     starting.unlock();
     ToolOutputReader reader(*this, pipe);
     reader.startRead();

@@ -7,11 +7,14 @@
 #include "../support/TextLines.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <stdlib.h>
 
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ast/expr/ConstantFolding.h"
@@ -152,6 +155,41 @@ ParameterDefaults foldDefaults(const fs::path& folder, const std::string& entry,
     return defaults;
 }
 
+// Runs the work on a thread whose stack is as large as the compiler's own compile thread: the
+// in-process parse walks a model as deep as the compiler does, past the main thread's stack for
+// models at the compiler's limits. Without such a thread the work runs here. What the work
+// throws is thrown here.
+void onCompileSizedStack(const std::function<void()>& task)
+{
+    constexpr size_t kStackBytes = size_t(256) << 20;
+    std::exception_ptr thrown;
+    const std::function<void()> work = [&task, &thrown] {
+        try {
+            task();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool started = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        started = pthread_attr_setstacksize(&attributes, kStackBytes) == 0 &&
+            pthread_create(&thread, &attributes,
+                [](void* data) -> void* {
+                    (*static_cast<const std::function<void()>*>(data))();
+                    return nullptr;
+                },
+                const_cast<std::function<void()>*>(&work)) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (started)
+        pthread_join(thread, nullptr);
+    else
+        work();
+    if (thrown) std::rethrow_exception(thrown);
+}
+
 } // namespace
 
 ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& entry,
@@ -257,7 +295,7 @@ ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& e
         error_ = "the library has no " + entryName;
         return;
     }
-    defaults_ = foldDefaults(work, entry, moduleName, error_);
+    onCompileSizedStack([&] { defaults_ = foldDefaults(work, entry, moduleName, error_); });
 }
 
 ModelLibrary::~ModelLibrary()

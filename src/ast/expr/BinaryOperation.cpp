@@ -23,7 +23,7 @@ BinaryOperation::BinaryOperation(TreeHost* context, GenericExpr* left, GenericEx
     : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText)
 {
     setKind(ExprKind::Binary);
-    nestOperand(left_.get());
+    chainOperand(left_.get());
     nestOperand(right_.get());
 }
 
@@ -45,7 +45,9 @@ NoiseSourceSet BinaryOperation::operandNoiseSources() const
 
 bool BinaryOperation::isNumericLiteral() const
 {
-    return left_->isNumericLiteral() && right_->isNumericLiteral();
+    if (literalAnswer_ == kNoAnswer)
+        literalAnswer_ = left_->isNumericLiteral() && right_->isNumericLiteral() ? 1 : 0;
+    return literalAnswer_ == 1;
 }
 bool BinaryOperation::isStaticUnder(StaticQuery query) const
 {
@@ -81,17 +83,22 @@ bool BinaryOperation::integerOperands() const
 
 bool BinaryOperation::operandsBiasDependent() const
 {
-    return left_->isBiasDependent() || right_->isBiasDependent();
+    // The right operand first: in a left-associated chain it is the short side, and its
+    // answer often settles the question without a walk down the chain.
+    return right_->isBiasDependent() || left_->isBiasDependent();
 }
 
 ValueType BinaryOperation::widerOperandType() const
 {
-    return std::max(left_->valueType(), right_->valueType());
+    if (widerTypeAnswer_ == kNoAnswer)
+        widerTypeAnswer_ = static_cast<signed char>(std::max(left_->valueType(), right_->valueType()));
+    return static_cast<ValueType>(widerTypeAnswer_);
 }
 
 void BinaryOperation::bindInParamset(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
+    forgetAnswers();
     left_->bindInParamset(scope, owner);
     right_->bindInParamset(scope, owner);
     typeCheck();
@@ -100,6 +107,7 @@ void BinaryOperation::bindInParamset(StatementRep* scope, TopItem* owner)
 void BinaryOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
+    forgetAnswers();
     left_->bindInAnalogFunction(scope, owner);
     right_->bindInAnalogFunction(scope, owner);
     typeCheck();
@@ -108,6 +116,7 @@ void BinaryOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 void BinaryOperation::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
+    forgetAnswers();
     left_->bindInModule(scope, owner);
     right_->bindInModule(scope, owner);
     typeCheck();
@@ -343,6 +352,7 @@ void BitwiseOperation::rejectRealCOperands(bool convertedLeft) const
 void BitwiseOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
+    forgetAnswers();
     leftSlot()->bindInAnalogFunction(scope, owner);
     rightSlot()->bindInAnalogFunction(scope, owner);
     for (std::unique_ptr<GenericExpr>* slot : {&leftSlot(), &rightSlot()}) {
@@ -352,6 +362,7 @@ void BitwiseOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
         // A plain comparison put in place of its smoothed replacement is bound like the rest.
         if (slot->get() != before) (*slot)->bindInAnalogFunction(scope, owner);
     }
+    forgetAnswers();
     rejectRealOperands(*left(), *right());
     typeCheck();
 }
@@ -359,10 +370,12 @@ void BitwiseOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 void BitwiseOperation::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
+    forgetAnswers();
     applySmoothingPolicy(context(), leftSlot());
     applySmoothingPolicy(context(), rightSlot());
     leftSlot()->bindInModule(scope, owner);
     rightSlot()->bindInModule(scope, owner);
+    forgetAnswers();
     if (isVerilogAFile(context())) rejectRealOperands(*left(), *right());
     typeCheck();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "ast/expr/GenericExpr.h"
 
@@ -47,6 +48,14 @@ protected:
     bool operandsBiasDependent() const;
     // The larger value type of the two operands.
     ValueType widerOperandType() const;
+    // Drops the remembered answers of widerOperandType and isNumericLiteral. Every binding
+    // of the node starts with it (binding settles the operands' types), and so does a change
+    // of an operand.
+    void forgetAnswers() const
+    {
+        widerTypeAnswer_ = kNoAnswer;
+        literalAnswer_ = kNoAnswer;
+    }
     std::unique_ptr<GenericExpr>& leftSlot() { return left_; }
     std::unique_ptr<GenericExpr>& rightSlot() { return right_; }
     BinaryOperation(TreeHost* context, GenericExpr* left, GenericExpr* right,
@@ -57,9 +66,18 @@ protected:
     NoiseSourceSet operandNoiseSources() const;
 
 private:
+    // A left-associated sum or product of N terms is a chain N operators deep whose every
+    // node asks its operand these questions; remembered, each node answers once.
+    static constexpr signed char kNoAnswer = -1;
+    // Writes the chain of sums or products whose nodes spine lists, from its top down its left
+    // operands, in the flat form of long chains.
+    static void appendFlatChainCText(
+        std::string& text, const std::vector<const BinaryOperation*>& spine);
     std::unique_ptr<GenericExpr> left_;
     std::unique_ptr<GenericExpr> right_;
     const char* operator_;
+    mutable signed char widerTypeAnswer_ = kNoAnswer;
+    mutable signed char literalAnswer_ = kNoAnswer;
 };
 
 class AddExpr : public BinaryOperation {

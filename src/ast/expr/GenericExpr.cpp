@@ -27,17 +27,30 @@ namespace {
 } // namespace
 
 const unsigned GenericExpr::kMaxNestingDepth = 10000;
+const unsigned GenericExpr::kMaxChainLength = 100000;
 
 // Every concrete class answers these operations itself; the bodies here only guard against a
 // call on a class that has no such operation (one the compiler never creates, or an
 // intermediate base), which is a fault of the caller.
 void GenericExpr::nestOperand(const GenericExpr* operand)
 {
-    if (operand == nullptr || operand->nestingDepth_ < nestingDepth_) return;
+    if (operand == nullptr) return;
+    chainLength_ = std::max(chainLength_, operand->chainLength_);
+    if (operand->nestingDepth_ < nestingDepth_) return;
     nestingDepth_ = operand->nestingDepth_ + 1;
     if (nestingDepth_ > kMaxNestingDepth)
         raiseCompileError(
             location(), VLX_MSG(ExpressionNestsOperatorsConditionals), kMaxNestingDepth);
+}
+
+void GenericExpr::chainOperand(const GenericExpr* operand)
+{
+    if (operand == nullptr) return;
+    nestingDepth_ = std::max(nestingDepth_, operand->nestingDepth_);
+    if (operand->chainLength_ < chainLength_) return;
+    chainLength_ = operand->chainLength_ + 1;
+    if (chainLength_ > kMaxChainLength)
+        raiseCompileError(location(), VLX_MSG(ExpressionChainsMoreTerms), kMaxChainLength);
 }
 
 ValueType GenericExpr::valueType() const

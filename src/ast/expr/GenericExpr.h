@@ -133,10 +133,18 @@ public:
     bool isStatement() const override { return false; }
 
     // The deepest nesting of operators, conditionals and calls below and at this node, as built
-    // (a leaf is 1). The passes walk expressions recursively, so an expression nested deeper than
-    // kMaxNestingDepth is refused where it is built.
+    // (a leaf is 1); the left operand of a binary operator continues the operator's chain
+    // instead of nesting in it, so a flat sum of N terms nests 2 levels. The passes walk
+    // expressions recursively, so an expression nested deeper than kMaxNestingDepth is refused
+    // where it is built.
     static const unsigned kMaxNestingDepth;
     unsigned nestingDepth() const { return nestingDepth_; }
+    // The most terms chained along one path from this node down (a leaf is 1, a flat sum or
+    // product of N terms N; chains in operands of one another add up). A walk goes at most
+    // nestingDepth() + chainLength() levels deep; longer chains than kMaxChainLength are
+    // refused where they are built.
+    static const unsigned kMaxChainLength;
+    unsigned chainLength() const { return chainLength_; }
 
     virtual ValueType valueType() const;
     // True when the tree is made of numeric literals only, so that it may be folded.
@@ -259,10 +267,14 @@ protected:
     // Records a present operand nested in this node; past kMaxNestingDepth the expression is
     // refused at this node.
     void nestOperand(const GenericExpr* operand);
+    // Records the left operand of a binary operator, which the operator continues; past
+    // kMaxChainLength the expression is refused at this node.
+    void chainOperand(const GenericExpr* operand);
 
 private:
     unsigned nestingDepth_ = 1;
     ExprKind kind_ = ExprKind::Other;
+    unsigned chainLength_ = 1;
     StatementRep* scope_ = nullptr;
     unsigned dependencyFlags_ = 0;
     unsigned dependencyFlags2_ = 0;

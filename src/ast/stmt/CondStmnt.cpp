@@ -20,7 +20,19 @@ CondStmnt::CondStmnt(TreeHost* context, GenericExpr* condition, StatementRep* th
     adopt(then_);
     adopt(else_);
     nestStatement(then_);
-    nestStatement(else_);
+    // "else if": the chain goes on.
+    if (dynamic_cast<const CondStmnt*>(else_) != nullptr)
+        chainStatement(else_);
+    else
+        nestStatement(else_);
+}
+
+std::vector<CondStmnt*> CondStmnt::elseIfChainLongerThan(std::size_t arms)
+{
+    std::vector<CondStmnt*> chain {this};
+    while (auto* next = dynamic_cast<CondStmnt*>(chain.back()->else_)) chain.push_back(next);
+    if (chain.size() <= arms) chain.clear();
+    return chain;
 }
 
 CondStmnt::~CondStmnt()

@@ -1,6 +1,9 @@
 // The conditional statement `if (condition) then [else otherwise]`.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "ast/stmt/StatementRep.h"
 
 namespace VLX {
@@ -16,6 +19,9 @@ public:
     GenericExpr* condition() const override { return condition_; }
     StatementRep* thenPart() const { return then_; }
     StatementRep* elsePart() const { return else_; }
+    // This conditional and those chained after it with "else if", in order, when they are more
+    // than `arms`; empty otherwise.
+    std::vector<CondStmnt*> elseIfChainLongerThan(std::size_t arms);
     CondStmnt* asConditional() override { return this; }
 
     const char* className() const override { return "CondStmnt"; }

@@ -15,10 +15,23 @@
 namespace VLX {
 
 const unsigned StatementRep::kMaxNestingDepth = 10000;
+const unsigned StatementRep::kMaxChainLength = 100000;
+
+void StatementRep::chainStatement(const StatementRep* child)
+{
+    if (child == nullptr) return;
+    nestingDepth_ = std::max(nestingDepth_, child->nestingDepth_);
+    if (child->chainLength_ < chainLength_) return;
+    chainLength_ = child->chainLength_ + 1;
+    if (chainLength_ > kMaxChainLength)
+        raiseCompileError(location(), VLX_MSG(ElseIfChainsMoreArms), kMaxChainLength);
+}
 
 void StatementRep::nestStatement(const StatementRep* child)
 {
-    if (child == nullptr || child->nestingDepth_ < nestingDepth_) return;
+    if (child == nullptr) return;
+    chainLength_ = std::max(chainLength_, child->chainLength_);
+    if (child->nestingDepth_ < nestingDepth_) return;
     nestingDepth_ = child->nestingDepth_ + 1;
     if (nestingDepth_ > kMaxNestingDepth)
         raiseCompileError(location(), VLX_MSG(StatementsNestBlocksConditionals), kMaxNestingDepth);

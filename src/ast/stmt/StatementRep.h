@@ -56,9 +56,14 @@ enum class StmtKind : unsigned char {
 class StatementRep : public VerilogaItem {
 public:
     // The deepest nesting of blocks, conditionals, loops, cases and event blocks at and below a
-    // statement, as built (a simple statement is 1). The passes walk statements recursively, so
-    // statements nested deeper than this are refused where they are built.
+    // statement, as built (a simple statement is 1); the conditional after an else continues
+    // the chain of its conditional instead of nesting in it. The passes walk statements
+    // recursively, so statements nested deeper than this are refused where they are built.
     static const unsigned kMaxNestingDepth;
+    // The most conditionals chained with else if along one path down from a statement (chains
+    // inside the arms of one another add up); a walk goes at most nesting depth + chain length
+    // levels deep, and longer chains than this are refused where they are built.
+    static const unsigned kMaxChainLength;
 
     // The common part of a statement built by the parser and the passes: no owner yet.
     StatementRep(TreeHost* context, const SourceLocation& location, int mark)
@@ -273,6 +278,9 @@ protected:
     // Records a present statement nested in this one as it is built; past kMaxNestingDepth
     // levels the statement is refused at its location.
     void nestStatement(const StatementRep* child);
+    // Records the conditional that follows this conditional's else; past kMaxChainLength the
+    // statement is refused at its location.
+    void chainStatement(const StatementRep* child);
 
 private:
     // Whether the identifier is not yet among those recorded.
@@ -296,6 +304,7 @@ private:
 
     unsigned nestingDepth_ = 1;
     mutable Ancestry ancestry_;
+    unsigned chainLength_ = 1;
     StatementRep* parentStatement_ = nullptr;
     VarDepState* entryState_ = nullptr;
     VarDepState* exitState_ = nullptr;

@@ -3,6 +3,7 @@
 // texts of bound names; with them the integer-context and index texts of ExprCTextBasics.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "ast/expr/ExprCTextBasics.h"
@@ -13,6 +14,19 @@ class TreeHost;
 namespace VLX {
 
 class GenericExpr;
+
+// A left-associated chain of one group of operators (+ and -, or *) keeps the parentheses of
+// each level up to this many levels, "((a + b) + c)"; above them it goes on without them,
+// "(((a + b) + c) + d + e)". A C compiler parses every level of parentheses recursively and
+// gives up long before a chain of a hundred thousand terms, and C's left associativity
+// evaluates the flat form in the same order, to the same bits.
+constexpr unsigned kParenthesizedChainLevels = 1000;
+// An else-if chain of up to this many conditionals (and a case of up to this many items) is
+// written as C's own else-if chain; a longer one as a sequence of conditionals in a
+// `do { .. } while (0)` that each leave with `break` after their statement, which tests and
+// runs the same in the same order without C nesting as deep as the chain is long. (The
+// generated code has no break or continue of its own for it to capture.)
+constexpr std::size_t kNestedElseIfArms = 1000;
 class ModuleRep;
 class SelectList;
 class Symbol;

@@ -29,6 +29,7 @@ std::string CodeValue::derivative(const std::string& unknown) const
 void CodeValue::negate()
 {
     text_ = joinText({"(-(", text_, "))"});
+    openChain_ = OpenChain();
     if (derivatives_)
         for (auto& entry : *derivatives_) entry.second = joinText({"(-(", entry.second, "))"});
 }

@@ -38,7 +38,17 @@ public:
     ~CodeValue() = default;
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text)
+    {
+        text_ = std::move(text);
+        openChain_ = OpenChain();
+    }
+    // Hands the text over; the value keeps an empty one.
+    std::string releaseText()
+    {
+        openChain_ = OpenChain();
+        return std::move(text_);
+    }
     int nextTemp() const { return nextTemp_; }
     void setNextTemp(int number) { nextTemp_ = number; }
 
@@ -62,12 +72,24 @@ public:
     // In place: the text and every derivative text x become "(-(" x "))".
     void negate();
 
+    // A text "(" x ")" whose parentheses hold a left-associated chain of operators of one
+    // group and nothing else: the group (a nonzero character chosen by the writer) and how many
+    // levels the chain has, counting those its left end keeps in parentheses of their own. Any
+    // change of the text through setText, releaseText or negate forgets it.
+    struct OpenChain {
+        char group = 0;
+        unsigned levels = 0;
+    };
+    const OpenChain& openChain() const { return openChain_; }
+    void setOpenChain(const OpenChain& chain) { openChain_ = chain; }
+
     Auxiliary* auxiliary() const { return auxiliary_.get(); }
     // Temporary names that the derivative texts need declared.
     std::vector<std::string>& neededNames() { return neededNames_; }
 
 private:
     std::string text_;
+    OpenChain openChain_;
     int nextTemp_;
     std::unique_ptr<DerivativeMap> derivatives_;
     std::unique_ptr<Auxiliary> auxiliary_;

@@ -3,6 +3,7 @@
 // are not wanted.
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "ast/expr/AC_Stim.h"
 #include "ast/expr/BinaryOperation.h"
@@ -44,6 +45,15 @@ std::string symbolIdentifier(
     return symbol->cIdentifier();
 }
 
+// The group of operators whose left-associated chains may be written flat: '+' for sums and
+// differences, '*' for products, 0 for any other node.
+char chainGroup(const GenericExpr* node)
+{
+    if (dynamic_cast<const AddExpr*>(node) || dynamic_cast<const SubtractExpr*>(node)) return '+';
+    if (dynamic_cast<const MultExpr*>(node)) return '*';
+    return 0;
+}
+
 bool isLogicOperand(const GenericExpr* operand)
 {
     auto* logic = dynamic_cast<const LogicValue*>(operand);
@@ -61,6 +71,18 @@ std::string BinaryOperation::toCText() const
 
 void BinaryOperation::appendCText(std::string& text) const
 {
+    // A chain of sums or products longer than kParenthesizedChainLevels is written in the
+    // flat form beyond that depth, as the code with derivatives writes it.
+    if (const char group = chainGroup(this)) {
+        std::vector<const BinaryOperation*> spine {this};
+        for (const GenericExpr* next = left_.get(); chainGroup(next) == group;
+             next = spine.back()->left_.get())
+            spine.push_back(static_cast<const BinaryOperation*>(next));
+        if (spine.size() > kParenthesizedChainLevels) {
+            appendFlatChainCText(text, spine);
+            return;
+        }
+    }
     // The right operand's text is made first; the left one goes straight after the opening
     // parenthesis.
     std::string right = right_->toCText();
@@ -79,6 +101,39 @@ void BinaryOperation::appendCText(std::string& text) const
         return;
     }
     appendText(text, {operator_, right, ")"});
+}
+
+void BinaryOperation::appendFlatChainCText(
+    std::string& text, const std::vector<const BinaryOperation*>& spine)
+{
+    // spine runs from the top of the chain down its left operands; the lowest
+    // kParenthesizedChainLevels - 1 levels keep their parentheses and the rest share the
+    // outermost ones. The texts are made in the order the nested form makes them: the right
+    // operands from the top down, then the left end, and the type checks from the bottom up.
+    const std::size_t flat = spine.size() - kParenthesizedChainLevels + 1;
+    std::vector<std::string> rights;
+    rights.reserve(flat);
+    for (std::size_t i = 0; i < flat; ++i) rights.push_back(spine[i]->right_->toCText());
+    text += '(';
+    spine[flat]->appendCText(text);
+    for (std::size_t i = flat; i-- > 0;) {
+        const BinaryOperation& node = *spine[i];
+        const int strings =
+            (node.left_->valueType() == ValueString) + (node.right_->valueType() == ValueString);
+        if (strings != 0)
+            raiseCompileError(node.left_->location(),
+                strings == 1 ? VLX_MSG(IncompatibleTypesBinaryOperation)
+                             : VLX_MSG(OperationNotSupportedString),
+                node.operator_);
+        // A sign straight after an exponent letter would join a number before it into one
+        // preprocessing number ("0x1e+1").
+        const char last = text.empty() ? ' ' : text.back();
+        if ((node.operator_[0] == '+' || node.operator_[0] == '-') &&
+            (last == 'e' || last == 'E' || last == 'p' || last == 'P'))
+            text += ' ';
+        appendText(text, {node.operator_, rights[i]});
+    }
+    text += ')';
 }
 
 std::string BitwiseOperation::toCText() const

@@ -58,29 +58,73 @@ std::unique_ptr<CodeValue> operandCode(
     return value;
 }
 
+// The value "(" L separator R ")" of a node of the rules' group, or, for a left operand that
+// is a chain of the same group already kParenthesizedChainLevels deep, that chain's text
+// carried on. With takeLeft the left text is taken over instead of copied (its value is not
+// used after).
+template <class Rules>
+std::unique_ptr<CodeValue> chainValue(
+    CodeValue& L, bool takeLeft, const char* separator, Text R, int next)
+{
+    const CodeValue::OpenChain chain = L.openChain();
+    const bool same = chain.group == Rules::kGroup;
+    std::string text;
+    if (same && chain.levels >= kParenthesizedChainLevels) {
+        // Taken over, the text keeps its room to grow (a copy would be reallocated at every
+        // term).
+        if (takeLeft)
+            text = L.releaseText();
+        else
+            text = L.text();
+        text.pop_back();
+        appendText(text, {separator, R, ")"});
+    } else {
+        text = joinText({"(", L.text(), separator, R, ")"});
+    }
+    auto value = std::make_unique<CodeValue>(std::move(text), next);
+    value->setOpenChain({Rules::kGroup, same ? chain.levels + 1 : 1});
+    return value;
+}
+
 template <class Rules>
 CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExpr& right,
     std::string& preCode, unsigned n, const Rules& rules)
 {
-    bool reserve = left.isBiasDependent() && right.isBiasDependent();
+    // The right operand first: in a left-associated chain it is the short side.
+    bool reserve = right.isBiasDependent() && left.isBiasDependent();
     auto L = operandCode(left, preCode, reserve ? n + 1 : n, node);
     auto R = operandCode(right, preCode, static_cast<unsigned>(L->nextTemp()), node);
     int next = R->nextTemp();
     bool leftHas = L->hasDerivatives();
     bool rightHas = R->hasDerivatives();
-    if (!leftHas && !rightHas)
-        return new CodeValue(rules.plain(L->text(), R->text()), static_cast<int>(n));
+    if (!leftHas && !rightHas) {
+        if constexpr (Rules::kGroup != 0)
+            return chainValue<Rules>(*L, true, rules.separator(), R->text(), static_cast<int>(n))
+                .release();
+        else
+            return new CodeValue(rules.plain(L->text(), R->text()), static_cast<int>(n));
+    }
     // With one side's derivatives the result keeps that side's map, each text changed in
     // place.
     if (!rightHas) {
-        auto result = std::make_unique<CodeValue>(rules.leftOnlyText(L->text(), R->text()), next);
         for (auto& entry : *L->mutableDerivatives())
             rules.leftOnly(entry.second, L->text(), R->text());
+        std::unique_ptr<CodeValue> result;
+        if constexpr (Rules::kGroup != 0)
+            result = chainValue<Rules>(*L, true, rules.separator(), R->text(), next);
+        else
+            result = std::make_unique<CodeValue>(rules.leftOnlyText(L->text(), R->text()), next);
         result->adoptDerivatives(L->releaseDerivatives());
         return result.release();
     }
     if (!leftHas) {
-        auto result = std::make_unique<CodeValue>(rules.rightOnlyText(*R, L->text()), next);
+        std::unique_ptr<CodeValue> result;
+        if constexpr (Rules::kGroup != 0) {
+            const char* separator = rules.rightOnlySeparator(*R);
+            result = chainValue<Rules>(*L, false, separator, R->text(), next);
+        } else {
+            result = std::make_unique<CodeValue>(rules.rightOnlyText(*R, L->text()), next);
+        }
         for (auto& entry : *R->mutableDerivatives())
             rules.rightOnly(entry.second, L->text(), R->text());
         result->adoptDerivatives(R->releaseDerivatives());
@@ -122,10 +166,13 @@ void copyLine(std::string& out, Text name, Text d)
     appendText(out, {name, " = ((", d, "));\n"});
 }
 
+// The rules of a group of operators that chain (kGroup nonzero) give the separator of the
+// operands of the value text, "(L" separator "R)", and the one when only the right operand has
+// derivatives (which may change the right value in place first); the others give the texts.
 struct AddRules {
-    std::string plain(Text L, Text R) const { return joinText({"(", L, " + ", R, ")"}); }
-    std::string leftOnlyText(Text L, Text R) const { return plain(L, R); }
-    std::string rightOnlyText(CodeValue& right, Text L) const { return plain(L, right.text()); }
+    static constexpr char kGroup = '+';
+    const char* separator() const { return " + "; }
+    const char* rightOnlySeparator(CodeValue&) const { return separator(); }
     void leftOnly(std::string&, Text, Text) const {}
     void rightOnly(std::string&, Text, Text) const {}
     void valueLine(std::string& out, Text name, Text L, Text R) const
@@ -147,12 +194,13 @@ struct AddRules {
 };
 
 struct SubtractRules {
-    std::string plain(Text L, Text R) const { return joinText({"(", L, " - ", R, ")"}); }
-    std::string leftOnlyText(Text L, Text R) const { return plain(L, R); }
-    std::string rightOnlyText(CodeValue& right, Text L) const
+    static constexpr char kGroup = '+';
+    const char* separator() const { return " - "; }
+    // The difference negates the right value.
+    const char* rightOnlySeparator(CodeValue& right) const
     {
         right.negate();
-        return joinText({"(", L, " + ", right.text(), ")"});
+        return " + ";
     }
     void leftOnly(std::string&, Text, Text) const {}
     void rightOnly(std::string&, Text, Text) const {}
@@ -175,9 +223,9 @@ struct SubtractRules {
 };
 
 struct MultRules {
-    std::string plain(Text L, Text R) const { return joinText({"(", L, "*", R, ")"}); }
-    std::string leftOnlyText(Text L, Text R) const { return plain(L, R); }
-    std::string rightOnlyText(CodeValue& right, Text L) const { return plain(L, right.text()); }
+    static constexpr char kGroup = '*';
+    const char* separator() const { return "*"; }
+    const char* rightOnlySeparator(CodeValue&) const { return separator(); }
     void leftOnly(std::string& d, Text, Text R) const { appendText(d, {"*", R}); }
     void rightOnly(std::string& d, Text L, Text) const { appendText(d, {"*", L}); }
     void valueLine(std::string& out, Text name, Text L, Text R) const
@@ -199,6 +247,7 @@ struct MultRules {
 };
 
 struct DivRules {
+    static constexpr char kGroup = 0;
     TreeHost* parse;
     int type;
     SourceLocation where;
@@ -238,6 +287,7 @@ struct DivRules {
 };
 
 struct RemainderRules {
+    static constexpr char kGroup = 0;
     TreeHost* parse;
     SourceLocation where;
     DivisionFlags flags;

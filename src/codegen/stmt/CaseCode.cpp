@@ -7,6 +7,7 @@
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/CaseStmnt.h"
+#include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/LoadCode.h"
@@ -114,6 +115,10 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
     bool first = true;
     CaseItem* defaultItem = nullptr;
     size_t itemCount = items_ ? items_->size() : 0;
+    // A case of many items is written as a sequence of conditionals that leave a
+    // `do { .. } while (0)` after their statement, as long else-if chains are.
+    const bool flatArms = !skipStatements && itemCount > kNestedElseIfArms;
+    if (flatArms) code += "do {\n";
     if (items_ != nullptr) {
         for (CaseItem* item : *items_) {
             if (item == nullptr) continue;
@@ -121,7 +126,7 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
                 if (defaultItem == nullptr) defaultItem = item;
                 continue;
             }
-            code += first ? "if(" : "else if(";
+            code += first || flatArms ? "if(" : "else if(";
             first = false;
             bool firstValue = true;
             for (GenericExpr* value : *item->values) {
@@ -145,17 +150,18 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
             if (!skipStatements) {
                 code += "{\n";
                 emitItemStatement(item->statement, code, indentation + 8, form, modeWord);
-                code += "\n}\n";
+                code += flatArms ? "\nbreak;\n}\n" : "\n}\n";
             }
         }
     }
     if (defaultItem != nullptr) {
-        code += itemCount < 2 ? "{ /* default */\n" : "else\n{\n";
+        code += itemCount < 2 || flatArms ? "{ /* default */\n" : "else\n{\n";
         if (!skipStatements) {
             emitItemStatement(defaultItem->statement, code, indentation + 8, form, modeWord);
             code += "\n}\n";
         }
     }
+    if (flatArms) code += "} while (0);\n";
     code += "}\n";
     if (form != 2) return;
     if (skipStatements)

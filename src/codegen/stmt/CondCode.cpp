@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ast/stmt/CondStmnt.h"
+#include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/StatementModeText.h"
@@ -40,12 +41,26 @@ void CondStmnt::registerInvariance()
 
 void CondStmnt::emitLoadCode(std::string& text, int indentation)
 {
-    text += "\n";
-    {
-        ScanTargetResets resets(condition_, inputState(), nullptr, enclosingModule(this), false);
-        CodeValuePtr condition = generateWithPreCode(*condition_, text);
+    auto head = [&text](CondStmnt& arm) {
+        text += "\n";
+        ScanTargetResets resets(
+            arm.condition_, arm.inputState(), nullptr, enclosingModule(&arm), false);
+        CodeValuePtr condition = generateWithPreCode(*arm.condition_, text);
         appendText(text, {"if(", condition->text(), ")\n{\n"});
+    };
+    const std::vector<CondStmnt*> arms = elseIfChainLongerThan(kNestedElseIfArms);
+    if (!arms.empty()) {
+        text += "\ndo {\n";
+        for (CondStmnt* arm : arms) {
+            head(*arm);
+            if (arm->then_ != nullptr) arm->then_->emitLoadCode(text, indentation + 4);
+            text += "break;\n}\n";
+        }
+        if (arms.back()->else_ != nullptr) arms.back()->else_->emitLoadCode(text, indentation + 4);
+        text += "} while (0);\n";
+        return;
     }
+    head(*this);
     if (then_ != nullptr) then_->emitLoadCode(text, indentation + 4);
     text += "}\n";
     if (else_ != nullptr) {
@@ -57,14 +72,29 @@ void CondStmnt::emitLoadCode(std::string& text, int indentation)
 
 void CondStmnt::emitEvalCode(std::string& text, int indentation)
 {
-    text += "\n";
-    if (condition() && holdsOperator(*condition())) {
-        text += operatorPrecomputeText(condition());
-        text += emitLaplaceScaleReport(condition());
+    auto head = [&text](CondStmnt& arm) {
+        text += "\n";
+        if (arm.condition() && holdsOperator(*arm.condition())) {
+            text += operatorPrecomputeText(arm.condition());
+            text += emitLaplaceScaleReport(arm.condition());
+        }
+        text += "if(";
+        if (arm.condition()) arm.condition()->appendCText(text);
+        text += ")\n{\n";
+    };
+    const std::vector<CondStmnt*> arms = elseIfChainLongerThan(kNestedElseIfArms);
+    if (!arms.empty()) {
+        text += "\ndo {\n";
+        for (CondStmnt* arm : arms) {
+            head(*arm);
+            if (arm->thenPart()) arm->thenPart()->emitEvalCode(text, indentation + 4);
+            text += "break;\n}\n";
+        }
+        if (arms.back()->elsePart()) arms.back()->elsePart()->emitEvalCode(text, indentation + 4);
+        text += "} while (0);\n";
+        return;
     }
-    text += "if(";
-    if (condition()) condition()->appendCText(text);
-    text += ")\n{\n";
+    head(*this);
     if (thenPart()) thenPart()->emitEvalCode(text, indentation + 4);
     text += "}\n";
     if (elsePart()) {
