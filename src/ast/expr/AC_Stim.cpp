@@ -1,6 +1,7 @@
 // Small-signal stimuli: reading the argument list, usage masks of the arguments, and copy.
 #include "ast/expr/AC_Stim.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
 #include "driver/CompilerError.h"
@@ -88,6 +89,11 @@ GenericExpr* AC_Stim::clone(const SubstitutionMap& map) const
     copy->stimulusIndex_ = stimulusIndex_;
     copy->stimulusName_ = stimulusName_;
     return copy.release();
+}
+
+bool AC_Stim::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ast/expr/ConstantFolding.h"
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/ExprPredicates.h"
 #include "ast/expr/LogicValue.h"
@@ -399,6 +400,11 @@ GenericExpr* BitwiseOperation::clone(const SubstitutionMap& map) const
     OperandCopies copies = cloneOperands(map);
     return new BitwiseOperation(context(), negation_, copies.first.release(), operatorText(),
         copies.second.release(), location(), parent());
+}
+
+bool BinaryOperation::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

@@ -1,6 +1,7 @@
 // Branch accesses: construction and copy (the whole access may be replaced by a map entry).
 #include "ast/expr/BranchValue.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TopItem.h"
@@ -61,6 +62,11 @@ GenericExpr* BranchValue::clone(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> second(cloneExprWith(secondIndex_.get(), map));
     return new BranchValue(context(), accessName_, firstName_, first.release(), secondName_,
         second.release(), location(), parent());
+}
+
+bool BranchValue::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterBranchAccess);
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -136,6 +137,11 @@ GenericExpr* ConcatExpr::clone(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> inner(cloneExprWith(replicated_.get(), map));
     return new ConcatExpr(context(), count.release(), static_cast<ConcatExpr*>(inner.release()),
         location(), parent());
+}
+
+bool ConcatExpr::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

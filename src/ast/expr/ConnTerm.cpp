@@ -2,6 +2,7 @@
 #include "ast/expr/ConnTerm.h"
 
 #include "ast/expr/ConcatExpr.h"
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
@@ -61,6 +62,11 @@ GenericExpr* ConnTerm::clone(const SubstitutionMap& map) const
         concat_ ? static_cast<const GenericExpr*>(concat_.get()) : expression_.get(), map));
     GenericExpr* connected = copy.release();
     return new ConnTerm(context(), connected, location(), secondLocation_, parent());
+}
+
+bool ConnTerm::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 // map entry).
 #include "ast/expr/ExternNetValue.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -31,6 +32,11 @@ GenericExpr* ExternNetValue::clone(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));
     return new ExternNetValue(
         context(), accessName_, path_, index.release(), location(), parent(), parameterNamed_);
+}
+
+bool ExternNetValue::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ddxOp.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
@@ -264,6 +265,12 @@ void mergeNoiseSources(NoiseSourceSet& into, const NoiseSourceSet& from)
 {
     for (NoiseContrib* source : from)
         if (std::find(into.begin(), into.end(), source) == into.end()) into.push_back(source);
+}
+
+// Constants, named constants, based literals and proxies.
+bool GenericExpr::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

@@ -1,6 +1,7 @@
 // Nature-attribute references: construction and copy.
 #include "ast/expr/HierarchicalReference.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -24,6 +25,11 @@ GenericExpr* HierarchicalReference::clone(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));
     return new HierarchicalReference(
         context(), netName_, selector_, attributeName_, index.release(), location(), parent());
+}
+
+bool HierarchicalReference::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

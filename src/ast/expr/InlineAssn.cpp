@@ -1,6 +1,7 @@
 // Inline assignments: construction and copy.
 #include "ast/expr/InlineAssn.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
@@ -64,6 +65,11 @@ GenericExpr* InlineAssn::clone(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> target(cloneExprWith(target_.get(), map));
     std::unique_ptr<GenericExpr> value(cloneExprWith(value_.get(), map));
     return new InlineAssn(context(), target.release(), value.release(), location(), parent());
+}
+
+bool InlineAssn::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 #include "ast/expr/NoiseContrib.h"
 
 #include "ast/expr/ConcatExpr.h"
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
 #include "driver/CompilerError.h"
@@ -172,6 +173,21 @@ GenericExpr* NoiseTable::clone(const SubstitutionMap& map) const
     }
     return new NoiseTable(
         context(), table.release(), name.release(), location(), logarithmic_, parent());
+}
+
+bool FlickerNoise::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool WhiteNoise::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool NoiseTable::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

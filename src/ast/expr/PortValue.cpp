@@ -1,6 +1,7 @@
 // Port accesses: construction from the port's net record, and copy.
 #include "ast/expr/PortValue.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -35,6 +36,11 @@ GenericExpr* PortValue::clone(const SubstitutionMap& map) const
 {
     std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));
     return new PortValue(context(), accessName_, portName_, index.release(), location(), parent());
+}
+
+bool PortValue::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -1,6 +1,7 @@
 // Proxy nodes: forwarding to the resolved target and the copy of an unresolved call.
 #include "ast/expr/ProxyExpr.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
@@ -82,6 +83,11 @@ GenericExpr* AccessOrUserFuncCall::clone(const SubstitutionMap& map) const
     std::unique_ptr<ExprList> arguments(cloneExprList(arguments_, map));
     ExprList* list = arguments.release();
     return new AccessOrUserFuncCall(context(), name_, list, location(), parent());
+}
+
+bool AccessOrUserFuncCall::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

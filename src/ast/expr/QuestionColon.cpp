@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "driver/CompilerError.h"
@@ -136,6 +137,11 @@ GenericExpr* QuestionColon::clone(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> falseValue(cloneExprWith(falseValue_.get(), map));
     return new QuestionColon(context(), condition.release(), trueValue.release(),
         falseValue.release(), location(), parent());
+}
+
+bool QuestionColon::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

@@ -5,6 +5,7 @@
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/ConstSymbol.h"
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/ExprPredicates.h"
 #include "driver/CompilerError.h"
@@ -174,6 +175,11 @@ GenericExpr* SmoothBooleanOperation::clone(const SubstitutionMap& map) const
     GenericExpr* l = left.release();
     GenericExpr* r = right.release();
     return new SmoothBooleanOperation(context(), l, operator_, r, location(), parent());
+}
+
+bool SmoothBooleanOperation::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprPredicates.h"
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/IdentifierIndexBinding.h"
@@ -136,6 +137,11 @@ NetRef* SymbolicIdentifier::toNetReference(TopItem*) const
     if (indices_ && indices_->size() == 1) index = cloneExpr(indices_->indices()->front());
     if (path_) return new NetRef(nullptr, index, path_);
     return new NetRef(name_, index, nullptr);
+}
+
+bool SymbolicIdentifier::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterIdentifier);
 }
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 #include "ast/expr/UnaryOperation.h"
 
 #include "ast/expr/ConstantFolding.h"
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/ExprPredicates.h"
 #include "ast/expr/LogicValue.h"
@@ -190,6 +191,11 @@ GenericExpr* UnaryReduction::clone(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> copy(cloneExprWith(operand(), map));
     return new UnaryReduction(
         context(), copy.release(), sourceOperatorText().c_str(), location(), parent());
+}
+
+bool UnaryOperation::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

@@ -1,6 +1,8 @@
 // Wrapper nodes: construction at the wrapped expression's location, and copy.
 #include "ast/expr/WrapperExpr.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
+
 namespace VLX {
 
 namespace {
@@ -33,6 +35,11 @@ WrapperExpr::~WrapperExpr()
 GenericExpr* WrapperExpr::clone(const SubstitutionMap& map) const
 {
     return cloneExprWith(wrapped_.get(), map);
+}
+
+bool WrapperExpr::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

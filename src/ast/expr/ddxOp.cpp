@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
@@ -129,6 +130,11 @@ GenericExpr* ddxOp::clone(const SubstitutionMap& map) const
     GenericExpr* copiedOperand = operand.release();
     BranchAccessRef* copiedReference = reference.release();
     return new ddxOp(context(), copiedOperand, copiedReference, location(), true, parent());
+}
+
+bool ddxOp::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX
