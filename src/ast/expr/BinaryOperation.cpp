@@ -407,4 +407,16 @@ bool BinaryOperation::accept(ExprVisitor& visitor)
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
+std::string BinaryOperation::toSourceText() const
+{
+    return "(" + left_->toSourceText() + " " + operator_ + " " + right_->toSourceText() + ")";
+}
+
+// a ~& b reads ~(a & b).
+std::string BitwiseOperation::toSourceText() const
+{
+    std::string plain = BinaryOperation::toSourceText();
+    return negation_ ? negation_ + plain : plain;
+}
+
 } // namespace VLX

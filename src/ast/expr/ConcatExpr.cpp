@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ast/expr/ExprAcceptDispatch.h"
+#include "ast/expr/ExprTexts.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -142,6 +143,20 @@ GenericExpr* ConcatExpr::clone(const SubstitutionMap& map) const
 bool ConcatExpr::accept(ExprVisitor& visitor)
 {
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+// {a, b}; a replication reads {count{a}}.
+std::string ConcatExpr::toSourceText() const
+{
+    if (elements_) {
+        std::string text = "{";
+        joinSourceTexts(text, *elements_);
+        return text + "}";
+    }
+    std::string text = "{";
+    if (count_) text += count_->toSourceText();
+    if (replicated_) text += replicated_->toSourceText();
+    return text + "}";
 }
 
 } // namespace VLX

@@ -12,6 +12,7 @@
 #include "ast/expr/ddxOp.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/TextHelpers.h"
 #include "driver/TopItem.h"
 
 namespace VLX {
@@ -271,6 +272,17 @@ void mergeNoiseSources(NoiseSourceSet& into, const NoiseSourceSet& from)
 bool GenericExpr::accept(ExprVisitor& visitor)
 {
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
+}
+
+std::string GenericExpr::toIntegerCText() const
+{
+    if (isNumericLiteral()) {
+        int32_t value = roundToInt(evaluateConstant());
+        std::string text = std::to_string(value);
+        return value < 0 ? "(" + text + ")" : text;
+    }
+    if (valueType() == ValueReal) return "VLX_doubleToInt(" + toCText() + ")";
+    return toCText();
 }
 
 } // namespace VLX

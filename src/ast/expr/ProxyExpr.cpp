@@ -90,4 +90,23 @@ bool AccessOrUserFuncCall::accept(ExprVisitor& visitor)
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
+std::string ProxyExpr::toSourceText() const
+{
+    return resolved("toSourceText").toSourceText();
+}
+
+std::string AccessOrUserFuncCall::toSourceText() const
+{
+    if (target()) return target()->toSourceText();
+    if (!arguments_) return std::string();
+    std::string text = std::string(name_ ? name_ : "") + "(";
+    bool first = true;
+    for (const GenericExpr* argument : *arguments_) {
+        if (!first) text += " ,";
+        first = false;
+        if (argument) text += argument->toSourceText();
+    }
+    return text + ")";
+}
+
 } // namespace VLX

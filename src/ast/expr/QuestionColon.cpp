@@ -144,4 +144,10 @@ bool QuestionColon::accept(ExprVisitor& visitor)
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
+std::string QuestionColon::toSourceText() const
+{
+    return "( (" + condition_->toSourceText() + ") ? (" + trueValue_->toSourceText() + ") : (" +
+        falseValue_->toSourceText() + ") )";
+}
+
 } // namespace VLX

@@ -182,4 +182,10 @@ bool SmoothBooleanOperation::accept(ExprVisitor& visitor)
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
+std::string SmoothBooleanOperation::toSourceText() const
+{
+    if (printsSmoothedForm()) return smoothed_->toSourceText();
+    return plain_->toSourceText();
+}
+
 } // namespace VLX

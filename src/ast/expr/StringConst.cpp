@@ -45,4 +45,9 @@ NetRef* StringConst::toNetReference(const NameListFactory& newNameList) const
     return ref.release();
 }
 
+std::string StringConst::toCText() const
+{
+    return text_ ? text_ : "";
+}
+
 } // namespace VLX

@@ -144,4 +144,10 @@ bool SymbolicIdentifier::accept(ExprVisitor& visitor)
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterIdentifier);
 }
 
+std::string SymbolicIdentifier::toSourceText() const
+{
+    if (path_) return joinHierarchicalPath(*path_, ".");
+    return name_ ? name_ : "";
+}
+
 } // namespace VLX

@@ -198,4 +198,9 @@ bool UnaryOperation::accept(ExprVisitor& visitor)
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
+std::string UnaryOperation::toSourceText() const
+{
+    return "(" + cOperator_ + " " + operand_->toSourceText() + ")";
+}
+
 } // namespace VLX
