@@ -419,4 +419,28 @@ std::string BitwiseOperation::toSourceText() const
     return negation_ ? negation_ + plain : plain;
 }
 
+namespace {
+
+std::string list3(const char* head, const std::string& first, const std::string& second)
+{
+    return std::string("(") + head + " " + first + " " + second + ")";
+}
+
+} // namespace
+
+std::string BinaryOperation::toStructureText() const
+{
+    // The right operand is asked first.
+    std::string right = right_->toStructureText();
+    std::string left = left_->toStructureText();
+    return list3(operator_, left, right);
+}
+
+std::string BitwiseOperation::toStructureText() const
+{
+    std::string inner = BinaryOperation::toStructureText();
+    if (!negation_) return inner;
+    return std::string("(") + negation_ + " " + inner + ")";
+}
+
 } // namespace VLX

@@ -159,4 +159,27 @@ std::string ConcatExpr::toSourceText() const
     return text + "}";
 }
 
+std::string ConcatExpr::printReplicationStructure(const ConcatExpr& node)
+{
+    std::string text;
+    if (node.elements_) {
+        for (const GenericExpr* element : *node.elements_) {
+            if (element) text += element->toStructureText();
+            text += " ";
+        }
+        return text;
+    }
+    if (!node.count_ || !node.replicated_) return " ";
+    auto* countConcat = dynamic_cast<const ConcatExpr*>(node.count_.get());
+    std::string count =
+        countConcat ? printReplicationStructure(*countConcat) : node.count_->toStructureText();
+    return "(repl " + count + " " + node.replicated_->toStructureText() + " ) ";
+}
+
+std::string ConcatExpr::toStructureText() const
+{
+    if (!elements_ && (!count_ || !replicated_)) return " ";
+    return "(concat " + printReplicationStructure(*this) + ")";
+}
+
 } // namespace VLX

@@ -26,4 +26,9 @@ std::string IntegerConst::toCText() const
     return value_ < 0 ? "(" + text + ")" : text;
 }
 
+std::string IntegerConst::toStructureText() const
+{
+    return "i{" + std::to_string(value()) + "}";
+}
+
 } // namespace VLX

@@ -30,4 +30,9 @@ GenericExpr* LogicValue::clone(const SubstitutionMap&) const
     return new LogicValue(context(), new LogicBits(*bits_), location(), parent());
 }
 
+std::string LogicValue::toStructureText() const
+{
+    return "i{" + std::to_string(integerValue()) + "}";
+}
+
 } // namespace VLX

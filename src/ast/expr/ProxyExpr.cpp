@@ -109,4 +109,9 @@ std::string AccessOrUserFuncCall::toSourceText() const
     return text + ")";
 }
 
+std::string ProxyExpr::toStructureText() const
+{
+    return resolved("toStructureText").toStructureText();
+}
+
 } // namespace VLX

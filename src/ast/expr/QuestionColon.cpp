@@ -150,4 +150,12 @@ std::string QuestionColon::toSourceText() const
         falseValue_->toSourceText() + ") )";
 }
 
+std::string QuestionColon::toStructureText() const
+{
+    std::string falseText = falseValue_->toStructureText();
+    std::string trueText = trueValue_->toStructureText();
+    std::string condition = condition_->toStructureText();
+    return "(?: " + condition + " " + trueText + " " + falseText + ")";
+}
+
 } // namespace VLX

@@ -1,8 +1,10 @@
 // Real constants: the value of a literal text, fixed answers and copy.
 #include "ast/expr/RealConst.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace VLX {
 
@@ -24,6 +26,17 @@ bool skip(const char*& p, const char* expected)
     if (std::strncmp(p, expected, n) != 0) return false;
     p += n;
     return true;
+}
+
+// The number as printf's "%.16g" writes it.
+std::string formatG16(double value)
+{
+    int length = std::snprintf(nullptr, 0, "%.16g", value);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(&text[0], text.size(), "%.16g", value);
+    text.resize(static_cast<size_t>(length));
+    return text;
 }
 
 } // namespace
@@ -60,6 +73,15 @@ GenericExpr* RealConst::clone(const SubstitutionMap&) const
 {
     // The copy of the infinite bound is a plain real constant with the same text.
     return new RealConst(*this, parent());
+}
+
+std::string RealConst::toStructureText() const
+{
+    const char* text = text_ ? text_ : "";
+    double a = 0.0;
+    double b = 0.0;
+    if (std::sscanf(text, "((%le)*(%le))", &a, &b) == 2) return "r{" + formatG16(a * b) + "}";
+    return std::string("r{") + text + "}";
 }
 
 } // namespace VLX

@@ -188,4 +188,16 @@ std::string SmoothBooleanOperation::toSourceText() const
     return plain_->toSourceText();
 }
 
+bool SmoothBooleanOperation::printsSmoothedForm() const
+{
+    if (!smoothed_ || plainFlag_) return false;
+    return left_->isBiasDependent() || right_->isBiasDependent();
+}
+
+std::string SmoothBooleanOperation::toStructureText() const
+{
+    if (printsSmoothedForm()) return smoothed_->toStructureText();
+    return plain_->toStructureText();
+}
+
 } // namespace VLX

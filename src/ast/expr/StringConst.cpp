@@ -1,5 +1,6 @@
 // String literals: fixed answers, copy and the net reference of a quoted hierarchical name.
 #include "ast/expr/StringConst.h"
+#include "ast/expr/ExprTexts.h"
 #include "driver/TreeHost.h"
 
 namespace VLX {
@@ -48,6 +49,13 @@ NetRef* StringConst::toNetReference(const NameListFactory& newNameList) const
 std::string StringConst::toCText() const
 {
     return text_ ? text_ : "";
+}
+
+std::string StringConst::toStructureText() const
+{
+    std::string text;
+    printStringLiteralStructure(text, text_);
+    return text;
 }
 
 } // namespace VLX

@@ -203,4 +203,14 @@ std::string UnaryOperation::toSourceText() const
     return "(" + cOperator_ + " " + operand_->toSourceText() + ")";
 }
 
+std::string UnaryOperation::toStructureText() const
+{
+    return "(" + sourceOperator_ + " " + operand_->toStructureText() + ")";
+}
+
+std::string UnaryNegation::toStructureText() const
+{
+    return "(- i{0} " + operand()->toStructureText() + ")";
+}
+
 } // namespace VLX
