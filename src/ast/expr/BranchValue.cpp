@@ -69,4 +69,21 @@ bool BranchValue::accept(ExprVisitor& visitor)
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterBranchAccess);
 }
 
+namespace {
+
+constexpr int kSwitchBranch = 3;
+
+} // namespace
+
+int BranchValue::checkEvalOptSupport(std::string& reason) const
+{
+    if (!branch_ || branch_->branchType() != kSwitchBranch) return EvalOptSupported;
+    auto nodeName = [](const std::string& name) {
+        return name.empty() ? std::string("<gnd>") : name;
+    };
+    reason += branch_->name() + "(" + nodeName(branch_->firstNode()) + ", " +
+        nodeName(branch_->secondNode()) + ") is a switch branch and it is not supported.";
+    return EvalOptNotSupported;
+}
+
 } // namespace VLX
