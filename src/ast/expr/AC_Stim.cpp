@@ -1,4 +1,5 @@
-// Small-signal stimuli: reading the argument list, usage masks of the arguments, and copy.
+// Small-signal stimuli: reading the argument list, usage masks of the arguments, copy and the
+// visitor's entry.
 #include "ast/expr/AC_Stim.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"

@@ -1,5 +1,5 @@
-// Binary operators: fixed answers, operand walks and copies; the rules of later passes raise
-// an internal error until they exist.
+// Binary operators: fixed answers, operand walks, copies, the visitor's entry, and source and
+// structure text; the rules of later passes raise an internal error until they exist.
 #include "ast/expr/BinaryOperation.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Branch accesses: construction and copy (the whole access may be replaced by a map entry).
+// Branch accesses: construction and copy (the whole access may be replaced by a map entry), the
+// visitor's entry and the evaluation-block check.
 #include "ast/expr/BranchValue.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"

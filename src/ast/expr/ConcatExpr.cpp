@@ -1,4 +1,5 @@
-// Concatenations and replications: the replication-count check and copies.
+// Concatenations and replications: the replication-count check, copies, the visitor's entry, and
+// source and structure text.
 #include "ast/expr/ConcatExpr.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Port connections: what may be connected, and copy.
+// Port connections: what may be connected, copy and the visitor's entry.
 #include "ast/expr/ConnTerm.h"
 
 #include "ast/expr/ConcatExpr.h"

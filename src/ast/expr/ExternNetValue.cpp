@@ -1,5 +1,5 @@
 // Out-of-module net accesses: construction and copy (the whole access may be replaced by a
-// map entry).
+// map entry), and the visitor's entry.
 #include "ast/expr/ExternNetValue.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"

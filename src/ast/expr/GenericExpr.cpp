@@ -1,4 +1,5 @@
-// Default answers of the expression node interface and the copy helpers shared by every class.
+// Default answers of the expression node interface, the copy helpers shared by every class, the
+// visitor's entry of the plain nodes and the C text of an expression in an integer context.
 #include "ast/expr/GenericExpr.h"
 
 #include <cxxabi.h>

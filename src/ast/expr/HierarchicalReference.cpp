@@ -1,4 +1,4 @@
-// Nature-attribute references: construction and copy.
+// Nature-attribute references: construction, copy and the visitor's entry.
 #include "ast/expr/HierarchicalReference.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"

@@ -1,4 +1,4 @@
-// Inline assignments: construction and copy.
+// Inline assignments: construction, copy and the visitor's entry.
 #include "ast/expr/InlineAssn.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"

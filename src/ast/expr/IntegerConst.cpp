@@ -1,4 +1,4 @@
-// Integer constants: fixed answers, copy and C text.
+// Integer constants: fixed answers, copy, C text and structure text.
 #include "ast/expr/IntegerConst.h"
 
 namespace VLX {

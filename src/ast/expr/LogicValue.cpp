@@ -1,4 +1,5 @@
-// Based-literal nodes: fitting at construction and copy through the unsized form.
+// Based-literal nodes: fitting at construction, copy through the unsized form and structure
+// text.
 #include "ast/expr/LogicValue.h"
 
 namespace VLX {

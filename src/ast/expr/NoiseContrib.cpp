@@ -1,4 +1,5 @@
-// Noise sources: default names, usage masks of the power arguments, and copies.
+// Noise sources: default names, usage masks of the power arguments, copies and the visitor's
+// entry.
 #include "ast/expr/NoiseContrib.h"
 
 #include "ast/expr/ConcatExpr.h"

@@ -1,4 +1,4 @@
-// Port accesses: construction from the port's net record, and copy.
+// Port accesses: construction from the port's net record, copy and the visitor's entry.
 #include "ast/expr/PortValue.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"

@@ -1,4 +1,5 @@
-// Proxy nodes: forwarding to the resolved target and the copy of an unresolved call.
+// Proxy nodes: forwarding to the resolved target, the copy of an unresolved call, the visitor's
+// entry, and source and structure text.
 #include "ast/expr/ProxyExpr.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"

@@ -1,4 +1,5 @@
-// The conditional operator: noise sources of its values and copy.
+// The conditional operator: noise sources of its values, copy, the visitor's entry, and source
+// and structure text.
 #include "ast/expr/QuestionColon.h"
 
 #include <algorithm>

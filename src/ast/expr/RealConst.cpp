@@ -1,4 +1,4 @@
-// Real constants: the value of a literal text, fixed answers and copy.
+// Real constants: the value of a literal text, fixed answers, copy and structure text.
 #include "ast/expr/RealConst.h"
 
 #include <cstdio>

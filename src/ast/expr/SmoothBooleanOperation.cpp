@@ -1,4 +1,5 @@
-// Smoothed comparisons: the plain comparison, the smoothed form and the copy.
+// Smoothed comparisons: the plain comparison, the smoothed form, the copy, the visitor's entry,
+// and source and structure text.
 #include "ast/expr/SmoothBooleanOperation.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
-// String literals: fixed answers, copy and the net reference of a quoted hierarchical name.
+// String literals: fixed answers, copy, the net reference of a quoted hierarchical name, and C
+// and structure text.
 #include "ast/expr/StringConst.h"
 #include "ast/expr/ExprTexts.h"
 #include "driver/TreeHost.h"

@@ -1,5 +1,5 @@
-// Identifiers: construction, copy with substitution and the net reference of an access
-// argument; the rules that need the resolved symbol come with binding.
+// Identifiers: construction, copy with substitution, the net reference of an access argument,
+// the visitor's entry and source text; the rules that need the resolved symbol come with binding.
 #include "ast/expr/SymbolicIdentifier.h"
 
 #include <algorithm>

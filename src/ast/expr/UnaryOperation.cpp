@@ -1,4 +1,5 @@
-// Unary operators: operand walks, C text and copies through the class constructors.
+// Unary operators: operand walks, C text, copies through the class constructors, the visitor's
+// entry, and source and structure text.
 #include "ast/expr/UnaryOperation.h"
 
 #include "ast/expr/ConstantFolding.h"

@@ -1,4 +1,5 @@
-// Wrapper nodes: construction at the wrapped expression's location, and copy.
+// Wrapper nodes: construction at the wrapped expression's location, copy and the visitor's
+// entry.
 #include "ast/expr/WrapperExpr.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"

@@ -1,4 +1,4 @@
-// ddx operators: the single-node check, operand walks and copy.
+// ddx operators: the single-node check, operand walks, copy and the visitor's entry.
 #include <algorithm>
 #include <cstdint>
 
