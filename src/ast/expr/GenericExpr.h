@@ -163,6 +163,8 @@ public:
     virtual bool isZero() const;
     // isStatic asked while parameter out-of-module references count as static.
     bool isStaticWithOomr() const { return isStaticUnder(StaticQuery {true}); }
+    // The visitor's filter, the node's category hook, then the visitor's operation for the node's
+    // class.
     virtual bool accept(ExprVisitor& visitor);
     virtual int checkEvalOptSupport(std::string& reason) const;
     virtual void applyPostOrder(ExprAction& action);
@@ -185,7 +187,10 @@ public:
     // C statements into the pre-code from the temporary number on; the value belongs to the caller.
     virtual CodeValue* generateCode(std::string& preCode, unsigned nextTemporary);
     virtual std::string toCTextWithOperatorCode(std::string& code);
+    // The prefix notation of atoms and parenthesised lists that the module description stores and
+    // the model-library build reads back.
     virtual std::string toStructureText() const;
+    // Source-like text: messages, statement printing and the XML interface.
     virtual std::string toSourceText() const;
     virtual std::string displayName() const { return std::string(); }
     virtual const char* acStimName() const { return nullptr; }
