@@ -7,11 +7,21 @@
 #include "ast/stmt/SystemTask.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
+#include "deriv/stmt/StatementFlowSteps.h"
 #include "functions/FileCall.h"
 #include "functions/ScanCall.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
+
+VarDepState* ScanTask::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    VarDepState* state = cloneDependencyState(*this, entry);
+    defineWrittenVariables(call_, *state, context());
+    setOutputState(state);
+    return state;
+}
 
 namespace {
 

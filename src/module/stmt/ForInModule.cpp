@@ -1,26 +1,179 @@
-// How old-style generate statements and genvar `for` loops whose bodies hold state replicate
-// their statements in a module: the bounds bound and folded, the copies counted against the
+// For loops in a module, a paramset or an analog function: their context checks, and how
+// old-style generate statements and genvar `for` loops whose bodies hold state replicate their
+// statements in a module: the bounds bound and folded, the copies counted against the
 // module's budget and made.
+#include <algorithm>
+#include <deque>
 #include <memory>
+#include <string>
 
 #include "ast/expr/FoldedInteger.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/IntegerConst.h"
+#include "ast/expr/SmoothingPolicy.h"
+#include "ast/expr/UnaryOperation.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CheckStatelessVisitor.h"
+#include "ast/stmt/DeclarationItem.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/IndexStackGuard.h"
 #include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/ParamsetAssignStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StmntAction.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "module/Branch.h"
 #include "module/ModuleRep.h"
+#include "module/ParamsetRep.h"
+#include "module/Symbol.h"
+#include "module/SymbolKind.h"
+#include "module/stmt/StatementModuleSteps.h"
 
 namespace VLX {
+
+void ForStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    ModuleRep* module = requireCheckedModule(owner, location());
+    applySmoothingPolicyToList(context(), initIndices_);
+    applySmoothingPolicy(context(), initValue_);
+    applySmoothingPolicy(context(), condition_);
+    applySmoothingPolicyToList(context(), stepIndices_);
+    applySmoothingPolicy(context(), stepValue_);
+
+    initKey_ = resolveScopedName(initName_, module);
+    if (initKey_.empty())
+        raiseErrorAtName(context(), initName_, VLX_MSG(SymbolNameUndefined), nameText(initName_));
+    stepKey_ = resolveScopedName(stepName_, module);
+    if (stepKey_.empty())
+        raiseErrorAtName(context(), stepName_, VLX_MSG(SymbolNameUndefined), nameText(stepName_));
+    initSymbol_ = module->findSymbol(initKey_);
+    stepSymbol_ = module->findSymbol(stepKey_);
+    if (initKey_ != stepKey_)
+        warnAtName(1, context(), stepName_, VLX_MSG(LoopInitVariableDifferent), nameText(initName_),
+            nameText(stepName_));
+
+    initKind_ = module->getSymbolKind(initKey_.c_str());
+    if (!isLoopVariableKind(initKind_, true))
+        raiseErrorAtName(
+            context(), initName_, VLX_MSG(IllegalInitialVariableInteger), nameText(initName_));
+    stepKind_ = module->getSymbolKind(stepKey_.c_str());
+    if (!isLoopVariableKind(stepKind_, true))
+        raiseErrorAtName(
+            context(), stepName_, VLX_MSG(IllegalInitialVariableIntegerReal), nameText(stepName_));
+
+    initValue_->bindInModule(this, module);
+    condition_->bindInModule(this, module);
+    stepValue_->bindInModule(this, module);
+
+    std::unique_ptr<IndexStackGuard> genvarEntry;
+    if (initKind_ == SymbolGenvar && context() != nullptr) {
+        std::deque<std::string>& stack = context()->session().genvarLoopStack();
+        if (std::find(stack.begin(), stack.end(), nameText(stepName_)) != stack.end())
+            raiseErrorAtName(
+                context(), stepName_, VLX_MSG(AttemptUseGenvarVariable), nameText(stepName_));
+        genvarEntry = std::make_unique<IndexStackGuard>(stack, nameText(stepName_));
+        if (initKey_ == stepKey_ && unrolled_ == nullptr) unrollGenvarLoop();
+    }
+
+    checkLoopIndices(CheckOwner::Module, initIndices_, initKind_, initName_, *this, module,
+        VLX_MSG(AttemptedArrayAccessNonArray));
+    checkLoopIndices(CheckOwner::Module, stepIndices_, stepKind_, stepName_, *this, module,
+        VLX_MSG(AttemptedArrayAccessNon));
+    if (initKind_ == SymbolGenvar && !initValue_->isGenvarExpression())
+        raiseErrorAtName(
+            context(), initName_, VLX_MSG(AttemptAssignNonGenvar), nameText(initName_));
+    if (stepKind_ == SymbolGenvar && !stepValue_->isGenvarExpression())
+        raiseErrorAtName(
+            context(), stepName_, VLX_MSG(AttemptAssignNonGenvar), nameText(stepName_));
+    genvarLoopFlag_ =
+        initKind_ == SymbolGenvar && stepKind_ == SymbolGenvar && !condition_->isGenvarExpression();
+
+    StatementRep* below = unrolled_ != nullptr ? unrolled_ : body_;
+    if (below != nullptr) below->checkInModule(module, this, nullptr);
+}
+
+namespace {
+
+// The for-loop rule of analog functions and paramsets: names as written, no arrays, no
+// genvar stack and no unrolling.
+void checkLocalFor(CheckOwner owner, ForStmnt& loop, TopItem* item, std::string& initKey,
+    std::string& stepKey, Symbol*& initSymbol, Symbol*& stepSymbol, int& initKind, int& stepKind,
+    bool& genvarFlag)
+{
+    const char* initName = loop.initName();
+    const char* stepName = loop.stepName();
+    initKey = nameText(initName);
+    stepKey = nameText(stepName);
+    if (auto* function = dynamic_cast<AnalogFunctionSpec*>(item)) {
+        initSymbol = function->findVariable(initKey);
+        stepSymbol = function->findVariable(stepKey);
+    } else if (auto* paramset = dynamic_cast<ParamsetRep*>(item)) {
+        initSymbol = paramset->findSymbol(initKey);
+        stepSymbol = paramset->findSymbol(stepKey);
+    }
+    if (initKey != stepKey)
+        warnAtName(1, loop.context(), stepName, VLX_MSG(LoopInitialVariableDifferent),
+            initKey.c_str(), stepKey.c_str());
+    initKind = item != nullptr ? item->getSymbolKind(initName) : 0;
+    stepKind = item != nullptr ? item->getSymbolKind(stepName) : 0;
+    if (!isLoopVariableKind(initKind, false))
+        raiseErrorAtName(loop.context(), initName, VLX_MSG(IllegalInitialVariableIntegerReal),
+            nameText(initName));
+    if (!isLoopVariableKind(stepKind, false))
+        raiseErrorAtName(loop.context(), stepName, VLX_MSG(IllegalInitialVariableIntegerReal),
+            nameText(stepName));
+    bindIn(owner, loop.initValue(), &loop, item);
+    bindIn(owner, loop.loopCondition(), &loop, item);
+    bindIn(owner, loop.stepValue(), &loop, item);
+    checkLoopIndices(owner, loop.initIndices(), initKind, initName, loop, item,
+        VLX_MSG(AttemptedArrayAccessNonArray));
+    checkLoopIndices(owner, loop.stepIndices(), stepKind, stepName, loop, item,
+        VLX_MSG(AttemptedArrayAccessNonArray));
+    if (initKind == SymbolGenvar && !loop.initValue()->isGenvarExpression())
+        raiseErrorAtName(
+            loop.context(), initName, VLX_MSG(AttemptAssignNonGenvar), nameText(initName));
+    if (stepKind == SymbolGenvar && !loop.stepValue()->isGenvarExpression())
+        raiseErrorAtName(
+            loop.context(), stepName, VLX_MSG(AttemptAssignNonGenvar), nameText(stepName));
+    genvarFlag = initKind == SymbolGenvar && stepKind == SymbolGenvar &&
+        !loop.loopCondition()->isGenvarExpression();
+    checkChild(owner, loop.body(), item, &loop, nullptr);
+}
+
+} // namespace
+
+void ForStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    applySmoothingPolicyToList(context(), initIndices_);
+    applySmoothingPolicy(context(), initValue_);
+    applySmoothingPolicy(context(), condition_);
+    applySmoothingPolicyToList(context(), stepIndices_);
+    applySmoothingPolicy(context(), stepValue_);
+    checkLocalFor(CheckOwner::Function, *this, owner, initKey_, stepKey_, initSymbol_, stepSymbol_,
+        initKind_, stepKind_, genvarLoopFlag_);
+}
+
+void ForStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkLocalFor(CheckOwner::Paramset, *this, owner, initKey_, stepKey_, initSymbol_, stepSymbol_,
+        initKind_, stepKind_, genvarLoopFlag_);
+}
 
 namespace {
 
@@ -304,4 +457,5 @@ void ForStmnt::unrollGenvarLoop()
     delete unrolled_;
     unrolled_ = expansion;
 }
+
 } // namespace VLX

@@ -1,18 +1,46 @@
-// How a named block declares its parameters: the parameter's declaration kept by the block and
-// its symbol defined in the module.
+// Named blocks in a module: their context checks, and how a named block declares its
+// parameters: the parameter's declaration kept by the block and its symbol defined in the module.
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/UnaryOperation.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/DeclaredParameter.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/NamedBlock.h"
-#include "driver/CompilerError.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
+#include "module/Branch.h"
 #include "module/ModuleRep.h"
+#include "module/Symbol.h"
 #include "module/SymbolKind.h"
+#include "module/stmt/StatementModuleSteps.h"
 
 namespace VLX {
+
+void NamedBlock::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    attach(owner, parent);
+    ModuleRep* module = requireCheckedModule(owner, location());
+    registerModuleBlock(*this, module);
+    if (const ItemList* items = declarations())
+        for (DeclarationItem* item : *items)
+            if (item != nullptr) item->declareInModule(module, this);
+    checkStatements(CheckOwner::Module, *this, owner, guard);
+}
 
 void NamedBlock::declareParameter(
     DeclaredParameter* declaration, int typeCode, ModuleRep* module, const SourceLocation& location)

@@ -1,28 +1,12 @@
-// How small-signal stimuli and noise sources bind in a module: each registers with the module,
-// which numbers it, and a noise table's array or file is checked and recorded there.
-#include <string>
-
+// How noise sources bind in a module: each registers with the module, which numbers it, and a
+// noise table's array or file is checked and recorded there.
 #include "ast/expr/AC_Stim.h"
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/NoiseContrib.h"
-#include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
-
-void AC_Stim::bindInModule(StatementRep* scope, TopItem* owner)
-{
-    recordBinding(scope, owner);
-    if (auto* module = dynamic_cast<ModuleRep*>(owner)) {
-        stimulusIndex_ = module->addAcStimulus(this);
-        std::string name = "acStim" + std::to_string(stimulusIndex_);
-        stimulusName_ = context() ? context()->internText(name) : nullptr;
-    }
-    for (auto& expression : expressions_)
-        if (expression) expression->bindInModule(scope, owner);
-}
 
 namespace {
 

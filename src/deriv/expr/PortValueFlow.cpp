@@ -1,0 +1,27 @@
+// The data flow and derivatives of port accesses.
+#include "ast/expr/BinaryOperation.h"
+#include "ast/expr/BranchValue.h"
+#include "ast/expr/ExternNetValue.h"
+#include "ast/expr/PortValue.h"
+#include "ast/expr/ProxyExpr.h"
+#include "ast/expr/QuestionColon.h"
+#include "ast/expr/SmoothBooleanOperation.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/expr/UnaryOperation.h"
+#include "ast/expr/ddxOp.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "deriv/VarDepState.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+DependencyLevelMap PortValue::dependencyLevels() const
+{
+    ModuleRep* module = enclosingModule(this);
+    if (!module || branchName_.empty()) return {};
+    return {{module->dependencyVarName(branchName_.c_str()), 0}};
+}
+
+} // namespace VLX

@@ -1,0 +1,46 @@
+// The data flow and derivatives of unary operations.
+#include "ast/expr/BinaryOperation.h"
+#include "ast/expr/BranchValue.h"
+#include "ast/expr/ConnTerm.h"
+#include "ast/expr/ExprCTextBasics.h"
+#include "ast/expr/ExternNetValue.h"
+#include "ast/expr/GenericValue.h"
+#include "ast/expr/InlineAssn.h"
+#include "ast/expr/LogicValue.h"
+#include "ast/expr/PortValue.h"
+#include "ast/expr/ProxyExpr.h"
+#include "ast/expr/QuestionColon.h"
+#include "ast/expr/RealConst.h"
+#include "ast/expr/SmoothBooleanOperation.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/expr/UnaryOperation.h"
+#include "ast/expr/WrapperExpr.h"
+#include "ast/expr/ddxOp.h"
+#include "deriv/VarDepState.h"
+#include "deriv/expr/ExprFlowSteps.h"
+#include "functions/SystemCall.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+DependencyLevelMap UnaryNegation::dependencyLevels() const
+{
+    return operand()->dependencyLevels();
+}
+
+GenericExpr* UnaryOperation::derivative(const GenericExpr* by) const
+{
+    return leafDerivative(*this, by);
+}
+
+GenericExpr* UnaryNegation::derivative(const GenericExpr* by) const
+{
+    Maker make(*this);
+    if (by == this) return make.one();
+    GenericExpr* du = operand()->derivative(by);
+    return du ? make.neg(du) : nullptr;
+}
+
+} // namespace VLX

@@ -1,0 +1,147 @@
+// The data flow of assignments: the static/dynamic flow class it takes, the dependency states it
+// passes on and the definitions that reach its reads.
+#include <set>
+#include <string>
+#include <utility>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SelectList.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/expr/ddxOp.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StatementFlow.h"
+#include "ast/stmt/SystemTask.h"
+#include "ast/stmt/WhileStmnt.h"
+#include "deriv/FlowContext.h"
+#include "deriv/VarDefTable.h"
+#include "deriv/VarDepState.h"
+#include "deriv/stmt/StatementFlowSteps.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
+#include "functions/ScanCall.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+namespace {
+
+// Stimulus names reach a value only from the stimuli of the module, which binding the tree has
+// listed (the functions hold none), or from the variables the state gives names to: with neither
+// there is nothing to look for.
+bool mayReachStimuli(const StatementRep& statement, const VarDepState* state)
+{
+    if (state != nullptr && state->mayCarryStimuli()) return true;
+    const ModuleRep* module = enclosingModule(&statement);
+    return module == nullptr || !module->acStimulusList().empty();
+}
+
+} // namespace
+
+std::set<std::string> collectAcStimNames(GenericExpr* expression, const VarDepState* state)
+{
+    std::set<std::string> names;
+    if (expression == nullptr) return names;
+    ExprCollection found;
+    // The real variables read matter only when some variable of the state may carry stimuli.
+    bool readsMatter = state != nullptr && state->mayCarryStimuli();
+    expression->collectMatching(
+        found, [readsMatter](const GenericExpr& node, const ExprCollection&) {
+            if (node.acStimName() != nullptr) return true;
+            if (!readsMatter) return false;
+            const SymbolicIdentifier* identifier = node.asIdentifier();
+            return identifier != nullptr && identifier->symbolKind() == SymbolReal;
+        });
+    for (GenericExpr* node : found) {
+        if (const char* name = node->acStimName()) {
+            names.insert(name);
+            continue;
+        }
+        auto* identifier = static_cast<SymbolicIdentifier*>(node);
+        if (state != nullptr && identifier->symbol() != nullptr)
+            for (const std::string& name : state->acStimNamesOf(identifier->symbol()))
+                names.insert(name);
+    }
+    return names;
+}
+
+VarDepState* AssignStmnt::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    DependencyLevelMap levels = value_->dependencyLevels();
+    VarDepState* state = cloneDependencyState(*this, entry);
+    // The calls of the value run before the target is stored.
+    defineWrittenVariables(value_, *state, context());
+    VarDepState::Anchor anchor {context(), target_};
+    if (targetSymbol_ != nullptr) {
+        if (targetKind_ == SymbolRealArray)
+            state->addAssignment(anchor, targetSymbol_, levels);
+        else
+            state->assign(anchor, targetSymbol_, std::move(levels));
+    }
+    valueLevels_ = std::move(levels);
+    valueLevelsKnown_ = true;
+    if (parent() != nullptr && !parent()->isAnalogFunction()) {
+        if (ModuleRep* module = enclosingModule(this))
+            if (!isCacheableContext() || !value_->isInvariant())
+                module->addVariantVariable(targetKey_);
+    }
+    if (targetSymbol_ != nullptr) {
+        if (targetKind_ == SymbolReal)
+            state->setAcStimNames(targetSymbol_,
+                mayReachStimuli(*this, entry) ? collectAcStimNames(value_, entry)
+                                              : std::set<std::string>());
+        NoiseSourceSet sources = value_->noiseSources();
+        if (targetKind_ == SymbolRealArray)
+            state->addNoiseSources(targetSymbol_, sources);
+        else
+            state->setNoiseSources(targetSymbol_, std::move(sources));
+    }
+    setOutputState(state);
+    return state;
+}
+
+void AssignStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    table.recordExprTargets(value_, this);
+    if (indices_ != nullptr)
+        table.addDefinition(targetKey_, this);
+    else
+        table.setDefinition(targetKey_, this);
+}
+
+static bool isFlowTrackedKind(int kind)
+{
+    return kind == SymbolReal || kind == SymbolInteger || kind == SymbolString ||
+        kind == SymbolGenvar || kind == SymbolRealArray || kind == SymbolIntegerArray;
+}
+
+void AssignStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassFromContext(flow));
+    ModuleRep* module = enclosingModule(this);
+    if (module == nullptr) return;
+    if (indices_ != nullptr)
+        for (GenericExpr* index : *indices_) flow.visitExpression(index);
+    std::vector<GenericExpr*> reads;
+    flow.collectReads(value_, reads);
+    if (isFlowTrackedKind(targetKind_)) flow.recordAssignment(targetKey_, reads);
+    bool staticRealScalar = targetKind_ == SymbolReal && indices_ == nullptr && flowClass() == 1 &&
+        !(targetSymbol_ != nullptr && module->isOutputVariable(targetSymbol_));
+    if (!staticRealScalar) value_->registerDependencies();
+    if (value_ != nullptr) registerDdxOperands(*value_);
+}
+
+} // namespace VLX

@@ -1,0 +1,58 @@
+// The data flow of while loops: the static/dynamic flow class it takes, the dependency states it
+// passes on and the definitions that reach its reads.
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SelectList.h"
+#include "ast/expr/ddxOp.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/SystemTask.h"
+#include "ast/stmt/WhileStmnt.h"
+#include "deriv/FlowContext.h"
+#include "deriv/VarDefTable.h"
+#include "deriv/VarDepState.h"
+#include "deriv/stmt/LoopFlow.h"
+#include "deriv/stmt/StatementFlowSteps.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+VarDepState* WhileStmnt::propagateDependencies(VarDepState* entry)
+{
+    // The condition is tested at the head, each time the body has run too.
+    VarDepState* head = dependencyLoopHead(*this, body_, entry);
+    setInputState(head);
+    setOutputState(head);
+    return head;
+}
+
+void WhileStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    // The condition is tested at the head, which the entry and every pass of the body reach;
+    // the loop leaves from there.
+    settleLoopDefinitions(*this, table, pass, [this](VarDefTable& path, int walk) {
+        path.recordExprTargets(condition_, this);
+        if (body_ != nullptr) body_->trackDefinitions(path, walk);
+    });
+    recordReads(table, pass);
+    table.recordExprTargets(condition_, this);
+}
+
+void WhileStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassFromContext(flow));
+    if (enclosingModule(this) == nullptr) return;
+    flow.visitExpression(condition_);
+    if (body_ != nullptr) body_->classifyFlow(flow);
+}
+
+} // namespace VLX

@@ -1,0 +1,78 @@
+// How a branch access binds in a module: finding its branch.
+#include <cstring>
+
+#include "ast/expr/BranchValue.h"
+#include "ast/expr/ExternNetValue.h"
+#include "ast/expr/PortValue.h"
+#include "ast/expr/ProxyExpr.h"
+#include "ast/expr/StringConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/TreeHost.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+namespace {
+
+bool isNetKind(int kind)
+{
+    return kind == 1 || kind == 2 || kind == 8 || kind == 9;
+}
+
+} // namespace
+
+void BranchValue::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    auto* module = dynamic_cast<ModuleRep*>(owner);
+    const char* first = firstName_ ? firstName_ : "";
+    checkVectorIndices(scope, owner);
+    int kind = owner ? owner->getSymbolKind(first) : 0;
+    if (isNetKind(kind)) {
+        if (secondName_ && !isNetKind(owner->getSymbolKind(secondName_)))
+            raiseErrorAtName(context(), secondName_, VLX_MSG(IdentifierNetName), secondName_);
+        if (!module) notYetBuilt("bindInModule");
+        // An access that names the branch's nodes the other way round reads the negated quantity.
+        bool swapped = false;
+        branch_ = module->getUnnamedBranch(accessName_, firstName_, firstIndex_.get(), secondName_,
+            secondIndex_.get(), swapped, location());
+        reversed_ = swapped;
+    } else if (kind == 6 || kind == 7) {
+        if (secondName_) raiseCompileError(location(), VLX_MSG(IllegalSyntaxBranchAccess));
+        if (!module) notYetBuilt("bindInModule");
+        const char* element =
+            module->encodeVectorElementName(firstName_, firstIndex_.get(), location());
+        branch_ = module->resolveAccess(element, location());
+    } else {
+        raiseErrorAtName(context(), firstName_, VLX_MSG(IdentifierNeitherBranchNor), first, kind);
+    }
+    if (!branch_) notYetBuilt("bindInModule");
+    switch (branch_->accessKind(accessName_)) {
+    case 1:
+        branch_->notePotentialProbe();
+        break;
+    case 2: {
+        branch_->noteFlowProbe(scope);
+        bool sameNodes = secondName_ && std::strcmp(first, secondName_) == 0;
+        if (sameNodes) {
+            GenericExpr* a = firstIndex_.get();
+            GenericExpr* b = secondIndex_.get();
+            bool identical = (!a && !b) ||
+                (a && b && a->isNumericLiteral() && b->isNumericLiteral() &&
+                    a->evaluateConstant() == b->evaluateConstant());
+            if (identical)
+                raiseErrorAtName(context(), firstName_, VLX_MSG(FlowAccessBetweenIdentical),
+                    accessName_ ? accessName_ : "");
+        }
+        break;
+    }
+    default:
+        raiseCompileError(
+            location(), VLX_MSG(UnrecognizedAccessName), accessName_ ? accessName_ : "");
+    }
+}
+
+} // namespace VLX
