@@ -151,7 +151,8 @@ void VarDefTable::Alternatives::endAlternative()
     // The pending words stay sorted: this alternative's come sorted after the others'.
     std::inplace_merge(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingBefore),
         pending_.end());
-    if (pending_.size() > words_.size()) takeInPending();
+    // The two alternatives of a conditional are joined before any is taken in.
+    if (alternatives_ > 2 && pending_.size() > words_.size()) takeInPending();
 }
 
 void VarDefTable::Alternatives::takeInPending()
