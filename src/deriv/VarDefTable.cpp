@@ -149,8 +149,8 @@ void VarDefTable::Alternatives::endAlternative()
     journal.blocks.resize(blockMark_);
     ++alternatives_;
     // The pending words stay sorted: this alternative's come sorted after the others'.
-    std::inplace_merge(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingBefore),
-        pending_.end());
+    auto ownFirst = pending_.begin() + static_cast<std::ptrdiff_t>(pendingBefore);
+    std::inplace_merge(pending_.begin(), ownFirst, pending_.end());
     // The two alternatives of a conditional are joined before any is taken in.
     if (alternatives_ > 2 && pending_.size() > words_.size()) takeInPending();
 }

@@ -225,8 +225,8 @@ private:
         void takeInPending();
         // The words the kept alternatives changed, ascending, once each; and the (word, value)
         // that the alternatives kept since the last take-in left where they changed them, once
-        // per alternative, sorted. The pending words are taken in when they outnumber the others, so
-        // that many alternatives that change the same words keep them once.
+        // per alternative, sorted. The pending words are taken in when they outnumber the
+        // others, so that many alternatives that change the same words keep them once.
         std::vector<WordLeft> words_;
         std::vector<std::pair<size_t, uint64_t>> pending_;
         // The storage of the next words_, kept between take-ins.

@@ -90,8 +90,8 @@ std::unique_ptr<CodeValue> chainValue(
 // The node's rules applied to the code of its left operand, made already, and of its right
 // operand.
 template <class Rules>
-CodeValue* emitArithmetic(const GenericExpr& node, std::unique_ptr<CodeValue> L,
-    GenericExpr& right, std::string& preCode, unsigned n, const Rules& rules)
+CodeValue* emitArithmetic(const GenericExpr& node, std::unique_ptr<CodeValue> L, GenericExpr& right,
+    std::string& preCode, unsigned n, const Rules& rules)
 {
     auto R = operandCode(right, preCode, static_cast<unsigned>(L->nextTemp()), node);
     int next = R->nextTemp();
