@@ -100,6 +100,7 @@ void VarDefTable::Alternatives::endAlternative()
 {
     Journal& journal = *table_.journal_;
     // What the alternative left, once per word and variable.
+    size_t pendingBefore = pending_.size();
     DefinitionBits::Cursor cursor(table_.bits_);
     auto noted = journal.words.begin() + static_cast<std::ptrdiff_t>(wordMark_);
     // Words noted in ascending order (as replacing a variable's definitions notes them) are kept
@@ -112,16 +113,16 @@ void VarDefTable::Alternatives::endAlternative()
         for (auto at = noted; at != journal.words.end(); ++at) {
             if (at != noted && at->first == (at - 1)->first) continue;
             uint64_t left = cursor.get(at->first);
-            words_.emplace_back(at->first, left);
+            pending_.emplace_back(at->first, left);
             if (left != at->second) cursor.set(at->first, at->second);
         }
     } else {
-        size_t wordsBefore = words_.size();
-        for (auto at = noted; at != journal.words.end(); ++at) words_.emplace_back(at->first, 0);
-        std::sort(words_.begin() + wordsBefore, words_.end());
-        words_.erase(std::unique(words_.begin() + wordsBefore, words_.end()), words_.end());
-        for (size_t at = wordsBefore; at < words_.size(); ++at)
-            words_[at].second = cursor.get(words_[at].first);
+        size_t wordsBefore = pending_.size();
+        for (auto at = noted; at != journal.words.end(); ++at) pending_.emplace_back(at->first, 0);
+        std::sort(pending_.begin() + wordsBefore, pending_.end());
+        pending_.erase(std::unique(pending_.begin() + wordsBefore, pending_.end()), pending_.end());
+        for (size_t at = wordsBefore; at < pending_.size(); ++at)
+            pending_[at].second = cursor.get(pending_[at].first);
         // Back to the entry: the former values, newest first, end with those the entry held.
         for (size_t at = journal.words.size(); at > wordMark_; --at) {
             auto [word, value] = journal.words[at - 1];
@@ -147,6 +148,32 @@ void VarDefTable::Alternatives::endAlternative()
     }
     journal.blocks.resize(blockMark_);
     ++alternatives_;
+    // The pending words stay sorted: this alternative's come sorted after the others'.
+    auto ownFirst = pending_.begin() + static_cast<std::ptrdiff_t>(pendingBefore);
+    std::inplace_merge(pending_.begin(), ownFirst, pending_.end());
+    // The two alternatives of a conditional are joined before any is taken in.
+    if (alternatives_ > 2 && pending_.size() > words_.size()) takeInPending();
+}
+
+void VarDefTable::Alternatives::takeInPending()
+{
+    if (pending_.empty()) return;
+    std::vector<WordLeft>& merged = merged_;
+    merged.clear();
+    merged.reserve(words_.size() + pending_.size());
+    auto held = words_.begin();
+    for (size_t at = 0; at < pending_.size();) {
+        size_t word = pending_[at].first;
+        for (; held != words_.end() && held->word < word; ++held) merged.push_back(*held);
+        WordLeft left {word, 0, 0};
+        if (held != words_.end() && held->word == word) left = *held++;
+        for (; at < pending_.size() && pending_[at].first == word; ++at, ++left.count)
+            left.value |= pending_[at].second;
+        merged.push_back(left);
+    }
+    merged.insert(merged.end(), held, words_.end());
+    words_.swap(merged);
+    pending_.clear();
 }
 
 bool VarDefTable::Alternatives::joinInPlace()
@@ -196,22 +223,17 @@ void VarDefTable::Alternatives::join()
     // The writes of the join are changes of the alternatives that enclose these.
     open_ = false;
     --table_.journal_->open;
-    // A word or block span that an alternative left unchanged holds the entry's there. The
-    // words of a single alternative come sorted.
-    if (!std::is_sorted(words_.begin(), words_.end())) std::sort(words_.begin(), words_.end());
+    // A word or block span that an alternative left unchanged holds the entry's there.
+    takeInPending();
     DefinitionBits::Cursor cursor(table_.bits_);
     bool journaling = table_.journaling();
-    for (size_t at = 0; at < words_.size();) {
-        size_t word = words_[at].first;
-        uint64_t value = 0;
-        size_t count = 0;
-        for (; at < words_.size() && words_[at].first == word; ++at, ++count)
-            value |= words_[at].second;
-        uint64_t entry = cursor.get(word);
-        if (entryReaches_ || count < alternatives_) value |= entry;
+    for (const WordLeft& left : words_) {
+        uint64_t value = left.value;
+        uint64_t entry = cursor.get(left.word);
+        if (entryReaches_ || left.count < alternatives_) value |= entry;
         if (value != entry) {
-            if (journaling) table_.journal_->words.emplace_back(word, entry);
-            cursor.set(word, value);
+            if (journaling) table_.journal_->words.emplace_back(left.word, entry);
+            cursor.set(left.word, value);
         }
     }
     std::sort(blocks_.begin(), blocks_.end(),
@@ -228,6 +250,7 @@ void VarDefTable::Alternatives::join()
         table_.putSpan(number, span);
     }
     words_.clear();
+    pending_.clear();
     blocks_.clear();
 }
 
@@ -436,8 +459,11 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t slot = slotOf(number, statement);
     const Variable& variable = numbering_->variables[number];
     BlockSpan span = spanOf(number);
+    size_t bit = bitOfSlot(variable, slot);
     // The blocks that share a word of the set are cleared together; of eight blocks in a row,
-    // those up to the end of the word of the first take the rest of that word.
+    // those up to the end of the word of the first take the rest of that word. The word of the
+    // statement's own bit gets it as it is cleared, so that the changes are noted in ascending
+    // order, each word once.
     DefinitionBits::Cursor cursor(bits_);
     bool noting = journaling();
     for (size_t block = span.first; !span.empty() && block <= span.last;) {
@@ -452,11 +478,13 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
                 mask |= uint64_t(0xff) << (8 * (variable.bytes[block] % 8));
         }
         uint64_t value = cursor.get(word);
-        if ((value & mask) == 0) continue;
+        uint64_t kept = value & ~mask;
+        if (word == bit / 64) kept |= uint64_t(1) << (bit % 64);
+        if (kept == value) continue;
         if (noting) journal_->words.emplace_back(word, value);
-        cursor.set(word, value & ~mask);
+        cursor.set(word, kept);
     }
-    setBit(bitOfSlot(variable, slot));
+    if (!bits_.test(bit)) setBit(bit);
     putSpan(number, BlockSpan {slot / 8, slot / 8});
 }
 

@@ -214,9 +214,25 @@ private:
         size_t wordMark_;
         size_t blockMark_;
         size_t alternatives_ = 0;
-        // (word, value) and (variable, block span) that each alternative left where it
-        // changed them, once per alternative.
-        std::vector<std::pair<size_t, uint64_t>> words_;
+        // A word some kept alternatives changed: the union of what they left in it, and how
+        // many of them changed it.
+        struct WordLeft {
+            size_t word;
+            uint64_t value;
+            size_t count;
+        };
+        // Takes the pending words into words_.
+        void takeInPending();
+        // The words the kept alternatives changed, ascending, once each; and the (word, value)
+        // that the alternatives kept since the last take-in left where they changed them, once
+        // per alternative, sorted. The pending words are taken in when they outnumber the
+        // others, so that many alternatives that change the same words keep them once.
+        std::vector<WordLeft> words_;
+        std::vector<std::pair<size_t, uint64_t>> pending_;
+        // The storage of the next words_, kept between take-ins.
+        std::vector<WordLeft> merged_;
+        // (variable, block span) that each alternative left where it changed them, once per
+        // alternative.
         std::vector<std::pair<size_t, BlockSpan>> blocks_;
     };
     // The former values of what the table changes while alternatives are open on it, oldest

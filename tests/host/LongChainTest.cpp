@@ -1,7 +1,9 @@
 // Long flat chains built, loaded and evaluated: sums and products of a few thousand terms (past
 // the depth where their C text stops nesting parentheses), with and without derivatives, in a
 // value and in a condition, an else-if chain and a case of as many arms. Each loads the value
-// its terms add or multiply up to, and its Jacobian agrees with central differences. A second
+// its terms add or multiply up to, and its Jacobian agrees with central differences; so do chains
+// that mix the operators of their group (products and quotients; differences and sums that start
+// from a term without derivatives). A second
 // model goes past the old limit of 10000 nested levels that sums, products and else-if chains
 // counted against (they chain now), and nests conditionals at the nesting limit.
 #include <gtest/gtest.h>
@@ -39,10 +41,10 @@ std::string chainsModel()
 {
     std::ostringstream va;
     va << "`include \"disciplines.vams\"\n"
-          "module chains(a, b, s, q, r, t, c, e, k);\n"
-          "  inout a, b, s, q, r, t, c, e, k; electrical a, b, s, q, r, t, c, e, k;\n"
+          "module chains(a, b, s, q, r, t, c, e, k, u, w);\n"
+          "  inout a, b, s, q, r, t, c, e, k, u, w; electrical a, b, s, q, r, t, c, e, k, u, w;\n"
           "  parameter real p = 1.0001;\n"
-          "  real x, ys, yq, yr, yt, yc, ye, yk;\n"
+          "  real x, ys, yq, yr, yt, yc, ye, yk, yu, yw;\n"
           "  integer n;\n"
           "  analog begin\n"
           "    x = V(a, b);\n";
@@ -50,6 +52,8 @@ std::string chainsModel()
     va << "    yq = " << repeated("x", " * (1 + 1e-6 * x)", kTerms) << ";\n";
     va << "    yr = " << repeated("x", " * p", kTerms) << ";\n";
     va << "    yt = (" << repeated("p", " - p", kTerms) << ") * x;\n";
+    va << "    yu = " << repeated("x", " * (1 + 1e-6 * x) / (1 + 1e-7 * x)", kTerms / 2) << ";\n";
+    va << "    yw = " << repeated("p", " - x + p * x", kTerms / 2) << ";\n";
     va << "    if (" << repeated("x", " + x", kTerms) << " > 0) yc = x; else yc = -2 * x;\n";
     for (int i = 0; i < kTerms; ++i)
         va << (i == 0 ? "    " : "    else ") << "if (x < " << i - kTerms / 2 << ") ye = " << i
@@ -59,7 +63,7 @@ std::string chainsModel()
     for (int i = 0; i < kTerms; ++i) va << "      " << i << ": yk = " << i << " * x;\n";
     va << "      default: yk = -x;\n    endcase\n";
     va << "    I(s, b) <+ ys; I(q, b) <+ yq; I(r, b) <+ yr; I(t, b) <+ yt;\n"
-          "    I(c, b) <+ yc; I(e, b) <+ ye; I(k, b) <+ yk;\n"
+          "    I(c, b) <+ yc; I(e, b) <+ ye; I(k, b) <+ yk; I(u, b) <+ yu; I(w, b) <+ yw;\n"
           "  end\nendmodule\n";
     return va.str();
 }
@@ -149,6 +153,11 @@ TEST(LongChainTest, ChainsOfThousandsOfTermsLoadTheirValuesAndJacobian)
             {"q", [&](double x) { return x * std::pow(1 + 1e-6 * x, n - 1); }},
             {"r", [&](double x) { return x * std::pow(kParameter, n - 1); }},
             {"t", [&](double x) { return (2 - n) * kParameter * x; }},
+            {"u",
+                [&](double x) {
+                    return x * std::pow((1 + 1e-6 * x) / (1 + 1e-7 * x), kTerms / 2 - 1);
+                }},
+            {"w", [&](double x) { return kParameter + (kTerms / 2 - 1) * (kParameter - 1) * x; }},
             {"c", [&](double x) { return x > 0 ? x : -2 * x; }},
             {"e",
                 [&](double x) {

@@ -3,6 +3,7 @@
 // derivative of the expression by each unknown it reads.
 #include <climits>
 #include <memory>
+#include <vector>
 
 #include "ast/expr/AC_Stim.h"
 #include "ast/expr/BinaryOperation.h"
@@ -86,13 +87,12 @@ std::unique_ptr<CodeValue> chainValue(
     return value;
 }
 
+// The node's rules applied to the code of its left operand, made already, and of its right
+// operand.
 template <class Rules>
-CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExpr& right,
+CodeValue* emitArithmetic(const GenericExpr& node, std::unique_ptr<CodeValue> L, GenericExpr& right,
     std::string& preCode, unsigned n, const Rules& rules)
 {
-    // The right operand first: in a left-associated chain it is the short side.
-    bool reserve = right.isBiasDependent() && left.isBiasDependent();
-    auto L = operandCode(left, preCode, reserve ? n + 1 : n, node);
     auto R = operandCode(right, preCode, static_cast<unsigned>(L->nextTemp()), node);
     int next = R->nextTemp();
     bool leftHas = L->hasDerivatives();
@@ -327,36 +327,118 @@ struct RemainderRules {
     }
 };
 
+enum class Arithmetic { None, Add, Subtract, Mult, Div, Remainder };
+
+Arithmetic arithmeticOf(const GenericExpr& node)
+{
+    if (dynamic_cast<const AddExpr*>(&node)) return Arithmetic::Add;
+    if (dynamic_cast<const SubtractExpr*>(&node)) return Arithmetic::Subtract;
+    if (dynamic_cast<const MultExpr*>(&node)) return Arithmetic::Mult;
+    if (dynamic_cast<const DivExpr*>(&node)) return Arithmetic::Div;
+    if (dynamic_cast<const RemainderExpr*>(&node)) return Arithmetic::Remainder;
+    return Arithmetic::None;
+}
+
+// One node of a left-associated chain of arithmetic operators, with the number of the first
+// temporary its code may take.
+struct ChainStep {
+    BinaryOperation* node;
+    Arithmetic kind;
+    unsigned first;
+};
+
+CodeValue* arithmeticStep(
+    const ChainStep& step, std::unique_ptr<CodeValue> L, std::string& preCode)
+{
+    BinaryOperation& node = *step.node;
+    GenericExpr& right = *node.right();
+    switch (step.kind) {
+    case Arithmetic::Add:
+        return emitArithmetic(node, std::move(L), right, preCode, step.first, AddRules {});
+    case Arithmetic::Subtract:
+        return emitArithmetic(node, std::move(L), right, preCode, step.first, SubtractRules {});
+    case Arithmetic::Mult:
+        return emitArithmetic(node, std::move(L), right, preCode, step.first, MultRules {});
+    case Arithmetic::Div: {
+        int type = node.valueType();
+        DivRules rules {node.context(), type, node.location(),
+            divisionFlags(node, right, type <= ValueInteger)};
+        return emitArithmetic(node, std::move(L), right, preCode, step.first, rules);
+    }
+    case Arithmetic::Remainder: {
+        bool real = node.valueType() == ValueReal;
+        RemainderRules rules {
+            node.context(), node.location(), divisionFlags(node, right, true), real};
+        return emitArithmetic(node, std::move(L), right, preCode, step.first, rules);
+    }
+    case Arithmetic::None:
+        break;
+    }
+    raiseCompileError(node.location(), VLX_MSG(InternalNotAvailable), "the arithmetic code",
+        node.className().c_str());
+}
+
+// The code of a chain of arithmetic operators from its top down its left operands, which may
+// be 100000 deep, made in a loop: the operand at the chain's foot first, then each node on
+// the way up with its right operand. A node whose operands both depend on the bias keeps its
+// temporary number for its own result, and its left operand starts past it.
+CodeValue* arithmeticChainCode(
+    BinaryOperation& top, Arithmetic kind, std::string& preCode, unsigned nextTemporary)
+{
+    std::vector<ChainStep> chain;
+    GenericExpr* foot = &top;
+    for (Arithmetic k = kind; k != Arithmetic::None; k = arithmeticOf(*foot)) {
+        auto& node = static_cast<BinaryOperation&>(*foot);
+        chain.push_back({&node, k, 0});
+        foot = node.left();
+    }
+    // A node reserves a temporary when both operands depend on the bias. From the foot up,
+    // each node asks its right operand first and its left one only then, as the node's own
+    // question does; a node depends on the bias when either operand does.
+    std::vector<bool> reserves(chain.size());
+    int below = -1; // the foot's answer, not asked yet
+    for (size_t i = chain.size(); i-- > 0;) {
+        if (!chain[i].node->right()->isBiasDependent()) continue;
+        if (below < 0) below = foot->isBiasDependent() ? 1 : 0;
+        reserves[i] = below == 1;
+        below = 1;
+    }
+    unsigned n = nextTemporary;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        chain[i].first = n;
+        if (reserves[i]) ++n;
+    }
+    std::unique_ptr<CodeValue> value = operandCode(*foot, preCode, n, *chain.back().node);
+    for (size_t i = chain.size(); i-- > 0;)
+        value.reset(arithmeticStep(chain[i], std::move(value), preCode));
+    return value.release();
+}
+
 } // namespace
 
 CodeValue* AddExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
-    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, AddRules {});
+    return arithmeticChainCode(*this, Arithmetic::Add, preCode, nextTemporary);
 }
 
 CodeValue* SubtractExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
-    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, SubtractRules {});
+    return arithmeticChainCode(*this, Arithmetic::Subtract, preCode, nextTemporary);
 }
 
 CodeValue* MultExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
-    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, MultRules {});
+    return arithmeticChainCode(*this, Arithmetic::Mult, preCode, nextTemporary);
 }
 
 CodeValue* DivExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
-    int type = valueType();
-    DivRules rules {context(), type, location(),
-        divisionFlags(*this, *right(), type <= ValueInteger)};
-    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
+    return arithmeticChainCode(*this, Arithmetic::Div, preCode, nextTemporary);
 }
 
 CodeValue* RemainderExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
-    bool real = valueType() == ValueReal;
-    RemainderRules rules {context(), location(), divisionFlags(*this, *right(), true), real};
-    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
+    return arithmeticChainCode(*this, Arithmetic::Remainder, preCode, nextTemporary);
 }
 
 CodeValue* UnaryNegation::generateCode(std::string& preCode, unsigned nextTemporary)
