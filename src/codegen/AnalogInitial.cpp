@@ -24,7 +24,8 @@ void ModuleCodeGen::genDoAnalogInitial(std::string& text) const
         genLocalDecls(text, true);
         genQueryMaskDecls(text);
         genRepeatCounterDecls(text);
-        initial->emitEvalCode(text, 4);
+        EmitContext ctx = emitContext(text);
+        initial->emitEvalCode(ctx);
         text += mod + "_setMemoryStates(pInst, ldr);\n";
     }
     text += "pInst->needAnalogInitialLoad = 0;\n";
@@ -87,7 +88,8 @@ void ModuleCodeGen::genStaticBlockEvaluation(std::string& text)
         // tmpVars), not through the evaluation block's value arrays.
         bool wasEmitting = module().emittingAnalogBlock();
         module().setEmittingAnalogBlock(false);
-        statements->emitLoadCode(text, 4);
+        EmitContext ctx = emitContext(text);
+        statements->emitLoadCode(ctx);
         module().setEmittingAnalogBlock(wasEmitting);
     }
     text += "}\n\n";
@@ -126,7 +128,7 @@ void ModuleCodeGen::genTimeControlInit(std::string& text) const
     text += module().cName() + "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);\n\n";
 }
 
-void ModuleCodeGen::genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const
+void ModuleCodeGen::genInitialStepTrigger(std::string& text, bool rhsOnly) const
 {
     if (module().initialStepBlocks().empty()) return;
     std::string preCode;
@@ -134,7 +136,7 @@ void ModuleCodeGen::genInitialStepTrigger(std::string& text, int indent, bool rh
     for (StatementRep* statement : module().initialStepBlocks()) {
         auto* block = dynamic_cast<EventBlockStmnt*>(statement);
         if (!block) continue;
-        block->emitEventFlags(preCode, indent + 4, rhsOnly, true);
+        block->emitEventFlags(preCode, rhsOnly, true);
         for (const Event* event : block->events()) {
             if (!event || !event->isInitialStepInDc()) continue;
             if (!condition.empty()) condition += " || ";

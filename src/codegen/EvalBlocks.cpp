@@ -3,6 +3,7 @@
 // entries and once for right-hand sides only, each closed by the loads of the branches that
 // carry their own equations.
 #include "ast/stmt/StatementRep.h"
+#include "codegen/EmitContext.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
 #include "driver/TextHelpers.h"
@@ -26,22 +27,18 @@ const char* blockNodeArg(const std::string& node)
 // written, and clears them on every way out.
 class EvalBlockScope {
 public:
-    explicit EvalBlockScope(ModuleRep& module) : module_(module), phase_(module.evalOpt().emitPhase)
+    explicit EvalBlockScope(ModuleRep& module)
+        : module_(module), block_(module, EmitBlock::Evaluation)
     {
         module_.setEmittingAnalogBlock(true);
-        module_.evalOpt().emitPhase = 1;
     }
-    ~EvalBlockScope()
-    {
-        module_.setEmittingAnalogBlock(false);
-        module_.evalOpt().emitPhase = phase_;
-    }
+    ~EvalBlockScope() { module_.setEmittingAnalogBlock(false); }
     EvalBlockScope(const EvalBlockScope&) = delete;
     EvalBlockScope& operator=(const EvalBlockScope&) = delete;
 
 private:
     ModuleRep& module_;
-    int phase_;
+    EmitBlockScope block_;
 };
 
 std::string symbolId(const ModuleRep& module, const std::string& name)
@@ -80,7 +77,8 @@ void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
 
     std::string body;
     body.reserve(kEvalBlockTextReserve);
-    block->emitLoadCode(body, 4);
+    EmitContext ctx = emitContext(body);
+    block->emitLoadCode(ctx);
 
     genArgDataEnum(text);
     text += head;
@@ -117,7 +115,8 @@ void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
 
     std::string body;
     body.reserve(kEvalBlockTextReserve);
-    block->emitEvalCode(body, 4);
+    EmitContext ctx = emitContext(body);
+    block->emitEvalCode(ctx);
 
     genRegisteredTempDecls(text, false);
     genDdxDecls(text);

@@ -75,13 +75,14 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
     }
     text += "int flags[2] = {0}; /* 0: do noise, 1: do dc op */\n";
     StatementRep* staticBlock = module().evalOptBlock();
-    if (staticBlock) genInitialStepTrigger(text, 4, false);
+    if (staticBlock) genInitialStepTrigger(text, false);
     genTimeControlInit(text);
     genTemperatureRefresh(text);
     if (staticBlock) {
         genEventFlagDecls(text);
         StaticBlockScope scope(module());
-        staticBlock->emitLoadCode(text, 4);
+        EmitContext ctx = emitContext(text);
+        staticBlock->emitLoadCode(ctx);
     }
     if (module().enumIndex("_CNT_evalReal_") > 0)
         text += mod +
@@ -133,10 +134,11 @@ void ModuleCodeGen::genEvalOptLoadRhsBody(std::string& text)
     text += "int flags[2] = {0}; /* 0: do noise, 1: do dc op */\n\n";
     text += "flags[1] = (ldr->pEvalOutVarBlock)(ldr, pInst);\n\n";
     if (StatementRep* staticBlock = module().evalOptBlock()) {
-        genInitialStepTrigger(text, 4, true);
+        genInitialStepTrigger(text, true);
         genEventFlagDecls(text);
         StaticBlockScope scope(module());
-        staticBlock->emitEvalCode(text, 4);
+        EmitContext ctx = emitContext(text);
+        staticBlock->emitEvalCode(ctx);
     }
     if (module().enumIndex("_CNT_evalReal_") > 0)
         text += mod +

@@ -119,12 +119,13 @@ void ModuleCodeGen::genLoadBody(std::string& text)
     blockText.reserve(kBlockTextReserve);
     if (StatementRep* block = module().analogBlock()) {
         module().setEmittingAnalogBlock(true);
-        block->emitLoadCode(blockText, 4);
+        EmitContext ctx = emitContext(blockText);
+        block->emitLoadCode(ctx);
         module().setEmittingAnalogBlock(false);
     }
 
     genRegisteredTempDecls(text, false);
-    if (module().minimizeMemory()) genInitialStepTrigger(text, 4, false);
+    if (module().minimizeMemory()) genInitialStepTrigger(text, false);
     genEventFlagDecls(text);
     genDdxDecls(text);
     genDerivArrayDecls(text);
@@ -190,7 +191,7 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
     }
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);
-    if (module().minimizeMemory()) genInitialStepTrigger(text, 4, true);
+    if (module().minimizeMemory()) genInitialStepTrigger(text, true);
     genEventFlagDecls(text);
     genDdxDecls(text);
     for (const auto& entry : module().analogOperators())
@@ -202,7 +203,8 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
     blockText.reserve(kBlockTextReserve);
     if (StatementRep* block = module().analogBlock()) {
         module().setEmittingAnalogBlock(true);
-        block->emitEvalCode(blockText, 4);
+        EmitContext ctx = emitContext(blockText);
+        block->emitEvalCode(ctx);
         module().setEmittingAnalogBlock(false);
     }
 

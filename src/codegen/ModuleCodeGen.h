@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/EmitContext.h"
 #include "codegen/ModuleEmissionState.h"
 #include "module/ModuleRep.h"
 
@@ -32,6 +33,11 @@ public:
     // What the generator keeps while it writes (the module holds it between the writings).
     ModuleEmissionState& state() { return module_->emissionState(); }
     const ModuleEmissionState& state() const { return module_->emissionState(); }
+    // A context for the statement emitters on the text, in the block being written.
+    EmitContext emitContext(std::string& text) const
+    {
+        return EmitContext(text, currentEmitBlock(module_));
+    }
 
     // --- The module's C text ----------------------------------------------------------------
     std::string genHeaderPart(const CompilerSettings& settings);
@@ -193,7 +199,7 @@ public:
     void genStaticBlockEvaluation(std::string& text);
     void genStaticCheck(std::string& text);
     void genTimeControlInit(std::string& text) const;
-    void genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const;
+    void genInitialStepTrigger(std::string& text, bool rhsOnly) const;
 
 private:
     // --- What the writers share --------------------------------------------------------

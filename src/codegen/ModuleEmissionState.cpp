@@ -48,6 +48,23 @@ VarDepState* ModuleRep::newVarDepState(TempNameRegistry* registry, const VarDepS
     return state.get();
 }
 
+EmitBlock currentEmitBlock(const ModuleRep* module)
+{
+    if (module == nullptr || !module->evalOptimisation()) return EmitBlock::Function;
+    return module->emissionState().block;
+}
+
+EmitBlockScope::EmitBlockScope(ModuleRep& module, EmitBlock block)
+    : module_(module), saved_(module.emissionState().block)
+{
+    module_.emissionState().block = block;
+}
+
+EmitBlockScope::~EmitBlockScope()
+{
+    module_.emissionState().block = saved_;
+}
+
 VarDepState* ModuleRep::cloneVarDepState(const VarDepState* state)
 {
     return newVarDepState(&emission_->temporaries, state);

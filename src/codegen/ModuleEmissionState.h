@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "codegen/EmitContext.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/BlockCache.h"
 
@@ -75,6 +76,8 @@ struct ModuleEmissionState {
     std::unordered_map<const std::map<std::string, int>*, DependsOnAnswers> dependsOnAnswers;
     // Set while a load body or evaluation block writes the analog block.
     bool emittingAnalogBlock = false;
+    // The block being written (EmitBlockScope sets it).
+    EmitBlock block = EmitBlock::Function;
     // The MINIMIZE_MEMORY switch as the module text is written.
     bool minimizeMemory = false;
     // Element names whose index is checked at run time.

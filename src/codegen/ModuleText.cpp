@@ -209,6 +209,11 @@ const std::set<std::string>& ModuleRep::indexCheckSet() const
     return emission_->indexCheckSet;
 }
 
+bool ModuleRep::isEmittingEvalBlock() const
+{
+    return currentEmitBlock(this) == EmitBlock::Evaluation;
+}
+
 bool ModuleRep::emittingAnalogBlock() const
 {
     return emission_->emittingAnalogBlock;

@@ -13,6 +13,7 @@
 #include "ast/expr/NoiseContrib.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/StmntAction.h"
+#include "codegen/EmitContext.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -38,21 +39,17 @@ std::vector<NoiseContrib*> sourcesByIndex(const GenericExpr& expression)
 class EvalModeGuard {
 public:
     explicit EvalModeGuard(ModuleRep& module)
-        : module_(module), saved_(module.evalOpt().emitPhase),
+        : module_(module), block_(module, EmitBlock::Evaluation),
           savedAnalogBlock_(module.emittingAnalogBlock())
     {
     }
-    ~EvalModeGuard()
-    {
-        module_.evalOpt().emitPhase = saved_;
-        module_.setEmittingAnalogBlock(savedAnalogBlock_);
-    }
+    ~EvalModeGuard() { module_.setEmittingAnalogBlock(savedAnalogBlock_); }
     EvalModeGuard(const EvalModeGuard&) = delete;
     EvalModeGuard& operator=(const EvalModeGuard&) = delete;
 
 private:
     ModuleRep& module_;
-    int saved_;
+    EmitBlockScope block_;
     bool savedAnalogBlock_;
 };
 
@@ -63,7 +60,6 @@ private:
 std::string coefficientText(ModuleRep& module, const GenericExpr& derivative)
 {
     EvalModeGuard guard(module);
-    if (module.evalOptimisation()) module.evalOpt().emitPhase = 1;
     module.setEmittingAnalogBlock(true);
     return derivative.toCText();
 }

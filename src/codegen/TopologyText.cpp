@@ -64,7 +64,7 @@ ModuleCodeGen::BranchCounts ModuleCodeGen::branchCounts() const
 void ModuleCodeGen::genTemperatureRefresh(std::string& text) const
 {
     if (!module().usesTemperature()) return;
-    if (module().usesEvalOptimisation() && module().isEmittingEvalBlock()) {
+    if (module().usesEvalOptimisation() && currentEmitBlock(&module()) == EmitBlock::Evaluation) {
         text += std::string("evalData->_systemTemp = ") + kTemperatureQuery;
     } else if (module().blockCacheOn()) {
         // A temperature change makes the invariant code run again.

@@ -287,14 +287,4 @@ void TableModelInitStmnt::debugPrint(std::string& text, int /*depth*/) const
     text += "table_model_" + std::to_string(call_ ? call_->tableIndex() : -1);
 }
 
-void TableModelInitStmnt::emitEvalCode(std::string& text, int /*indentation*/)
-{
-    if (call_) text += call_->emitSetupCode();
-}
-
-void TableModelInitStmnt::emitLoadCode(std::string& text, int /*mode*/)
-{
-    if (call_) text += call_->emitSetupCode();
-}
-
 } // namespace VLX

@@ -29,8 +29,6 @@ public:
     StatementRep* initialStepBlock = nullptr;
     // Reads of the analog block recorded by the memory-state analysis while enabled.
     std::map<std::string, GenericExpr*> readTable;
-    // Set by code generation while it writes the evaluation block.
-    int emitPhase = 0;
     std::vector<std::string> reasons;
     // The log has been opened for this module; code generation appends only while set.
     bool logOn = false;

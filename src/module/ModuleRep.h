@@ -186,7 +186,7 @@ public:
     virtual int addNetOomr(
         const NameList* path, GenericExpr* subscript, int referenceKind, bool flowAccessed);
     // Evaluation optimisation on and the evaluation block being written.
-    virtual bool isEmittingEvalBlock() const { return evalOpt_.enabled && evalOpt_.emitPhase == 1; }
+    virtual bool isEmittingEvalBlock() const;
     // True when some assignment to the variable is not invariant (its key is a variant variable).
     virtual bool hasNonInvariantAssignment(const std::string& key) const
     {

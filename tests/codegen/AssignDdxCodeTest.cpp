@@ -17,6 +17,7 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
+#include "codegen/EmitContext.h"
 #include "codegen/ModuleCodeGen.h"
 
 namespace assign_ddx_code_test {
@@ -48,6 +49,16 @@ const char* const kTwoUnknowns =
 const char* const kOperatingPoint = "real x, y;\nanalog begin\nx = V(a) * V(b);\n"
                                     "(* vlx_compact_model_op *) begin\ny = ddx(x, V(a));\nend\n"
                                     "I(a, b) <+ V(a);\nend";
+
+// The ddx code of the assignment written into a body of the given block.
+std::string ddxCode(VLX::AssignStmnt& assignment, bool unknownDerivatives, bool secondPass,
+    VLX::EmitBlock block = VLX::EmitBlock::Function)
+{
+    std::string text;
+    VLX::EmitContext ctx(text, block);
+    assignment.emitDdxCode(ctx, unknownDerivatives, secondPass);
+    return text;
+}
 
 } // namespace
 
@@ -92,11 +103,14 @@ TEST(AssignDdxCodeTest, PassesOfTheRequests)
         ASSERT_NE(assignment, nullptr);
         VLX::EvalOptState& state = source.module->evalOpt();
         state.enabled = row.evalBlock;
-        state.emitPhase = row.evalBlock ? 1 : 0;
         std::string text;
-        assignment->emitDdxCode(text, 0, row.unknownDerivatives, row.secondPass);
+        {
+            const VLX::EmitBlock block =
+                row.evalBlock ? VLX::EmitBlock::Evaluation : VLX::EmitBlock::Function;
+            VLX::EmitBlockScope writing(*source.module, block);
+            text = ddxCode(*assignment, row.unknownDerivatives, row.secondPass, block);
+        }
         state.enabled = false;
-        state.emitPhase = 0;
         expectMatchesGolden(text, row.label);
         EXPECT_EQ(text.substr(0, row.head.size()), row.head) << text;
         ASSERT_GE(text.size(), row.tail.size()) << text;
@@ -127,11 +141,11 @@ TEST(AssignDdxCodeTest, PassWithoutUnknownsAfterOneWithThem)
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
         std::string load;
-        first->emitDdxCode(load, 0, true, false);
+        load += ddxCode(*first, true, false);
         std::string replayed;
-        first->emitDdxCode(replayed, 0, false, true);
+        replayed += ddxCode(*first, false, true);
         std::string written;
-        second->emitDdxCode(written, 0, false, true);
+        written += ddxCode(*second, false, true);
         EXPECT_EQ(replayed, written);
         EXPECT_NE(replayed, load);
     }
@@ -160,7 +174,7 @@ TEST(AssignDdxCodeTest, RequestsInTheOrderOfTheirOperators)
         ASSERT_NE(assignment, nullptr);
         ASSERT_EQ(assignment->ddxRequests().size(), 2u);
         std::string text;
-        assignment->emitDdxCode(text, 0, false, false);
+        text += ddxCode(*assignment, false, false);
         if (round == 0) {
             // The derivative by V(b) first, as the operators are written.
             expectMatchesGolden(text);
@@ -211,7 +225,7 @@ TEST(AssignDdxCodeTest, BlockVariablesSharingANameAreTold)
         VLX::AssignStmnt* assignment = finder.requested;
         ASSERT_NE(assignment, nullptr);
         std::string text;
-        assignment->emitDdxCode(text, 0, false, false);
+        text += ddxCode(*assignment, false, false);
         const std::string plain = "w__ddx___da = ";
         const std::string named = "w__ddx__" + assignment->targetSymbol()->cIdentifier() + "__da = ";
         EXPECT_EQ(countOf(text, plain), row.shared ? 0u : 1u) << text;

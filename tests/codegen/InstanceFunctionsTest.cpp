@@ -162,14 +162,14 @@ end
 endmodule)");
     ASSERT_EQ(m.error, "");
     std::string trigger;
-    ModuleCodeGen(*m.module).genInitialStepTrigger(trigger, 4, false);
+    ModuleCodeGen(*m.module).genInitialStepTrigger(trigger, false);
     expectMatchesGolden(trigger);
     EXPECT_EQ(trigger.substr(0, 2), "{\n");
 
     Compiled none("module m(a); inout a; electrical a;\nanalog I(a) <+ V(a);\nendmodule");
     ASSERT_EQ(none.error, "");
     std::string empty;
-    ModuleCodeGen(*none.module).genInitialStepTrigger(empty, 4, true);
+    ModuleCodeGen(*none.module).genInitialStepTrigger(empty, true);
     EXPECT_EQ(empty, "");
     std::string start;
     ModuleCodeGen(*none.module).genTimeControlInit(start);

@@ -13,6 +13,7 @@
 #include "LoadHarness.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "codegen/EmitContext.h"
 
 namespace load_code_test {
 
@@ -155,14 +156,20 @@ TEST(LoadCodeTest, ZeroResistanceChecks)
     for (StatementRep* s : static_cast<VLX::SequenceBlock*>(m.module->analogBlock())->statements())
         contributions.push_back(dynamic_cast<const VLX::BranchContribStmnt*>(s));
     ASSERT_EQ(contributions.size(), 3u);
+    std::string unused;
+    const VLX::EmitContext loadCtx(unused, VLX::EmitBlock::Function);
+    const VLX::EmitContext evalCtx(unused, VLX::EmitBlock::Evaluation);
     for (int k = 0; k < 2; ++k) {
-        std::string check = contributions[k]->emitZeroResistanceCheck();
+        std::string check = contributions[k]->emitZeroResistanceCheck(loadCtx);
         expectMatchesGolden(check, "contribution" + std::to_string(k));
         EXPECT_EQ(check.rfind("if(!(pPrivateInfo->_collapse_", 0), 0u) << check;
     }
-    std::string swept = contributions[2]->emitZeroResistanceCheck();
+    std::string swept = contributions[2]->emitZeroResistanceCheck(loadCtx);
     expectMatchesGolden(swept, "contribution2");
     EXPECT_EQ(swept.rfind("if(pPrivateInfo->_collapse_", 0), 0u) << swept;
+    // The evaluation block checks no collapse flags.
+    for (const VLX::BranchContribStmnt* contribution : contributions)
+        EXPECT_EQ(contribution->emitZeroResistanceCheck(evalCtx), "");
 }
 
 TEST(LoadCodeTest, CaseOnANetIsRefused)

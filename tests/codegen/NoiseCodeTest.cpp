@@ -13,7 +13,9 @@
 #include "GoldenText.h"
 #include "ast/expr/NoiseContrib.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "codegen/EmitContext.h"
 #include "codegen/ModuleCFile.h"
+#include "codegen/ModuleEmissionState.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
 #include "config/AmsConfig.h"
@@ -41,13 +43,14 @@ std::string setupIn(ModuleRep& module, NoiseContrib& source, Shape shape)
 {
     VLX::EvalOptState& state = module.evalOpt();
     const bool enabled = state.enabled;
-    const int phase = state.emitPhase;
     state.enabled = shape != Shape::Plain;
-    state.emitPhase = shape == Shape::EvalBlock ? 1 : 0;
     std::string text;
-    source.emitNoiseSetup(text);
+    {
+        VLX::EmitBlockScope writing(module,
+            shape == Shape::EvalBlock ? VLX::EmitBlock::Evaluation : VLX::EmitBlock::Function);
+        source.emitNoiseSetup(text);
+    }
     state.enabled = enabled;
-    state.emitPhase = phase;
     return text;
 }
 
@@ -228,10 +231,11 @@ TEST(NoiseTableTest, DdtOperandCoefficientAndRestoredMode)
     NoiseSourceList& table = module.noiseTable();
     ASSERT_EQ(table.opRecords().size(), 1u);
     EXPECT_EQ(table.opRecords()[0].entries[0].coefficient, "1.0");
-    module.evalOpt().emitPhase = 3;
+    // The analysis writes its coefficients as the evaluation block does and then leaves the
+    // block being written as it was.
+    ASSERT_EQ(module.emissionState().block, VLX::EmitBlock::Function);
     table.analyze();
-    EXPECT_EQ(module.evalOpt().emitPhase, 3);
-    module.evalOpt().emitPhase = 0;
+    EXPECT_EQ(module.emissionState().block, VLX::EmitBlock::Function);
 }
 
 TEST(NoiseTableTest, ModuleLevelTexts)
@@ -361,9 +365,11 @@ TEST(NoiseLoadTest, EvaluationShapeOfContributions)
     const auto& record = table.contribRecords()[0];
     const std::string comment = "(a, b): " + record.statement->branchIndexText();
     module.evalOpt().enabled = true;
-    module.evalOpt().emitPhase = 1;
-    std::string coefficients = VLX::emitContribNoiseCoefficients(record, *record.statement);
-    module.evalOpt().emitPhase = 0;
+    std::string coefficients;
+    {
+        VLX::EmitBlockScope writing(module, VLX::EmitBlock::Evaluation);
+        coefficients = VLX::emitContribNoiseCoefficients(record, *record.statement);
+    }
     std::string load;
     table.emitLoadNoise(load);
     module.evalOpt().enabled = false;

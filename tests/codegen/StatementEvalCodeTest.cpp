@@ -12,6 +12,7 @@
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/EmitContext.h"
 #include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/EvalCode.h"
 #include "parser/GramAttribute.h"
@@ -238,9 +239,10 @@ public:
     {
     }
     const char* className() const override { return "NamedStatement"; }
-    void emitEvalCode(std::string& text, int indentation) override
+    // The name with the block it was written in.
+    void emitEvalCode(VLX::EmitContext& ctx) override
     {
-        text += name_ + "@" + std::to_string(indentation) + ";\n";
+        ctx.text() += name_ + (ctx.inEvaluationBlock() ? "@eval" : "@fn") + ";\n";
     }
     void emitModeText(std::string& text, int mode) override
     {
@@ -319,16 +321,17 @@ TEST_F(BlockEvalTest, RunsCloseWithTheirTags)
     cache.begins[s[3]] = 2;
     cache.closes[b.get()] = 2;
     std::string text;
-    b->emitEvalCode(text, 0);
+    VLX::EmitContext ctx(text, VLX::EmitBlock::Function);
+    b->emitEvalCode(ctx);
     EXPECT_EQ(text,
         "if(pPrivateInfo->_execInvarCode)   /* (blk:1) */\n{\n"
-        "s1@0;\ns2@0;\n"
+        "s1@fn;\ns2@fn;\n"
         "/* --- Cache var load ---  blk:1 (a) */\nsave1;\n}\nelse\n{\n"
         "/* --- Cache var restore ---  blk:1(a) */\nrestore1;\n"
         "}  /* end of _execInvarCode (blk:1(a)) */\n"
-        "s3@0;\n"
+        "s3@fn;\n"
         "if(pPrivateInfo->_execInvarCode)   /* (blk:2) */\n{\n"
-        "s4@0;\n"
+        "s4@fn;\n"
         "/* --- Cache var load ---  blk:2(b) */\nsave2;\n}\nelse\n{\n"
         "/* --- Cache var restore ---  blk:2(b) */\nrestore2;\n"
         "}  /* end of _execInvarCode (blk:2(b)) */\n");
@@ -343,11 +346,12 @@ TEST_F(BlockEvalTest, CompactModelGuards)
     };
     const Row rows[] = {
         {{"vlx_compact_model_noise", "vlx_compact_model_op"}, false,
-            "#if 0  /* do noise */ \ns1@0;\n#endif  /* do noise */\n"},
+            "#if 0  /* do noise */ \ns1@fn;\n#endif  /* do noise */\n"},
         {{"vlx_compact_model_op"}, false,
-            "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\ns1@4;\n} /* doOp */\n"},
-        {{"vlx_compact_model_op"}, true, "if(flags[1]) /* doOp */\n{\ns1@4;\n} /* doOp */\n"},
-        {{}, false, "s1@0;\n"},
+            "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\ns1@fn;\n} /* doOp */\n"},
+        {{"vlx_compact_model_op"}, true, "if(flags[1]) /* doOp */\n{\ns1@eval;\n} /* doOp */\n"},
+        {{}, false, "s1@fn;\n"},
+        {{}, true, "s1@eval;\n"},
     };
     for (const Row& row : rows) {
         std::vector<StatementRep*> s;
@@ -355,7 +359,7 @@ TEST_F(BlockEvalTest, CompactModelGuards)
         setAttribute(*b, row.attributes);
         module.evalBlock = row.evalBlock;
         std::string text;
-        b->emitEvalCode(text, 0);
+        b->StatementRep::emitEvalCode(text, 0);
         EXPECT_EQ(text, row.expected);
     }
     module.evalBlock = false;
@@ -363,7 +367,8 @@ TEST_F(BlockEvalTest, CompactModelGuards)
     std::unique_ptr<SequenceBlock> empty(block({}, none));
     setAttribute(*empty, {"vlx_compact_model_op"});
     std::string text;
-    empty->emitEvalCode(text, 0);
+    VLX::EmitContext ctx(text, VLX::EmitBlock::Function);
+    empty->emitEvalCode(ctx);
     EXPECT_EQ(text, "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\n} /* doOp */\n");
 }
 
@@ -377,7 +382,8 @@ TEST(ExpandedBlockEvalTest, MinimizeMemoryOpensAScopeForTheTemporaries)
         CacheModule module({}, session.context());
         ExpandedSequenceBlock block(session.context(), &module, SourceLocation());
         std::string text;
-        block.emitEvalCode(text, 0);
+        VLX::EmitContext ctx(text, VLX::EmitBlock::Function);
+        block.emitEvalCode(ctx);
         EXPECT_EQ(text,
             minimize ? "{ /* expanding inline function */\n} /* finish inline function */\n" : "");
     }

@@ -113,20 +113,20 @@ public:
     // --- Load code (codegen/stmt) ------------------------------------------------------------
     // The store of the value with its derivative, stimulus and noise variables; compiled out
     // with X_CMOPT when no DC or transient evaluation uses it.
-    void emitLoadCode(std::string& text, int indentation) override;
-    void emitLoadBody(std::string& text, int indentation);
+    void emitLoadCode(EmitContext& ctx) override;
+    void emitLoadBody(EmitContext& ctx);
     // The derivative variables of a real target after the store: one line per unknown of the
     // value, then zeroing lines for the unknowns the target depended on before.
     void emitDerivativeAssignments(
-        std::string& text, int indentation, CodeValue* value, const std::string& elementIndex);
+        std::string& text, CodeValue* value, const std::string& elementIndex);
     // The noise set-up of the value's sources and the noise coefficients of the target.
-    void emitNoiseCode(std::string& text, int indentation);
+    void emitNoiseCode(EmitContext& ctx);
     // The stimulus derivative variables of a real scalar target, recomputed through auxiliary
     // temporaries so that the value still reads the old ones.
     void emitAcStimDerivatives(std::string& text);
     // The derivative variables of the ddx requests met by this assignment; the second pass
     // writes those inside compact-model operator blocks.
-    void emitDdxCode(std::string& text, int indentation, bool unknownDerivatives, bool secondPass);
+    void emitDdxCode(EmitContext& ctx, bool unknownDerivatives, bool secondPass);
     // The resets of the ddx variables of a real variable a scan in the value stores (the
     // scanned value is a constant, so every derivative a request asks of it is zero, with its
     // derivatives by the unknowns the variable carried before), joined by commas; empty when
@@ -136,7 +136,7 @@ public:
 
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
     // The value-only store with the tracking of the target's reactive companion variables.
-    void emitEvalCode(std::string& text, int indentation) override;
+    void emitEvalCode(EmitContext& ctx) override;
 
 private:
     const char* target_;

@@ -70,14 +70,14 @@ public:
     // --- Load code (codegen/stmt) ------------------------------------------------------------
     // The additions of the value to the right-hand side and of its derivatives to the
     // Jacobian, resistive and reactive.
-    void emitLoadCode(std::string& text, int indentation) override;
+    void emitLoadCode(EmitContext& ctx) override;
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
     // The value added to the right-hand side and its reactive operator terms to the reactive
     // right-hand side.
-    void emitEvalCode(std::string& text, int indentation) override;
+    void emitEvalCode(EmitContext& ctx) override;
     // The run-time check of a statically shorted branch's collapse flag against this
     // contribution; empty in the evaluation block.
-    std::string emitZeroResistanceCheck() const;
+    std::string emitZeroResistanceCheck(const EmitContext& ctx) const;
     // The calls that hand the factor of each AC stimulus in the value to the runtime.
     void emitAcContributions(std::string& text) const;
     // "(branch,0)" for a named branch, else "(first, second)".

@@ -56,12 +56,12 @@ public:
     void propagateFlags() override;
 
     // --- Load code (codegen/stmt) ------------------------------------------------------------
-    void emitLoadCode(std::string& text, int indentation) override;
+    void emitLoadCode(EmitContext& ctx) override;
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
-    void emitEvalCode(std::string& text, int indentation) override;
+    void emitEvalCode(EmitContext& ctx) override;
     // The C text of the case statement: form 0 with the items' load forms, 1 with their
     // evaluation forms, 2 with their mode texts under the mode word.
-    void emitCaseCode(std::string& text, int indentation, int form, int modeWord);
+    void emitCaseCode(EmitContext& ctx, int form, int modeWord);
 
 private:
     // The description passes of the mode texts: the item statements in their order, the

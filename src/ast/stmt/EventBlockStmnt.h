@@ -47,13 +47,12 @@ public:
     void propagateFlags() override;
 
     // --- Load code (codegen/stmt) ------------------------------------------------------------
-    void emitLoadCode(std::string& text, int indentation) override;
+    void emitLoadCode(EmitContext& ctx) override;
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
-    void emitEvalCode(std::string& text, int indentation) override;
+    void emitEvalCode(EmitContext& ctx) override;
     // Appends "_evt<n> = <signal call>;" per event ("int " first with the initial-step flag,
     // which keeps only the initial-step events that apply in DC); true when one of them does.
-    bool emitEventFlags(
-        std::string& text, int indentation, bool withoutDerivatives, bool initialStepOnly);
+    bool emitEventFlags(std::string& text, bool withoutDerivatives, bool initialStepOnly);
 
 private:
     EventList* events_;

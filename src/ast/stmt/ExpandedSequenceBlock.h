@@ -25,11 +25,11 @@ public:
     void addCarriedTemp(const char* name, int kind);
     const std::vector<std::pair<const char*, int>>& temporaries() const { return temporaries_; }
     // With MINIMIZE_MEMORY the temporaries are declared in a C block around the block's text.
-    void emitLoadCode(std::string& text, int indentation) override;
+    void emitLoadCode(EmitContext& ctx) override;
     void emitModeText(std::string& text, int mode) override;
 
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
-    void emitEvalCode(std::string& text, int indentation) override;
+    void emitEvalCode(EmitContext& ctx) override;
 
 private:
     std::vector<std::pair<const char*, int>> temporaries_;

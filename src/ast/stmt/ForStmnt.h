@@ -64,7 +64,7 @@ public:
     void propagateFlags() override;
 
     // --- Load code (codegen/stmt) ------------------------------------------------------------
-    void emitLoadCode(std::string& text, int indentation) override;
+    void emitLoadCode(EmitContext& ctx) override;
     Symbol* initSymbol() const { return initSymbol_; }
     Symbol* stepSymbol() const { return stepSymbol_; }
     const std::string& initKey() const { return initKey_; }
@@ -97,7 +97,7 @@ public:
     }
 
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
-    void emitEvalCode(std::string& text, int indentation) override;
+    void emitEvalCode(EmitContext& ctx) override;
 
 private:
     const char* initName_;

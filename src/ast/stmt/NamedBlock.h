@@ -50,8 +50,8 @@ public:
     // The parameter declaration of the name; none when the block has no such parameter.
     InitDeclSpec* parameter(const char* name) const;
     // The re-initialisation of the block's locals at the start of its load text (only under
-    // MINIMIZE_MEMORY inside a module); the indentation is not used.
-    void emitLocalInit(std::string& text, int indentation) const;
+    // MINIMIZE_MEMORY inside a module).
+    void emitLocalInit(std::string& text) const;
 
     // --- Statement passes: checks, classification, data flow and expansion -----------------
     void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;

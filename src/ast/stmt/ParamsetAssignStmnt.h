@@ -47,7 +47,7 @@ public:
     }
 
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
-    void emitEvalCode(std::string& text, int indentation) override;
+    void emitEvalCode(EmitContext& ctx) override;
 
 private:
     const char* name_;

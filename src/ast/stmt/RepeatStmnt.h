@@ -48,9 +48,9 @@ public:
     void propagateFlags() override;
 
     // --- Load code (codegen/stmt) ------------------------------------------------------------
-    void emitLoadCode(std::string& text, int indentation) override;
+    void emitLoadCode(EmitContext& ctx) override;
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
-    void emitEvalCode(std::string& text, int indentation) override;
+    void emitEvalCode(EmitContext& ctx) override;
 
 private:
     GenericExpr* count_;

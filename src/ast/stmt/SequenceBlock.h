@@ -73,9 +73,9 @@ public:
     bool hasCompactModelOpAttr() const;
 
     // --- Load code (codegen/stmt) ------------------------------------------------------------
-    void emitLoadCode(std::string& text, int indentation) override;
+    void emitLoadCode(EmitContext& ctx) override;
     // The block's own form: local set-up, noise guard and the children's load forms.
-    void emitSequenceLoadCode(std::string& text, int indentation);
+    void emitSequenceLoadCode(EmitContext& ctx);
     // --- Copies (unrolling and generate expansion) -------------------------------------------
     // The index name of the old-style generate statement this block expands; none otherwise.
     const char* generateIndex() const { return generateIndexName_; }
@@ -88,7 +88,7 @@ public:
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
 
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
-    void emitEvalCode(std::string& text, int indentation) override;
+    void emitEvalCode(EmitContext& ctx) override;
 
 protected:
     // A block that shares a declaration list with the block it was copied from; the list is

@@ -23,6 +23,7 @@ namespace VLX {
 
 class AnalogFunctionSpec;
 class BranchCensus;
+class EmitContext;
 class GenericExpr;
 class ModuleRep;
 class AssignStmnt;
@@ -222,13 +223,16 @@ public:
     // The flow class the classification stored.
     void setFlowClass(int flowClass) { flowClass_ = flowClass; }
 
-    // The value-only C of the statement (codegen/stmt); containers, blank statements and
-    // generate constructs write nothing.
-    virtual void emitEvalCode(std::string& /*text*/, int /*indentation*/) { }
-    // The load and mode texts (codegen/stmt); blank statements,
-    // generate constructs (expanded before code is written), paramset statements and containers
-    // write none.
-    virtual void emitLoadCode(std::string& /*text*/, int /*mode*/) { }
+    // The value-only C of the statement onto the context's text, in the context's block
+    // (codegen/stmt); containers, blank statements and generate constructs write nothing.
+    virtual void emitEvalCode(EmitContext& /*context*/) { }
+    // The load text (codegen/stmt); blank statements, generate constructs (expanded before code
+    // is written), paramset statements and containers write none.
+    virtual void emitLoadCode(EmitContext& /*context*/) { }
+    // The same onto a text, in the block the enclosing module is writing (a function body when
+    // there is none); the number is not used (codegen/stmt/StatementEmit.cpp).
+    void emitEvalCode(std::string& text, int unused);
+    void emitLoadCode(std::string& text, int unused);
     virtual void emitModeText(std::string& /*text*/, int /*mode*/) { }
     // Appends the statement's source-like debug text at the nesting depth; the enclosing
     // block writes the indent of the first line (StatementDebugText.cpp).

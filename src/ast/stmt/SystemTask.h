@@ -40,7 +40,7 @@ public:
     void propagateFlags() override;
     // The load form is the evaluation form, in which the analog operators of the arguments are
     // also handed the derivatives of their inputs (SystemTaskCode.cpp).
-    void emitLoadCode(std::string& text, int mode) override;
+    void emitLoadCode(EmitContext& ctx) override;
     // The static check sets up the coefficient arrays of the Laplace and z-domain operators of
     // the arguments (SystemTaskCode.cpp).
     void emitModeText(std::string& text, int mode) override;
@@ -109,7 +109,7 @@ public:
     void checkInAnalogFunction(
         TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     // The message is printed in its guarded block (SystemTaskCode.cpp).
-    void emitEvalCode(std::string& text, int mode) override;
+    void emitEvalCode(EmitContext& ctx) override;
     // Every working argument is used by the evaluation only.
     void propagateFlags() override;
     void debugPrint(std::string& text, int depth) const override;
@@ -235,7 +235,7 @@ public:
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void checkInAnalogFunction(
         TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
-    void emitEvalCode(std::string& text, int mode) override;
+    void emitEvalCode(EmitContext& ctx) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;
 };
@@ -249,7 +249,7 @@ public:
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void checkInAnalogFunction(
         TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
-    void emitEvalCode(std::string& text, int mode) override;
+    void emitEvalCode(EmitContext& ctx) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;
 
@@ -266,7 +266,7 @@ public:
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void checkInAnalogFunction(
         TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
-    void emitEvalCode(std::string& text, int mode) override;
+    void emitEvalCode(EmitContext& ctx) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;
 };
@@ -280,7 +280,7 @@ public:
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void checkInAnalogFunction(
         TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
-    void emitEvalCode(std::string& text, int mode) override;
+    void emitEvalCode(EmitContext& ctx) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;
 
@@ -302,7 +302,7 @@ public:
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void checkInAnalogFunction(
         TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
-    void emitEvalCode(std::string& text, int mode) override;
+    void emitEvalCode(EmitContext& ctx) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;
 
@@ -344,8 +344,8 @@ public:
     void dropDdxRequest(const DdxChainEntry* chain) { ddxRequests_.remove(chain); }
     // The resets of the ddx variables of a target, as AssignStmnt::scanTargetDdxResets.
     std::string targetDdxResets(const SymbolicIdentifier& target, bool unknownDerivatives);
-    void emitLoadCode(std::string& text, int mode) override;
-    void emitEvalCode(std::string& text, int mode) override;
+    void emitLoadCode(EmitContext& ctx) override;
+    void emitEvalCode(EmitContext& ctx) override;
     void emitModeText(std::string& text, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;
@@ -372,7 +372,7 @@ public:
     void classifyFlow(FlowContext& flow) override;
     void trackDefinitions(VarDefTable& table, int pass) override;
     void propagateFlags() override;
-    void emitEvalCode(std::string& text, int mode) override;
+    void emitEvalCode(EmitContext& ctx) override;
     void emitModeText(std::string& text, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;

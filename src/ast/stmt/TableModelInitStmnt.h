@@ -23,8 +23,9 @@ public:
     // The copy is a plain blank statement: a copied call makes its own set-up when it expands.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;
-    void emitEvalCode(std::string& text, int indentation) override;
-    void emitLoadCode(std::string& text, int mode) override;
+    // Both forms write the table's set-up (codegen/stmt/TableModelInitCode.cpp).
+    void emitEvalCode(EmitContext& ctx) override;
+    void emitLoadCode(EmitContext& ctx) override;
 
 private:
     TableModelFunc* call_;

@@ -19,7 +19,7 @@ SetupContext setupContext(const GenericExpr& node)
 {
     ModuleRep* module = enclosingModule(&node);
     if (module == nullptr || !module->evalOptimisation()) return SetupContext::Plain;
-    return module->evalOpt().emitPhase == 1 ? SetupContext::EvalBlock : SetupContext::LoadSide;
+    return module->isEmittingEvalBlock() ? SetupContext::EvalBlock : SetupContext::LoadSide;
 }
 
 std::string argDataSlot(const NoiseContrib& source, const char* what)

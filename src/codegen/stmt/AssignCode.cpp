@@ -19,6 +19,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/TopStmntContainer.h"
+#include "codegen/EmitContext.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorFactorText.h"
@@ -110,24 +111,26 @@ bool AssignStmnt::hasNestedDdxRequests() const
     return false;
 }
 
-void AssignStmnt::emitLoadCode(std::string& text, int indentation)
+void AssignStmnt::emitLoadCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     // The usage bits are settled before any code is written, so the body goes straight into
     // the text, inside the disabled region when the core analysis does not use the value.
     if (!cmOptSetting(*this) || (usageMask1_ & 3u) != 0) {
-        emitLoadBody(text, indentation);
+        emitLoadBody(ctx);
         return;
     }
     text += "#if 0  /* NON_CORE_ANALOG */";
-    emitLoadBody(text, indentation);
+    emitLoadBody(ctx);
     text += "\n#endif\n";
 }
 
-void AssignStmnt::emitLoadBody(std::string& text, int indentation)
+void AssignStmnt::emitLoadBody(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += "\n";
     if (targetKind_ == 12) {
-        emitEvalCode(text, indentation);
+        emitEvalCode(ctx);
         return;
     }
     const std::string unkeyed =
@@ -144,8 +147,7 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
     std::string element;
     if (targetKind_ == 16 || targetKind_ == 17) element = arrayIndexText(target, select.get());
     ModuleRep* module = enclosingModule(this);
-    const bool ddx =
-        module == nullptr || !module->evalOptimisation() || module->isEmittingEvalBlock();
+    const bool ddx = module == nullptr || !module->evalOptimisation() || ctx.inEvaluationBlock();
     const bool nested = ddx && hasNestedDdxRequests();
     // A scan in the value leaves the variables it stores without derivatives and ddx values.
     ScanTargetResets resets(value_, inputState(), targetSymbol_, module, false,
@@ -154,11 +156,11 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
         });
     CodeValuePtr value = generateWithPreCode(*value_, text);
 
-    if (ddx) emitDdxCode(text, indentation, nested, false);
+    if (ddx) emitDdxCode(ctx, nested, false);
     if (targetKind_ == 10 || targetKind_ == 16 || targetKind_ == 27) {
-        emitDerivativeAssignments(text, indentation, value.get(), element);
+        emitDerivativeAssignments(text, value.get(), element);
         emitAcStimDerivatives(text);
-        emitNoiseCode(text, indentation);
+        emitNoiseCode(ctx);
     }
 
     std::string rounded;
@@ -193,7 +195,7 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
 }
 
 void AssignStmnt::emitDerivativeAssignments(
-    std::string& text, int /*indentation*/, CodeValue* value, const std::string& elementIndex)
+    std::string& text, CodeValue* value, const std::string& elementIndex)
 {
     if (targetKind_ != 10 && targetKind_ != 16) return;
     if (targetSymbol_ == nullptr) notYetBuilt("the derivatives of an unresolved target");
@@ -227,7 +229,7 @@ void AssignStmnt::emitDerivativeAssignments(
     }
 }
 
-void AssignStmnt::emitNoiseCode(std::string& text, int /*indentation*/)
+void AssignStmnt::emitNoiseCode(EmitContext& ctx)
 {
     std::string noise;
     ExprCollection found;
@@ -256,8 +258,8 @@ void AssignStmnt::emitNoiseCode(std::string& text, int /*indentation*/)
         }
     }
     if (noise.empty()) return;
-    ModuleRep* module = enclosingModule(this);
-    if (module && module->isEmittingEvalBlock())
+    std::string& text = ctx.text();
+    if (ctx.inEvaluationBlock())
         text += "if(flags[0]) /* do noise */\n{\n";
     else
         text += "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
@@ -274,8 +276,9 @@ std::string idtAuxName(const Symbol& symbol, const std::string& unknown)
 
 } // namespace
 
-void AssignStmnt::emitEvalCode(std::string& text, int indentation)
+void AssignStmnt::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     const std::string unkeyed =
         targetKey().empty() && targetName() ? std::string(targetName()) : std::string();
     const std::string& key = targetKey().empty() ? unkeyed : targetKey();
@@ -295,7 +298,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     // resets the ddt companions of the variables it stores.
     const bool tracking =
         module && !(owner && owner->isAnalogFunction()) && top && top->kind() == 1;
-    const bool ddx = !module || !module->evalOptimisation() || module->isEmittingEvalBlock();
+    const bool ddx = !module || !module->evalOptimisation() || ctx.inEvaluationBlock();
     // A scan in the value resets the ddx values of the variables it stores as well.
     ScanTargetResets resets(value(), tracking ? inputState() : nullptr, targetSymbol(), module,
         true, [this, ddx](const SymbolicIdentifier& target) {
@@ -315,7 +318,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
         text += operatorPrecomputeText(value());
         text += emitLaplaceScaleReport(value());
     }
-    if (ddx) emitDdxCode(text, indentation, false, true);
+    if (ddx) emitDdxCode(ctx, false, true);
 
     const int selectKind = rangeSelect() ? 1 : 0;
     // The value where C needs an integer, for the integer targets only.
@@ -511,7 +514,7 @@ public:
     // The first pass with derivatives by the unknowns also writes, into the memo, the text and
     // the declared names of the first pass without them, with the source texts that text
     // prints; it answers whether it could.
-    bool emit(std::string& out, DdxCodeMemo* withoutUnknowns = nullptr);
+    bool emit(EmitContext& ctx, DdxCodeMemo* withoutUnknowns = nullptr);
 
 private:
     // Also listed in the declared names when a list is given.
@@ -530,8 +533,9 @@ private:
     std::vector<std::string>* declared_;
 };
 
-bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
+bool AssignDdxEmitter::emit(EmitContext& ctx, DdxCodeMemo* withoutUnknowns)
 {
+    std::string& out = ctx.text();
     GenericExpr* value = assignment_.value();
     if (!value) return false;
     // The pass without unknowns differentiates by the same quantities in the same order, less
@@ -656,10 +660,8 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
     }
     if (nonZero) {
         if (secondPass_) {
-            ModuleRep* module = enclosingModule(value);
-            out += module && module->isEmittingEvalBlock()
-                ? "if(flags[1]) /* doOp */\n{\n"
-                : "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\n";
+            out += ctx.inEvaluationBlock() ? "if(flags[1]) /* doOp */\n{\n"
+                                           : "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\n";
         } else {
             out += "{\n";
         }
@@ -712,9 +714,9 @@ std::string AssignStmnt::scanTargetDdxResets(
         ddxRequests(), target, value()->temporaries(), inputState(), unknownDerivatives);
 }
 
-void AssignStmnt::emitDdxCode(
-    std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
+void AssignStmnt::emitDdxCode(EmitContext& ctx, bool unknownDerivatives, bool secondPass)
 {
+    std::string& text = ctx.text();
     if (ddxRequests().empty()) return;
     // Only asked whether a name is in it.
     std::unordered_set<std::string> done;
@@ -752,7 +754,7 @@ void AssignStmnt::emitDdxCode(
         // The right-hand-side function asks for the pass without unknowns next: it is written
         // here too, from the same derivatives.
         auto fresh = std::make_shared<DdxCodeMemo>();
-        if (AssignDdxEmitter(*this, chains, true, false, done).emit(text, fresh.get())) {
+        if (AssignDdxEmitter(*this, chains, true, false, done).emit(ctx, fresh.get())) {
             fresh->owner = this;
             fresh->value = value_;
             keepRequests(*fresh, ddxRequests());
@@ -769,7 +771,7 @@ void AssignStmnt::emitDdxCode(
         std::size_t start = text.size();
         {
             LeafTextRecording recording(*value_, fresh->leaves);
-            AssignDdxEmitter(*this, chains, false, false, done, &fresh->declared).emit(text);
+            AssignDdxEmitter(*this, chains, false, false, done, &fresh->declared).emit(ctx);
         }
         fresh->text.assign(text, start, std::string::npos);
         fresh->secondPassIdle = true;
@@ -777,7 +779,7 @@ void AssignStmnt::emitDdxCode(
             if (!chain.empty() && takesChain(chain, true)) fresh->secondPassIdle = false;
         ddxMemo_ = std::move(fresh);
     }
-    if (secondPass) AssignDdxEmitter(*this, chains, unknownDerivatives, true, done).emit(text);
+    if (secondPass) AssignDdxEmitter(*this, chains, unknownDerivatives, true, done).emit(ctx);
 }
 
 void AssignStmnt::emitAcStimDerivatives(std::string& text)
@@ -822,7 +824,7 @@ std::string assignmentCText(AssignStmnt& assignment, const std::string& target, 
 {
     if (kind == 12) {
         std::string evaluation;
-        assignment.emitEvalCode(evaluation, 4);
+        assignment.StatementRep::emitEvalCode(evaluation, 0);
         return evaluation;
     }
     return storeCText(target, kind, assignment.value(), assignment.indices(),

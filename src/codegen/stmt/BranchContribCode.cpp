@@ -10,6 +10,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/StatementClassify.h"
+#include "codegen/EmitContext.h"
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/OperatorFactorText.h"
 #include "codegen/expr/OperatorPrecompute.h"
@@ -77,8 +78,9 @@ std::string checkedIndex(const BranchContribStmnt& contribution, int index, cons
 
 } // namespace
 
-void BranchContribStmnt::emitLoadCode(std::string& text, int /*indentation*/)
+void BranchContribStmnt::emitLoadCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     if (branch_ == nullptr) notYetBuilt("the load code of an unresolved contribution");
     ModuleRep* module = enclosingModule(this);
     text += "\n";
@@ -88,14 +90,14 @@ void BranchContribStmnt::emitLoadCode(std::string& text, int /*indentation*/)
     CodeValuePtr value = generateWithPreCode(*value_, text);
     bool switchBranch = branch_->branchType() == 3;
     if (switchBranch && module) text += changeFlowCall(*branch_, accessKind_, *module, true);
-    if (branch_->isStaticallyShorted()) text += emitZeroResistanceCheck();
+    if (branch_->isStaticallyShorted()) text += emitZeroResistanceCheck(ctx);
     if (module == nullptr) notYetBuilt("the load code of a contribution outside a module");
 
     EquationPair pair = equationPair(*this);
     std::string rhs = checkedIndex(
         *this, module->rhsPairIndex(pair.first.c_str(), pair.secondText()), "right-hand-side", "");
     std::string valueText = value->text();
-    if (branch_->isIndependentSource() && !module->isEmittingEvalBlock())
+    if (branch_->isIndependentSource() && !ctx.inEvaluationBlock())
         valueText = "VLX_SOURCELEVEL*(" + valueText + ")";
     text += "_rhsVal[" + rhs + "] += " + valueText + ";\n";
 
@@ -134,14 +136,15 @@ void BranchContribStmnt::emitLoadCode(std::string& text, int /*indentation*/)
     std::string correction = limitCorrectionSum(*this, *value);
     if (!correction.empty()) text += "_rhsVal[" + rhs + "] += " + correction + ";\n";
     emitAcContributions(text);
-    text += contributionNoiseText(*this, *module);
+    text += contributionNoiseText(*this, *module, ctx);
 }
 
-std::string contributionNoiseText(const BranchContribStmnt& contribution, const ModuleRep& module)
+std::string contributionNoiseText(
+    const BranchContribStmnt& contribution, const ModuleRep& module, const EmitContext& ctx)
 {
     const auto* record = static_cast<const ContribNoiseRecord*>(contribution.noiseEntry());
     if (record == nullptr) return std::string();
-    if (module.isEmittingEvalBlock()) {
+    if (ctx.inEvaluationBlock()) {
         std::string inner = emitContribNoiseCoefficients(*record, contribution);
         return inner.empty() ? inner : "if(flags[0]) /* do noise */\n{\n" + inner + "}\n";
     }
@@ -151,10 +154,10 @@ std::string contributionNoiseText(const BranchContribStmnt& contribution, const 
     return inner.empty() ? inner : "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + inner + "}\n";
 }
 
-std::string BranchContribStmnt::emitZeroResistanceCheck() const
+std::string BranchContribStmnt::emitZeroResistanceCheck(const EmitContext& ctx) const
 {
     ModuleRep* module = enclosingModule(this);
-    if (module == nullptr || branch_ == nullptr || module->isEmittingEvalBlock()) return "";
+    if (module == nullptr || branch_ == nullptr || ctx.inEvaluationBlock()) return "";
     std::string first = branch_->firstNode().empty() ? "0" : branch_->firstNode();
     std::string second = branch_->secondNode().empty() ? "0" : branch_->secondNode();
     escapeCStringInPlace(first);
@@ -178,8 +181,9 @@ std::string BranchContribStmnt::emitZeroResistanceCheck() const
         first + "' and '" + second + tail + "}\n";
 }
 
-void BranchContribStmnt::emitEvalCode(std::string& text, int /*indentation*/)
+void BranchContribStmnt::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += "\n";
     const bool operators = value() && holdsOperator(*value());
     if (operators) text += operatorPrecomputeText(value());
@@ -188,7 +192,7 @@ void BranchContribStmnt::emitEvalCode(std::string& text, int /*indentation*/)
     if (!module || !contributed) return;
     bool switchBranch = contributed->branchType() == 3;
     if (switchBranch) text += changeFlowCall(*contributed, accessKind(), *module, false);
-    if (contributed->isStaticallyShorted()) text += emitZeroResistanceCheck();
+    if (contributed->isStaticallyShorted()) text += emitZeroResistanceCheck(ctx);
     const char* first = nullptr;
     const char* second = nullptr;
     if (contributed->branchType() == 0) {

@@ -7,6 +7,7 @@
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/CaseStmnt.h"
+#include "codegen/EmitContext.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/stmt/BlockCache.h"
@@ -31,22 +32,22 @@ void CaseStmnt::registerInvariance()
     }
 }
 
-void CaseStmnt::emitLoadCode(std::string& text, int indentation)
+void CaseStmnt::emitLoadCode(EmitContext& ctx)
 {
-    emitCaseCode(text, indentation, 0, 2);
+    emitCaseCode(ctx, 0, 2);
 }
 
 namespace {
 
-void emitItemStatement(StatementRep* statement, std::string& text, int level, int form, int mode)
+void emitItemStatement(StatementRep* statement, EmitContext& ctx, int form, int mode)
 {
     if (statement == nullptr) return;
     if (form == 0)
-        statement->emitLoadCode(text, level);
+        statement->emitLoadCode(ctx);
     else if (form == 1)
-        statement->emitEvalCode(text, level);
+        statement->emitEvalCode(ctx);
     else
-        statement->emitModeText(text, mode);
+        statement->emitModeText(ctx.text(), mode);
 }
 
 // An identifier of a net or a register: its value is no C value of the analog block.
@@ -70,8 +71,9 @@ bool isLogicIdentifier(const GenericExpr& expression)
 
 } // namespace
 
-void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int modeWord)
+void CaseStmnt::emitCaseCode(EmitContext& ctx, int form, int modeWord)
 {
+    std::string& text = ctx.text();
     if (form == 2 && (modeWord & 2) != 0) setEmissionMark(false);
     // The description passes neither keep the C text of a case statement nor record the names
     // it reads (only marking does): they walk its item statements alone.
@@ -92,6 +94,7 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
     // statement's text apart until it knows whether the statement is written at all.
     std::string modeCode;
     std::string& code = form != 2 ? text : modeCode;
+    EmitContext codeCtx = ctx.onText(code);
     // The C slice computes the ddx values of the selector before it as well.
     if (form == 2 && (modeWord & 1) == 0) code += ddxRecomputeText(selector_, false);
     bool logic = false;
@@ -149,7 +152,7 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
             code += ")\n";
             if (!skipStatements) {
                 code += "{\n";
-                emitItemStatement(item->statement, code, indentation + 8, form, modeWord);
+                emitItemStatement(item->statement, codeCtx, form, modeWord);
                 code += flatArms ? "\nbreak;\n}\n" : "\n}\n";
             }
         }
@@ -157,7 +160,7 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
     if (defaultItem != nullptr) {
         code += itemCount < 2 || flatArms ? "{ /* default */\n" : "else\n{\n";
         if (!skipStatements) {
-            emitItemStatement(defaultItem->statement, code, indentation + 8, form, modeWord);
+            emitItemStatement(defaultItem->statement, codeCtx, form, modeWord);
             code += "\n}\n";
         }
     }
@@ -179,6 +182,7 @@ void CaseStmnt::walkCaseItemsForDescription(int modeWord)
             location(), VLX_MSG(CaseSelectorVariableExpression), selector_->toSourceText().c_str());
     if (items_ == nullptr) return;
     std::string discarded;
+    EmitContext discardedCtx(discarded, currentEmitBlock(enclosingModule(this)));
     CaseItem* defaultItem = nullptr;
     for (CaseItem* item : *items_) {
         if (item == nullptr) continue;
@@ -186,19 +190,21 @@ void CaseStmnt::walkCaseItemsForDescription(int modeWord)
             if (defaultItem == nullptr) defaultItem = item;
             continue;
         }
-        emitItemStatement(item->statement, discarded, 0, 2, modeWord);
+        emitItemStatement(item->statement, discardedCtx, 2, modeWord);
     }
-    if (defaultItem != nullptr) emitItemStatement(defaultItem->statement, discarded, 0, 2, modeWord);
+    if (defaultItem != nullptr)
+        emitItemStatement(defaultItem->statement, discardedCtx, 2, modeWord);
 }
 
-void CaseStmnt::emitEvalCode(std::string& text, int indentation)
+void CaseStmnt::emitEvalCode(EmitContext& ctx)
 {
-    emitCaseCode(text, indentation, 1, 2);
+    emitCaseCode(ctx, 1, 2);
 }
 
 void CaseStmnt::emitModeText(std::string& text, int mode)
 {
-    emitCaseCode(text, 0, 2, mode);
+    EmitContext ctx(text, currentEmitBlock(enclosingModule(this)));
+    emitCaseCode(ctx, 2, mode);
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ast/stmt/CondStmnt.h"
+#include "codegen/EmitContext.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/OperatorPrecompute.h"
@@ -39,8 +40,9 @@ void CondStmnt::registerInvariance()
     registerChildInvariance(else_);
 }
 
-void CondStmnt::emitLoadCode(std::string& text, int indentation)
+void CondStmnt::emitLoadCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     auto head = [&text](CondStmnt& arm) {
         text += "\n";
         ScanTargetResets resets(
@@ -53,25 +55,26 @@ void CondStmnt::emitLoadCode(std::string& text, int indentation)
         text += "\ndo {\n";
         for (CondStmnt* arm : arms) {
             head(*arm);
-            if (arm->then_ != nullptr) arm->then_->emitLoadCode(text, indentation + 4);
+            if (arm->then_ != nullptr) arm->then_->emitLoadCode(ctx);
             text += "break;\n}\n";
         }
-        if (arms.back()->else_ != nullptr) arms.back()->else_->emitLoadCode(text, indentation + 4);
+        if (arms.back()->else_ != nullptr) arms.back()->else_->emitLoadCode(ctx);
         text += "} while (0);\n";
         return;
     }
     head(*this);
-    if (then_ != nullptr) then_->emitLoadCode(text, indentation + 4);
+    if (then_ != nullptr) then_->emitLoadCode(ctx);
     text += "}\n";
     if (else_ != nullptr) {
         text += "else\n{\n";
-        else_->emitLoadCode(text, indentation + 4);
+        else_->emitLoadCode(ctx);
         text += "}\n";
     }
 }
 
-void CondStmnt::emitEvalCode(std::string& text, int indentation)
+void CondStmnt::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     auto head = [&text](CondStmnt& arm) {
         text += "\n";
         if (arm.condition() && holdsOperator(*arm.condition())) {
@@ -87,19 +90,19 @@ void CondStmnt::emitEvalCode(std::string& text, int indentation)
         text += "\ndo {\n";
         for (CondStmnt* arm : arms) {
             head(*arm);
-            if (arm->thenPart()) arm->thenPart()->emitEvalCode(text, indentation + 4);
+            if (arm->thenPart()) arm->thenPart()->emitEvalCode(ctx);
             text += "break;\n}\n";
         }
-        if (arms.back()->elsePart()) arms.back()->elsePart()->emitEvalCode(text, indentation + 4);
+        if (arms.back()->elsePart()) arms.back()->elsePart()->emitEvalCode(ctx);
         text += "} while (0);\n";
         return;
     }
     head(*this);
-    if (thenPart()) thenPart()->emitEvalCode(text, indentation + 4);
+    if (thenPart()) thenPart()->emitEvalCode(ctx);
     text += "}\n";
     if (elsePart()) {
         text += "else\n{\n";
-        elsePart()->emitEvalCode(text, indentation + 4);
+        elsePart()->emitEvalCode(ctx);
         text += "}\n";
     }
 }

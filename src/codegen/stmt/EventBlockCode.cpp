@@ -5,6 +5,7 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "codegen/CWriter.h"
+#include "codegen/EmitContext.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/StatementInvariance.h"
 #include "module/ModuleRep.h"
@@ -16,11 +17,12 @@ void EventBlockStmnt::registerInvariance()
     if (invarianceBlockCache(*this) != nullptr) registerChildInvariance(body_);
 }
 
-void EventBlockStmnt::emitLoadCode(std::string& text, int indentation)
+void EventBlockStmnt::emitLoadCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
+    if (ctx.inEvaluationBlock()) return;
     ModuleRep* module = enclosingModule(this);
-    if (module != nullptr && module->isEmittingEvalBlock()) return;
-    bool initialStepInDc = emitEventFlags(text, indentation, false, false);
+    bool initialStepInDc = emitEventFlags(text, false, false);
     CWriter c(text);
     c.put({"if("});
     bool first = true;
@@ -36,13 +38,13 @@ void EventBlockStmnt::emitLoadCode(std::string& text, int indentation)
             module->evalOptBlock() != nullptr)
             c.line({module->cName(), "_staticBlockEvaluation(pInst,  ldr);"});
         else
-            body_->emitLoadCode(text, indentation + 4);
+            body_->emitLoadCode(ctx);
     }
     c.blankLine().close();
 }
 
 bool EventBlockStmnt::emitEventFlags(
-    std::string& text, int /*indentation*/, bool withoutDerivatives, bool initialStepOnly)
+    std::string& text, bool withoutDerivatives, bool initialStepOnly)
 {
     bool any = false;
     for (const Event* event : events()) {
@@ -64,11 +66,12 @@ bool EventBlockStmnt::emitEventFlags(
     return any;
 }
 
-void EventBlockStmnt::emitEvalCode(std::string& text, int indentation)
+void EventBlockStmnt::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
+    if (ctx.inEvaluationBlock()) return;
     ModuleRep* module = enclosingModule(this);
-    if (module && module->isEmittingEvalBlock()) return;
-    bool any = emitEventFlags(text, indentation, true, false);
+    bool any = emitEventFlags(text, true, false);
     CWriter c(text);
     c.put({"if("});
     bool first = true;
@@ -83,7 +86,7 @@ void EventBlockStmnt::emitEvalCode(std::string& text, int indentation)
             module->evalOptBlock() != nullptr)
             c.line({module->cName(), "_staticBlockEvaluation(pInst,  ldr);"});
         else
-            body()->emitEvalCode(text, indentation + 4);
+            body()->emitEvalCode(ctx);
     }
     c.blankLine().close();
 }

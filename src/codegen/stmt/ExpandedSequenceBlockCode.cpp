@@ -4,6 +4,7 @@
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "codegen/CWriter.h"
+#include "codegen/EmitContext.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/LoadCode.h"
 #include "driver/CompilerOptions.h"
@@ -15,13 +16,13 @@
 
 namespace VLX {
 
-void ExpandedSequenceBlock::emitLoadCode(std::string& text, int indentation)
+void ExpandedSequenceBlock::emitLoadCode(EmitContext& ctx)
 {
     if (!minimizeMemorySetting(*this)) {
-        emitSequenceLoadCode(text, indentation);
+        emitSequenceLoadCode(ctx);
         return;
     }
-    CWriter c(text);
+    CWriter& c = ctx.out();
     c.openBrace({" /* expanding function(s) */"});
     for (const auto& [name, kind] : temporaries_) {
         if (kind == 10)
@@ -29,15 +30,16 @@ void ExpandedSequenceBlock::emitLoadCode(std::string& text, int indentation)
         else if (kind == 11)
             c.line({"int ", name, " = 0;"});
     }
-    emitSequenceLoadCode(text, indentation + 4);
+    emitSequenceLoadCode(ctx);
     c.close({" /* finish expanding function(s) */"});
 }
 
-void ExpandedSequenceBlock::emitEvalCode(std::string& text, int indentation)
+void ExpandedSequenceBlock::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     bool minimize = context() && context()->session().options().settings().minimizeMemory();
     if (!minimize) {
-        SequenceBlock::emitEvalCode(text, indentation);
+        SequenceBlock::emitEvalCode(ctx);
         return;
     }
     CWriter c(text);
@@ -49,7 +51,7 @@ void ExpandedSequenceBlock::emitEvalCode(std::string& text, int indentation)
         else if (temporary.second == SymbolInteger)
             c.line({"int ", name, " = 0;"});
     }
-    SequenceBlock::emitEvalCode(text, indentation + 4);
+    SequenceBlock::emitEvalCode(ctx);
     c.close({" /* finish inline function */"});
 }
 

@@ -5,6 +5,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/ForStmnt.h"
 #include "codegen/CWriter.h"
+#include "codegen/EmitContext.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/StatementModeText.h"
@@ -75,12 +76,13 @@ void loopDerivatives(std::string& text, int kind, const Symbol* symbol, const st
 
 } // namespace
 
-void ForStmnt::emitLoadCode(std::string& text, int indentation)
+void ForStmnt::emitLoadCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     CWriter c(text);
     c.blankLine();
     if (unrolled_ != nullptr) {
-        unrolled_->emitLoadCode(text, indentation);
+        unrolled_->emitLoadCode(ctx);
         return;
     }
     const std::string initKey = initStorageKey();
@@ -109,7 +111,7 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
             inPartState(conditionState(), [this] { return collectOperatorPreCode(*condition_); });
         c.open({"while(", condition_->toCText(), ")"});
     }
-    if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    if (body_ != nullptr) body_->emitLoadCode(ctx);
     c.blankLine().line({"/* For-loop increment */"});
     // The increment runs after the body: its variables carry the derivatives they have when
     // the body ends, not those they had before the loop.
@@ -153,12 +155,13 @@ std::string loopAssignmentText(const StatementRep& loop, const std::string& key,
 
 } // namespace
 
-void ForStmnt::emitEvalCode(std::string& text, int indentation)
+void ForStmnt::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     CWriter c(text);
     c.blankLine();
     if (unrolled()) {
-        unrolled()->emitEvalCode(text, indentation);
+        unrolled()->emitEvalCode(ctx);
         return;
     }
     text += loopAssignmentText(*this, initStorageKey(), initKind(), initIndices(), initValue());
@@ -167,7 +170,7 @@ void ForStmnt::emitEvalCode(std::string& text, int indentation)
     text +=
         inPartState(conditionState(), [this] { return operatorPrecomputeText(loopCondition()); });
     c.open({"while(", loopCondition() ? loopCondition()->toCText() : std::string(), ")"});
-    if (body()) body()->emitEvalCode(text, indentation + 4);
+    if (body()) body()->emitEvalCode(ctx);
     c.blankLine().line({"/* For-loop increment */"});
     text += loopAssignmentText(*this, stepStorageKey(), stepKind(), stepIndices(), stepValue());
     c.put({inPartState(

@@ -16,6 +16,7 @@ namespace VLX {
 
 class Branch;
 class BranchContribStmnt;
+class EmitContext;
 class GenericExpr;
 class ModuleRep;
 class StatementRep;
@@ -33,7 +34,8 @@ std::string changeFlowCall(
 // The noise of a contribution with a noise record: the argData coefficients under the noise
 // flag in the evaluation block, else the additions under the loader's noise test; empty
 // without a record.
-std::string contributionNoiseText(const BranchContribStmnt& contribution, const ModuleRep& module);
+std::string contributionNoiseText(
+    const BranchContribStmnt& contribution, const ModuleRep& module, const EmitContext& ctx);
 
 // A code value that is deleted with its holder.
 struct CodeValueDeleter {

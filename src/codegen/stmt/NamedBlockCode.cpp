@@ -13,7 +13,7 @@ namespace VLX {
 // Under MINIMIZE_MEMORY the locals of a named block in a module start every evaluation afresh:
 // its real and integer variables that keep no value between evaluations are zeroed and its
 // parameters take their values again. Memory states, strings and arrays are left alone.
-void NamedBlock::emitLocalInit(std::string& text, int /*indentation*/) const
+void NamedBlock::emitLocalInit(std::string& text) const
 {
     if (!minimizeMemorySetting(*this)) return;
     ModuleRep* module = enclosingModule(this);

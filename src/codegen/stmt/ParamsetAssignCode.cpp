@@ -1,11 +1,13 @@
 // The code of paramset assignments: the store of the value in the evaluation form.
 #include "ast/expr/GenericExpr.h"
+#include "codegen/EmitContext.h"
 #include "ast/stmt/ParamsetAssignStmnt.h"
 
 namespace VLX {
 
-void ParamsetAssignStmnt::emitEvalCode(std::string& text, int /*indentation*/)
+void ParamsetAssignStmnt::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += getMangledSymbolName(dottedName().c_str(), nullptr) + " = " +
         (value() ? value()->toCText() : std::string()) + ";\n";
 }

@@ -7,6 +7,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "codegen/CWriter.h"
+#include "codegen/EmitContext.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/LoadCode.h"
@@ -23,8 +24,9 @@ void RepeatStmnt::registerInvariance()
     registerChildInvariance(body_);
 }
 
-void RepeatStmnt::emitLoadCode(std::string& text, int indentation)
+void RepeatStmnt::emitLoadCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     CWriter c(text);
     c.blankLine();
     {
@@ -32,16 +34,17 @@ void RepeatStmnt::emitLoadCode(std::string& text, int indentation)
         CodeValuePtr count = generateWithPreCode(*count_, text);
         c.open({loopHeader()});
     }
-    if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    if (body_ != nullptr) body_->emitLoadCode(ctx);
     c.close();
 }
 
-void RepeatStmnt::emitEvalCode(std::string& text, int indentation)
+void RepeatStmnt::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     CWriter c(text);
     c.blankLine();
     c.open({loopHeader()});
-    if (body()) body()->emitEvalCode(text, indentation + 4);
+    if (body()) body()->emitEvalCode(ctx);
     c.close();
 }
 

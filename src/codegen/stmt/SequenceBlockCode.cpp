@@ -6,6 +6,7 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "codegen/CWriter.h"
+#include "codegen/EmitContext.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/StatementInvariance.h"
@@ -50,34 +51,31 @@ void SequenceBlock::registerInvariance()
     if (!openOnEntry && cache->inRun()) cache->closeRun(this);
 }
 
-void SequenceBlock::emitLoadCode(std::string& text, int indentation)
+void SequenceBlock::emitLoadCode(EmitContext& ctx)
 {
-    emitSequenceLoadCode(text, indentation);
+    emitSequenceLoadCode(ctx);
 }
 
-void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
+void SequenceBlock::emitSequenceLoadCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     if (hasCompactModelOpAttr()) return;
-    if (auto* named = dynamic_cast<const NamedBlock*>(this))
-        named->emitLocalInit(text, indentation);
+    if (auto* named = dynamic_cast<const NamedBlock*>(this)) named->emitLocalInit(text);
     ModuleRep* module = enclosingModule(this);
     if (module == nullptr) {
         for (StatementRep* statement : statements())
-            if (statement != nullptr) statement->emitLoadCode(text, indentation + 4);
+            if (statement != nullptr) statement->emitLoadCode(ctx);
         return;
     }
     bool noiseGuard = hasCompactModelNoiseAttr();
-    int level = indentation;
-    CWriter c(text);
-    if (noiseGuard) {
-        c.open({module->isEmittingEvalBlock() ? "if(flags[0]) /* doNoise */"
-                                              : "if((ldr->pDoNoise)(ldr, pInst))"});
-        level += 4;
-    }
+    CWriter& c = ctx.out();
+    if (noiseGuard)
+        c.open({ctx.inEvaluationBlock() ? "if(flags[0]) /* doNoise */"
+                                        : "if((ldr->pDoNoise)(ldr, pInst))"});
     // Runs of invariant statements execute only while the instance asks for invariant code;
     // otherwise the variables they cache are restored.
-    // The runs were numbered when the block cache was prepared; the indentation handed on
-    // writes nothing, so the invariance of each statement is not asked again here.
+    // The runs were numbered when the block cache was prepared, so the invariance of each
+    // statement is not asked again here.
     BlockCache* cache = module->blockCache();
     for (StatementRep* statement : statements()) {
         if (statement == nullptr) continue;
@@ -87,7 +85,7 @@ void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
             else if (BlockCache::RunNumber ended = cache->runEndingAt(statement))
                 cache->emitRunClose(text, ended, false);
         }
-        statement->emitLoadCode(text, level);
+        statement->emitLoadCode(ctx);
     }
     if (cache != nullptr)
         if (BlockCache::RunNumber open = cache->runClosedBy(this))
@@ -95,26 +93,26 @@ void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
     if (noiseGuard) c.close({" /* doNoise */"});
 }
 
-void SequenceBlock::emitEvalCode(std::string& text, int indentation)
+void SequenceBlock::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     ModuleRep* module = enclosingModule(this);
     if (!module) {
         for (StatementRep* statement : statements())
-            if (statement) statement->emitEvalCode(text, indentation);
+            if (statement) statement->emitEvalCode(ctx);
         return;
     }
-    CWriter c(text);
+    CWriter& c = ctx.out();
     const bool noiseOff = hasCompactModelNoiseAttr();
     const bool opGuard = !noiseOff && hasCompactModelOpAttr();
     if (noiseOff) {
         c.line({"#if 0  /* do noise */ "});
     } else if (opGuard) {
-        c.open({module->isEmittingEvalBlock() ? "if(flags[1]) /* doOp */"
-                                              : "if((ldr->pEvalOutVarBlock)(ldr, pInst))"});
-        indentation += 4;
+        c.open({ctx.inEvaluationBlock() ? "if(flags[1]) /* doOp */"
+                                        : "if((ldr->pEvalOutVarBlock)(ldr, pInst))"});
     }
-    // The runs were numbered when the block cache was prepared; the indentation handed on
-    // writes nothing, so the invariance of each statement is not asked again here.
+    // The runs were numbered when the block cache was prepared, so the invariance of each
+    // statement is not asked again here.
     BlockCache* cache = module->blockCache();
     for (StatementRep* statement : statements()) {
         if (!statement) continue;
@@ -124,7 +122,7 @@ void SequenceBlock::emitEvalCode(std::string& text, int indentation)
             else if (BlockCache::RunNumber ended = cache->runEndingAt(statement))
                 cache->emitRunClose(text, ended, false);
         }
-        statement->emitEvalCode(text, indentation);
+        statement->emitEvalCode(ctx);
     }
     if (cache)
         if (BlockCache::RunNumber open = cache->runClosedBy(this))

@@ -10,6 +10,7 @@
 #include "ast/stmt/FormatString.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/TopStmntContainer.h"
+#include "codegen/EmitContext.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/ModuleCodeGen.h"
@@ -129,14 +130,14 @@ void translateLiteral(const StatementRep& task, const StringConst& literal,
 
 // --- Operator set-up ---------------------------------------------------------------------------
 
-void SystemTask::emitLoadCode(std::string& text, int mode)
+void SystemTask::emitLoadCode(EmitContext& ctx)
 {
     struct LoadFormScope {
         bool& flag;
         explicit LoadFormScope(bool& set) : flag(set) { flag = true; }
         ~LoadFormScope() { flag = false; }
     } scope(loadForm_);
-    emitEvalCode(text, mode);
+    emitEvalCode(ctx);
 }
 
 std::string SystemTask::operatorSetUpText(const GenericExpr* value) const
@@ -146,8 +147,9 @@ std::string SystemTask::operatorSetUpText(const GenericExpr* value) const
 
 // --- Message tasks ---------------------------------------------------------------------------
 
-void StrobeTaskBase::emitEvalCode(std::string& text, int /*mode*/)
+void StrobeTaskBase::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += "\n";
     MessageCall call;
     const ExprList& arguments = workingArguments();
@@ -230,7 +232,7 @@ std::string StringStrobeTask::callPrefix() const
 
 void StringStrobeTask::emitModeText(std::string& text, int mode)
 {
-    if ((mode & 1) == 0) emitEvalCode(text, mode);
+    if ((mode & 1) == 0) StatementRep::emitEvalCode(text, mode);
 }
 
 std::string FatalTask::callPrefix() const
@@ -248,15 +250,17 @@ std::string FatalTask::exitRequestText() const
 
 // --- File tasks ------------------------------------------------------------------------------
 
-void FileCloseTask::emitEvalCode(std::string& text, int /*mode*/)
+void FileCloseTask::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += "\n";
     text += debugStrobe(*this) ? "if(1)\n{\n" : "if((ldr->pDoStrobe)(ldr, pInst))\n{\n";
     text += "    VLX_FileClose(pInst, " + descriptor()->toCText() + ");\n}\n";
 }
 
-void FileFlushTask::emitEvalCode(std::string& text, int /*mode*/)
+void FileFlushTask::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += "\n";
     text += "if((ldr->pDoStrobe)(ldr, pInst))\n{\n    VLX_FileFlush(pInst, " +
         descriptor()->toCText() + ");\n}\n";
@@ -264,21 +268,24 @@ void FileFlushTask::emitEvalCode(std::string& text, int /*mode*/)
 
 // --- Simulator requests ----------------------------------------------------------------------
 
-void BoundStepTask::emitEvalCode(std::string& text, int /*mode*/)
+void BoundStepTask::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += operatorSetUpText(step());
     text += "(ldr->pDoBoundStep)(" + step()->toCText() + ", BOUND_BOUNDSTEP, ldr, pInst);\n";
 }
 
-void DiscontinuityTask::emitEvalCode(std::string& text, int /*mode*/)
+void DiscontinuityTask::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += "(ldr->pReportDiscontinuity)(" +
         (degree() != nullptr ? degree()->toCText() : std::string("0")) +
         ", ldr, pInst, 0, NULL);\n";
 }
 
-void RequestTask::emitEvalCode(std::string& text, int /*mode*/)
+void RequestTask::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += "pInst->pTerminateRequest = VLX_GetTerminateRequest(pInst);\n";
     text += "if(pInst->pTerminateRequest)\n{\n";
     text += std::string("pInst->pTerminateRequest->type = ") +
@@ -289,12 +296,12 @@ void RequestTask::emitEvalCode(std::string& text, int /*mode*/)
 
 // --- Scans and gets --------------------------------------------------------------------------
 
-void ScanTask::emitLoadCode(std::string& text, int /*mode*/)
+void ScanTask::emitLoadCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     // A target the scan stores loses its derivatives and ddx values: the value is a constant.
     ModuleRep* module = enclosingModule(this);
-    const bool ddx =
-        module == nullptr || !module->evalOptimisation() || module->isEmittingEvalBlock();
+    const bool ddx = module == nullptr || !module->evalOptimisation() || ctx.inEvaluationBlock();
     ScanTargetResets resets(scanCall(), inputState(), nullptr, module, false,
         [this, ddx](const SymbolicIdentifier& target) {
             return ddx ? targetDdxResets(target, true) : std::string();
@@ -302,15 +309,16 @@ void ScanTask::emitLoadCode(std::string& text, int /*mode*/)
     text += scanCall()->toCText() + ";\n";
 }
 
-void ScanTask::emitEvalCode(std::string& text, int /*mode*/)
+void ScanTask::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     // The evaluation form keeps the ddt companions of the module's analog block only.
     ModuleRep* module = enclosingModule(this);
     TopItem* owner = ownerItem();
     TopStmntContainer* top = findTopContainer();
     const bool tracking =
         module && !(owner && owner->isAnalogFunction()) && top && top->kind() == 1;
-    const bool ddx = !module || !module->evalOptimisation() || module->isEmittingEvalBlock();
+    const bool ddx = !module || !module->evalOptimisation() || ctx.inEvaluationBlock();
     ScanTargetResets resets(scanCall(), tracking ? inputState() : nullptr, nullptr, module, true,
         [this, ddx](const SymbolicIdentifier& target) {
             return ddx ? targetDdxResets(target, false) : std::string();
@@ -323,14 +331,15 @@ void ScanTask::emitModeText(std::string& text, int mode)
     if ((mode & 1) == 0) text += scanCall()->toCText() + ";\n";
 }
 
-void FileGetsTask::emitEvalCode(std::string& text, int /*mode*/)
+void FileGetsTask::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     text += getsCall()->toCText() + ";\n";
 }
 
 void FileGetsTask::emitModeText(std::string& text, int mode)
 {
-    if ((mode & 1) == 0) emitEvalCode(text, mode);
+    if ((mode & 1) == 0) StatementRep::emitEvalCode(text, mode);
 }
 
 bool SystemTask::isCacheableContext() const

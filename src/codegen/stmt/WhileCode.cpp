@@ -4,6 +4,7 @@
 
 #include "ast/stmt/WhileStmnt.h"
 #include "codegen/CWriter.h"
+#include "codegen/EmitContext.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/BlockCache.h"
@@ -20,8 +21,9 @@ void WhileStmnt::registerInvariance()
     registerChildInvariance(body_);
 }
 
-void WhileStmnt::emitLoadCode(std::string& text, int indentation)
+void WhileStmnt::emitLoadCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     CWriter c(text);
     c.blankLine();
     // The operator set-up of the condition runs once before the loop; the loop itself tests
@@ -33,20 +35,21 @@ void WhileStmnt::emitLoadCode(std::string& text, int indentation)
         CodeValuePtr condition = generateWithPreCode(*condition_, text);
         c.open({"while(", condition_->toCText(), ")"});
     }
-    if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    if (body_ != nullptr) body_->emitLoadCode(ctx);
     c.put({ddxRecomputeText(condition_, true)});
     c.close();
 }
 
-void WhileStmnt::emitEvalCode(std::string& text, int indentation)
+void WhileStmnt::emitEvalCode(EmitContext& ctx)
 {
+    std::string& text = ctx.text();
     CWriter c(text);
     c.blankLine();
     // The operator code of the condition runs before the loop, the ddx values it reads are
     // computed again after each pass of the body.
     c.put({operatorPrecomputeText(loopCondition())});
     c.open({"while(", loopCondition() ? loopCondition()->toCText() : std::string(), ")"});
-    if (body()) body()->emitEvalCode(text, indentation + 4);
+    if (body()) body()->emitEvalCode(ctx);
     c.put({ddxRecomputeText(loopCondition(), false)});
     c.close();
 }
