@@ -4,11 +4,16 @@
 // and the entry lines of the evaluation-variable enumerations.
 #include <set>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "ast/expr/ddxOp.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/StmntAction.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
+#include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeScratch.h"
 #include "driver/TextHelpers.h"
 #include "module/EvalVarEntry.h"
@@ -33,6 +38,59 @@ constexpr ParamPointer kParamPointers[] = {
     {SymbolIntArrayParam, "VLX_Array **", "AIP"},
     {SymbolStringParam, "char **", "SP"},
 };
+
+// Finds an else-if chain or a case with more arms than the nested C form is written for.
+class FlatArmsFinder : public StmntAction {
+public:
+    void operator()(StatementRep& statement, int phase) override
+    {
+        if (phase != 0 || found) return;
+        if (CondStmnt* conditional = statement.asConditional()) {
+            auto* next = dynamic_cast<CondStmnt*>(conditional->elsePart());
+            if (next != nullptr) linked_.insert(next);
+            // Only the head of a chain counts its arms, so each chain is walked once.
+            if (linked_.count(conditional) == 0)
+                found = !conditional->elseIfChainLongerThan(kNestedElseIfArms).empty();
+        } else if (const auto* caseStatement = dynamic_cast<const CaseStmnt*>(&statement)) {
+            found = caseStatement->items() != nullptr &&
+                caseStatement->items()->size() > kNestedElseIfArms;
+        }
+    }
+
+    bool found = false;
+
+private:
+    std::unordered_set<const CondStmnt*> linked_;
+};
+
+// Whether the analog or the analog initial block holds arms written as a flat run of
+// conditionals.
+bool holdsFlatArms(const ModuleRep& module)
+{
+    for (StatementRep* block : {module.analogBlock(), module.analogInitialBlock()}) {
+        if (block == nullptr) continue;
+        FlatArmsFinder finder;
+        block->traverse(finder);
+        if (finder.found) return true;
+    }
+    return false;
+}
+
+// A C compiler's value numbering takes time cubic in the arms of a flat run of conditionals
+// that read and write the variable arrays through pointers it sees into the private data. In a
+// function of a module with such a run the pointers go through a volatile copy, which the
+// compiler cannot see through, so it treats them as any pointers; the reads and writes and
+// their order stay the same.
+void appendOpaquePointer(std::string& text, const char* type, const char* name)
+{
+    text += "{ ";
+    text += type;
+    text += "volatile _opaque = ";
+    text += name;
+    text += "; ";
+    text += name;
+    text += " = _opaque; }\n";
+}
 
 } // namespace
 
@@ -84,14 +142,24 @@ void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const
     bool evalOpt = module().usesEvalOptimisation();
     if (minimize && declareTmpVars) text += "_TemporaryVars_" + mod + " tmpVars;\n";
     if (evalOpt) text += "_EvalData_" + mod + " *evalData = &pPrivateInfo->_evalData;\n";
+    bool reals = true;
     if (!minimize && module().countSymbolsOfKind(SymbolReal) > 0)
         text += "double *_RV = pPrivateInfo->_RV;\n";
     else if (evalOpt && module().enumIndex("_CNT_evalReal_") > 0)
         text += "double *_RV = evalData->_real;\n";
+    else
+        reals = false;
+    bool integers = true;
     if (!minimize && module().countSymbolsOfKind(SymbolInteger) > 0)
         text += "int *_IV = pPrivateInfo->_IV;\n";
     else if (evalOpt && module().enumIndex("_CNT_evalInt_") > 0)
         text += "int *_IV = evalData->_int;\n";
+    else
+        integers = false;
+    if ((reals || integers) && holdsFlatArms(module())) {
+        if (reals) appendOpaquePointer(text, "double *", "_RV");
+        if (integers) appendOpaquePointer(text, "int *", "_IV");
+    }
     if (module().countSymbolsOfKind(SymbolGenvar) > 0) text += "int *_GV = pPrivateInfo->_GV;\n";
     if (module().countSymbolsOfKind(SymbolString) > 0) text += "char **_SV = pPrivateInfo->_SV;\n";
     if (module().countSymbolsOfKind(SymbolRealArray) > 0)

@@ -5,7 +5,8 @@
 // that mix the operators of their group (products and quotients; differences and sums that start
 // from a term without derivatives). A second
 // model goes past the old limit of 10000 nested levels that sums, products and else-if chains
-// counted against (they chain now), and nests conditionals at the nesting limit.
+// counted against (they chain now), and nests conditionals at the nesting limit. A third runs
+// long arms over integer and real variables beside their short form.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -199,6 +200,57 @@ TEST(LongChainTest, ChainsPastTheOldNestingLimitAndNestingAtTheLimitLoadTheirVal
         },
         // The last point passes every nested conditional and no else-if arm holds for it.
         {3.25, -7.75, 0.375, -4321.5, 4997.5, 5003.5});
+}
+
+// An else-if chain and a case of many arms whose conditions read an integer variable and whose
+// arms update a real one, beside the same value in a short form: the flat runs read and write the
+// module's variables as the short form does, to the same bits.
+constexpr int kArms = 1100;
+
+std::string variablesModel()
+{
+    std::ostringstream va;
+    va << "`include \"disciplines.vams\"\n"
+          "module arms(a, b, e, k, f);\n"
+          "  inout a, b, e, k, f; electrical a, b, e, k, f;\n"
+          "  real x, ye, yk, yf; integer n, m;\n"
+          "  analog begin\n"
+          "    x = V(a, b);\n"
+          "    n = floor(x) + "
+       << kArms / 2 << ";\n    ye = x; yk = x;\n";
+    for (int i = 0; i < kArms; ++i)
+        va << (i == 0 ? "    " : "    else ") << "if (n == " << i << ") ye = ye + " << i
+           << " * x;\n";
+    va << "    else ye = -x;\n    case (n)\n";
+    for (int i = 0; i < kArms; ++i) va << "      " << i << ": yk = yk + " << i << " * x;\n";
+    va << "      default: yk = -x;\n    endcase\n";
+    va << "    if (n >= 0 && n < " << kArms
+       << ") begin m = n; yf = x + m * x; end else yf = -x;\n"
+          "    I(e, b) <+ ye; I(k, b) <+ yk; I(f, b) <+ yf;\n"
+          "  end\nendmodule\n";
+    return va.str();
+}
+
+TEST(LongChainTest, RunsOfArmsOverVariablesLoadTheBitsOfTheirShortForm)
+{
+    static std::unique_ptr<ModelLibrary> built = buildModel("arms", variablesModel());
+    ASSERT_TRUE(built->ok()) << built->error();
+    const double n = kArms, half = kArms / 2;
+    auto expected = [&](double x) {
+        double arm = std::floor(x) + half;
+        return arm >= 0 && arm < n ? x + arm * x : -x;
+    };
+    checkOutputs(*built, {{"e", expected}, {"k", expected}, {"f", expected}},
+        {3.25, -7.75, 0.375, -549.5, 549.25, 600.5, -600.25});
+    DeviceHost host(*built, {});
+    ASSERT_TRUE(host.setUp());
+    for (double x : {3.25, -7.75, 0.375, -549.5, 549.25, 600.5, -600.25}) {
+        host.setNodes({{"a", x / 2}, {"b", -x / 2}});
+        LoadResult loaded = host.load();
+        double shortForm = loaded.rhs[host.nodeIndex("f")];
+        EXPECT_EQ(loaded.rhs[host.nodeIndex("e")], shortForm) << "at " << x;
+        EXPECT_EQ(loaded.rhs[host.nodeIndex("k")], shortForm) << "at " << x;
+    }
 }
 
 } // namespace long_chain_test
