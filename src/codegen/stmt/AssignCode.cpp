@@ -34,6 +34,7 @@
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
 #include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
@@ -196,7 +197,9 @@ void AssignStmnt::emitDerivativeAssignments(
     std::string& text, int /*indentation*/, CodeValue* value, const std::string& elementIndex)
 {
     if (targetKind_ != 10 && targetKind_ != 16) return;
-    if (targetSymbol_ == nullptr) notYetBuilt("the derivatives of an unresolved target");
+    if (targetSymbol_ == nullptr)
+        raiseCompileError(
+            location(), VLX_MSG(InternalAskedBeforeBinding), "the target of an assignment");
     const std::string& base = targetSymbol_->cIdentifier();
     const DerivativeMap* derivatives = value ? value->derivatives() : nullptr;
     if (derivatives) {
