@@ -1,11 +1,13 @@
-// The data-flow steps of a module's completion: the reaching definitions of the variables over
-// the analog blocks and the classification of the memory states. ModuleRep::completeModule
-// (FinishModule.cpp) calls them in their place among the other steps.
+// The data-flow steps of a module's completion: the dependency analysis, the reaching
+// definitions of the variables over the analog blocks and the classification of the memory
+// states. ModuleRep::completeModule (FinishModule.cpp) calls them in their place among the
+// other steps.
 #include <string>
 #include <vector>
 
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementRep.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "driver/CompilerSettings.h"
@@ -79,6 +81,17 @@ void ModuleRep::classifyMemoryStates()
     if (blockCacheOn()) prepareBlockCache();
     hasBehaviour_ = true;
     hasAnalogBehavior_ = true;
+}
+
+// Which unknowns each variable of the analog block depends on, the variable table and the
+// definitions each statement reads; the static analyses may run after it.
+void ModuleRep::analyseDependencies()
+{
+    if (!analogBlock_) return;
+    analogBlock_->propagateDependencies(newVarDepState(scopeNameSets(), nullptr));
+    buildVariableTable();
+    trackVariableDefinitions();
+    topAnalog_->setStaticAnalysisReady();
 }
 
 } // namespace VLX

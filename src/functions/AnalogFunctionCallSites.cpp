@@ -1,16 +1,20 @@
 // The call sites of an analog function: the functions whose bodies call it and the arguments
-// that make its real arguments bias dependent.
+// that make its real arguments bias dependent; and the module's check that each function is
+// defined before the functions that call it.
 #include "ast/stmt/AnalogFunctionSpec.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/VerilogaItem.h"
 #include "functions/UserFunctionCall.h"
+#include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -50,6 +54,26 @@ void AnalogFunctionSpec::checkCallSites()
         }
     }
     markCallSitesAnalysed();
+}
+
+void ModuleRep::checkAnalogFunctionOrder()
+{
+    std::map<const AnalogFunctionSpec*, std::vector<AnalogFunctionSpec*>> callees;
+    for (AnalogFunctionSpec* function : functions_)
+        for (AnalogFunctionSpec* caller : function->callingFunctions())
+            callees[caller].push_back(function);
+    std::set<const AnalogFunctionSpec*> passed;
+    for (AnalogFunctionSpec* function : functions_) {
+        for (AnalogFunctionSpec* callee : callees[function])
+            if (!passed.count(callee))
+                raiseError(VLX_MSG(AnalogFunctionDefinedPrior),
+                    callee->name() ? callee->name() : "", function->name() ? function->name() : "");
+        passed.insert(function);
+    }
+    for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {
+        (*function)->checkCallSites();
+        (*function)->analyzeBody();
+    }
 }
 
 } // namespace VLX

@@ -182,4 +182,15 @@ bool isTimeCall(const GenericExpr* expression)
     return dynamic_cast<const SysCall_time*>(expression) != nullptr;
 }
 
+void ModuleRep::checkOperators()
+{
+    for (const auto& entry : operators_) checkOperatorArguments(entry.second);
+}
+
+bool ModuleRep::isBranchDdtOperator(const std::string& name) const
+{
+    // A ddt whose value no other expression reads loads its charge as a branch operator.
+    return isChargeDdtOperator(name);
+}
+
 } // namespace VLX

@@ -1,4 +1,5 @@
-// The design container of one compilation unit: filing, lookup, storing and interning.
+// The design container of one compilation unit: filing, lookup and interning. Storing the
+// design is the end of the pipeline (pipeline/StoreDesign.cpp).
 #include "module/Design.h"
 
 #include <algorithm>
@@ -81,44 +82,6 @@ const VLX::ModuleDescriber& Design::describer(const VLX::ModuleRep& module) cons
             "the describer", (std::string("the design of module '") +
                 keyOf(module.name()) + "'").c_str());
     return *describer_;
-}
-
-void Design::storeAll(WorkDatabase& database, bool leaveModulesToExit)
-{
-    if (unit_) {
-        for (auto& entry : natures_)
-            if (entry.second) entry.second->store(*unit_, database);
-        for (auto& entry : disciplines_)
-            if (entry.second) entry.second->store(*unit_, database);
-    }
-    // Modules in name order, each deleted (or left to the process's end) once stored. A module
-    // left behind by a failing store stays listed, so the design deletes it.
-    for (auto& entry : moduleMap_) {
-        VLX::ModuleRep* module = entry.second;
-        if (module == nullptr) continue;
-        module->store(database, describer(*module));
-        modules_.erase(std::find(modules_.begin(), modules_.end(), module));
-        entry.second = nullptr;
-        if (!leaveModulesToExit) delete module;
-    }
-    // Paramsets in name order, those sharing a name in creation order.
-    std::vector<VLX::ParamsetRep*> ordered = paramsets_;
-    std::stable_sort(
-        ordered.begin(), ordered.end(), [](const VLX::ParamsetRep* a, const VLX::ParamsetRep* b) {
-            return std::strcmp(keyOf(a->name()), keyOf(b->name())) < 0;
-        });
-    for (VLX::ParamsetRep* paramset : ordered) {
-        paramset->generateAndStore(database);
-        paramsets_.erase(std::find(paramsets_.begin(), paramsets_.end(), paramset));
-        delete paramset;
-    }
-    // Modules filed under a name already taken were never stored; they go too.
-    for (VLX::ModuleRep* module : modules_) delete module;
-    modules_.clear();
-    moduleMap_.clear();
-    for (VLX::ParamsetRep* paramset : paramsets_) delete paramset;
-    paramsets_.clear();
-    paramsetMap_.clear();
 }
 
 const char* Design::internString(std::string_view text)

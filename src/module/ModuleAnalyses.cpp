@@ -335,26 +335,6 @@ void ModuleRep::assignGivenFlagBits()
     for (const std::string& name : hierarchical) givenFlagBits_[name] = next++;
 }
 
-void ModuleRep::checkAnalogFunctionOrder()
-{
-    std::map<const AnalogFunctionSpec*, std::vector<AnalogFunctionSpec*>> callees;
-    for (AnalogFunctionSpec* function : functions_)
-        for (AnalogFunctionSpec* caller : function->callingFunctions())
-            callees[caller].push_back(function);
-    std::set<const AnalogFunctionSpec*> passed;
-    for (AnalogFunctionSpec* function : functions_) {
-        for (AnalogFunctionSpec* callee : callees[function])
-            if (!passed.count(callee))
-                raiseError(VLX_MSG(AnalogFunctionDefinedPrior),
-                    callee->name() ? callee->name() : "", function->name() ? function->name() : "");
-        passed.insert(function);
-    }
-    for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {
-        (*function)->checkCallSites();
-        (*function)->analyzeBody();
-    }
-}
-
 void ModuleRep::checkStaticInitialBlock()
 {
     TreeHost* parse = context();

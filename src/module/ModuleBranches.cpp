@@ -1,6 +1,7 @@
-// The module's branches: branch declarations, the lookup and creation of named, element, port
-// and unnamed branches when accesses and contributions are bound, the matrix entries of the
-// classified branches and the texts of solution variables.
+// The module's branches: branch declarations and the lookup and creation of named, element,
+// port and unnamed branches when accesses and contributions are bound. The matrix entries of
+// the classified branches are in deriv/ModuleRepEquations.cpp, the texts of solution variables
+// in codegen/ModuleRepBranchText.cpp.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -41,44 +42,6 @@ std::string accessText(const char* access)
 {
     return access ? access : "";
 }
-
-// Decides whether a contribution depends on its branch's own controlling quantity: the node
-// pair for implicit and current branches, the branch current for the others.
-class DetermineResistance : public StmntAction {
-public:
-    explicit DetermineResistance(const ModuleRep& module) : module_(module) { }
-    void operator()(StatementRep& statement, int phase) override
-    {
-        if (phase != 0) return;
-        // The contribution class is final: the statement's type is compared, not cast to.
-        if (typeid(statement) != typeid(BranchContribStmnt)) return;
-        auto* contribution = static_cast<BranchContribStmnt*>(&statement);
-        if (!contribution->branch() || !contribution->value()) return;
-        Branch& branch = *contribution->branch();
-        if (branch.resistanceState() == 1) return;
-        int type = branch.branchType();
-        std::string first, second;
-        if (type == ImplicitCurrentBranch || type == CurrentBranch) {
-            first = branch.firstNode();
-            second = branch.secondNode();
-        } else {
-            first = branch.name();
-        }
-        if (first.empty()) first = "0";
-        if (second.empty()) second = "0";
-        for (const auto& entry : contribution->value()->dependencyLevels()) {
-            std::pair<std::string, std::string> split = module_.dependencyName(entry.first);
-            if (split.first == first && split.second == second) {
-                branch.setResistanceState(1);
-                return;
-            }
-        }
-        branch.setResistanceState(0);
-    }
-
-private:
-    const ModuleRep& module_;
-};
 
 } // namespace
 
@@ -421,65 +384,6 @@ std::set<std::string> ModuleRep::branchesAtNode(const char* node) const
     if (!node) return {};
     auto found = branchesAtNode_.find(node);
     return found == branchesAtNode_.end() ? std::set<std::string>() : found->second;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Matrix entries and solution variables
-// ---------------------------------------------------------------------------------------------
-
-void ModuleRep::registerBranchEquations()
-{
-    StatementRep* block = analogBlock();
-    if (!block) return;
-    block->registerBranches(this);
-    DetermineResistance resistance(*this);
-    block->traverse(resistance);
-    registerOperatorJacobianEntries();
-    for (const auto& entry : branches_) {
-        Branch& branch = *entry.second;
-        int type = branch.branchType();
-        if (type == ImplicitCurrentBranch) continue;
-        const char* first = branch.firstNode().empty() ? nullptr : branch.firstNode().c_str();
-        const char* second = branch.secondNode().empty() ? nullptr : branch.secondNode().c_str();
-        std::string own = dependencyVarName(branch.name().c_str(), nullptr);
-        addRhsPair(first, second);
-        addDerivQuartet(first, second, own, false);
-        if (isProbeNode(first) || isProbeNode(second)) continue;
-        addRhsPair(branch.name().c_str(), nullptr);
-        if (type == VoltageBranch || type == SwitchBranch)
-            addDerivQuartet(
-                branch.name().c_str(), nullptr, dependencyVarName(first, second), false);
-        if (type == CurrentBranch || type == SwitchBranch)
-            addDerivQuartet(branch.name().c_str(), nullptr, own, false);
-    }
-}
-
-std::string ModuleRep::branchVarText(const std::string& name) const
-{
-    // A node whose ground name was dropped from its branch is empty: it is the ground too.
-    if (name == "0" || name.empty()) return "0";
-    if (Symbol* symbol = findSymbol(name)) {
-        switch (symbol->kind()) {
-        case SymbolScalarPort:
-        case SymbolVectorPort:
-        case SymbolRegPort:
-        case SymbolRegVectorPort:
-        case SymbolBranch:
-        case SymbolInternalNode:
-        case SymbolVectorNode:
-        case SymbolReg:
-        case SymbolRegArray:
-            return getMangledSymbolName(name.c_str(), nullptr);
-        default:
-            break;
-        }
-    } else if (isOperatorTempName(name)) {
-        if (AnalogOperator* op = findAnalogOperator(name)) return operatorBranchVarText(*op, name);
-    } else if (name.compare(0, 8, "_netoomr") == 0 && name.size() > 8 &&
-        name.find_first_not_of("0123456789", 8) == std::string::npos) {
-        return "pInst->netOOMR[" + name.substr(8) + "]";
-    }
-    raiseError(VLX_MSG(InternalSolutionVariableNoC), name.c_str());
 }
 
 } // namespace VLX

@@ -1,8 +1,10 @@
-// The steps of a module's completion that ModuleRep::completeModule (pipeline/FinishModule.cpp) calls in
-// their fixed order: the checks of the analog functions and blocks, the branch table, the
-// dependency analysis and the evaluation-optimisation decision. The data-flow steps are in
-// deriv/ModuleRepDataFlow.cpp, those of the block cache in codegen/ModuleRepBlockCacheSteps.cpp,
-// the operator argument check in functions/ModuleRepOperators.cpp.
+// The steps of a module's completion that ModuleRep::completeModule (pipeline/FinishModule.cpp)
+// calls in their fixed order: the checks of the analog functions and blocks, the branch table
+// and the evaluation-optimisation decision. The dependency analysis and the data-flow steps are
+// in deriv/ModuleRepDataFlow.cpp, those of the block cache in
+// codegen/ModuleRepBlockCacheSteps.cpp, the operator argument check in
+// functions/ModuleRepOperators.cpp and the order of the analog functions in
+// functions/AnalogFunctionCallSites.cpp.
 #include <memory>
 
 #include "ast/expr/ConnTerm.h"
@@ -114,17 +116,6 @@ void ModuleRep::checkAnalogBlock()
             notePotentialOnSomePaths(entry.first);
 }
 
-// Which unknowns each variable of the analog block depends on, the variable table and the
-// definitions each statement reads; the static analyses may run after it.
-void ModuleRep::analyseDependencies()
-{
-    if (!analogBlock_) return;
-    analogBlock_->propagateDependencies(newVarDepState(scopeNameSets(), nullptr));
-    buildVariableTable();
-    trackVariableDefinitions();
-    topAnalog_->setStaticAnalysisReady();
-}
-
 // Symbols assigned in the digital domain leave the per-type declaration counters.
 void ModuleRep::uncountDigitalSymbols()
 {
@@ -139,11 +130,6 @@ void ModuleRep::uncountDigitalSymbols()
 void ModuleRep::scanAnalogBlockExpressions()
 {
     if (analogBlock_) analogBlock_->scanExpressions(this);
-}
-
-void ModuleRep::checkOperators()
-{
-    for (const auto& entry : operators_) checkOperatorArguments(entry.second);
 }
 
 // A module with analog functions has behaviour.

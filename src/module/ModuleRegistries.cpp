@@ -39,12 +39,6 @@ int ModuleRep::addEvent(Event* event)
     return number;
 }
 
-bool ModuleRep::isBranchDdtOperator(const std::string& name) const
-{
-    // A ddt whose value no other expression reads loads its charge as a branch operator.
-    return isChargeDdtOperator(name);
-}
-
 std::string ModuleRep::checkArrayLiteral(
     ConcatExpr* literal, StatementRep* scope, const SourceLocation& location, bool allowNonStatic)
 {

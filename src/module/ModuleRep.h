@@ -792,6 +792,8 @@ public:
     // Raises an internal error when the module has not reached the stage; `what` names what
     // needs it.
     void requireStage(ModuleStage stage, const char* what) const;
+    // The same, with the error at `where` (the tree node that needs the stage).
+    void requireStage(ModuleStage stage, const char* what, const SourceLocation& where) const;
     // Called with the module each time it has entered a stage, for a record of its steps.
     void setStageObserver(std::function<void(const ModuleRep&)> observer)
     {

@@ -39,4 +39,19 @@ void ModuleRep::requireStage(ModuleStage stage, const char* what) const
             name() ? name() : "", moduleStageName(stage), moduleStageName(stage_));
 }
 
+void ModuleRep::requireStage(ModuleStage stage, const char* what, const SourceLocation& where) const
+{
+    if (stage_ < stage)
+        raiseCompileError(where, VLX_MSG(InternalModuleStageNotReached), what, name() ? name() : "",
+            moduleStageName(stage), moduleStageName(stage_));
+}
+
+ModuleRep& moduleAtStage(
+    ModuleRep* module, ModuleStage stage, const char* what, const SourceLocation& where)
+{
+    if (module == nullptr) raiseCompileError(where, VLX_MSG(InternalNeedsModuleOutside), what);
+    module->requireStage(stage, what, where);
+    return *module;
+}
+
 } // namespace VLX

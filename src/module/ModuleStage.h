@@ -3,6 +3,8 @@
 // module has reached that stage.
 #pragma once
 
+struct SourceLocation;
+
 namespace VLX {
 
 enum class ModuleStage {
@@ -23,5 +25,13 @@ enum class ModuleStage {
 
 // The stage's name in messages.
 const char* moduleStageName(ModuleStage stage);
+
+class ModuleRep;
+
+// The module of a tree node, for a step that needs the module at `stage` or later: an internal
+// error at `where` when the node stands outside a module (`module` is null) or the module has
+// not reached the stage. `what` names the step.
+ModuleRep& moduleAtStage(
+    ModuleRep* module, ModuleStage stage, const char* what, const SourceLocation& where);
 
 } // namespace VLX

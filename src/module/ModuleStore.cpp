@@ -1,5 +1,5 @@
-// Storing a finished module in the work database: its structure text, and its C text with the
-// registration function when the module has behaviour; the symbol dump of -Xdbg-mang.
+// The symbol dump of -Xdbg-mang, which the store of a finished module writes
+// (pipeline/StoreDesign.cpp).
 
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
@@ -29,29 +29,6 @@ std::string ModuleRep::symbolDumpText() const
             "  hidden:" + std::to_string(symbol.hidden()) + "\n\n";
     }
     return text;
-}
-
-void ModuleRep::store(WorkDatabase& database, const ModuleDescriber& describer)
-{
-    const CompilerSettings* settings = runSettings();
-    if (settings && settings->debugMangling())
-        Diagnostics::toOutput(symbolDumpText(), false);
-    // The structure text tells the simulator where the C text reads the model parameters: on
-    // the model only for a module that may use the compact-model optimisations.
-    std::string structure = describer.structureText(*this, checkCompactModelEligibility());
-    const std::string moduleName = name() ? name() : "";
-    // The database error is on standard error already; the file must not count as compiled
-    // without this module.
-    auto stored = [&](const char* code) {
-        if (database.insertModule(fileId(), moduleName, structure, code) < 0)
-            raiseErrorAtName(
-                context(), name(), VLX_MSG(UnableStoreWorkDatabase), "module", moduleName.c_str());
-    };
-    if (!hasBehaviour()) {
-        stored(nullptr);
-        return;
-    }
-    useRegisteredCText(stored);
 }
 
 } // namespace VLX

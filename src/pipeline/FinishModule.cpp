@@ -58,7 +58,7 @@ void finishModule(ModuleRep& module)
     description->write();
 
     // C -> stored text: Design::storeAll puts the structure text and the C text into the work
-    // database when the compilation unit ends (ModuleRep::store).
+    // database when the compilation unit ends (ModuleRep::store, in StoreDesign.cpp).
 }
 
 void ModuleRep::completeModule()
@@ -71,8 +71,10 @@ void ModuleRep::completeModule()
         // Checked module: the analog functions and blocks (call expansion, context checks),
         // the branch table, the dependency and definition analyses, the operators and the
         // memory states. The steps are in module/ModuleCompletion.cpp, ModuleBranches.cpp and
-        // ModuleAnalyses.cpp; the data-flow steps in deriv/ModuleRepDataFlow.cpp, those of the
-        // block cache in codegen/ModuleRepBlockCacheSteps.cpp.
+        // ModuleAnalyses.cpp; the dependency analysis and the data-flow steps in
+        // deriv/ModuleRepDataFlow.cpp, the operator checks and the order of the analog
+        // functions in functions/, those of the block cache in
+        // codegen/ModuleRepBlockCacheSteps.cpp.
         startInvarianceOptimisation(settings);
         convertVerilogInitialBlocks();
         checkAnalogFunctions();

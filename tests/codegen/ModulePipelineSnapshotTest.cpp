@@ -7,8 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "driver/CompilerError.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/ModuleStage.h"
@@ -100,6 +106,115 @@ INSTANTIATE_TEST_SUITE_P(Models, PipelineSnapshot,
             "  I(a, b) <+ id;\n"
             "end\n"}),
     [](const ::testing::TestParamInfo<SnapshotCase>& info) { return info.param.label; });
+
+// The contribution the analog block holds, as it is at the moment: the completion replaces the
+// block when it expands calls.
+VLX::BranchContribStmnt* contributionOf(VLX::ModuleRep& module)
+{
+    VLX::StatementRep* block = module.analogBlock();
+    if (auto* contribution = dynamic_cast<VLX::BranchContribStmnt*>(block)) return contribution;
+    if (auto* sequence = dynamic_cast<VLX::SequenceBlock*>(block))
+        for (VLX::StatementRep* statement : sequence->statements())
+            if (auto* contribution = dynamic_cast<VLX::BranchContribStmnt*>(statement))
+                return contribution;
+    return nullptr;
+}
+
+// What a step raised, or "ok".
+std::string outcome(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const VLX::CompilerError& error) {
+        return error.what();
+    }
+    return "ok";
+}
+
+// The steps of the C text that read what a stage makes are refused at the statement that asks,
+// naming the step and the stage, until the module has reached that stage: the branch index text
+// reads the branch numbers of the checked module, the load code the equations' entries of the
+// module with its derivatives. Before the checks the statement is not in the module yet.
+TEST(PipelineStageChecks, TextStepsWaitForTheirStage)
+{
+    SourceUnderTest source(std::string(testsupport::electricalPrelude()) +
+            testsupport::twoPortModule("analog begin\n  I(a, b) <+ V(a, b);\nend\n"),
+        SourceUnderTest::ParsedItems);
+    ASSERT_EQ(source.error, "");
+    ASSERT_NE(source.module, nullptr);
+    VLX::ModuleRep& module = *source.module;
+    struct Step {
+        const char* what;
+        VLX::ModuleStage stage;
+        std::function<void(VLX::BranchContribStmnt&)> run;
+    };
+    const std::vector<Step> steps = {
+        {"the branch index text", VLX::ModuleStage::checked,
+            [](VLX::BranchContribStmnt& c) { c.branchIndexText(); }},
+        {"the load code of a contribution", VLX::ModuleStage::derived,
+            [](VLX::BranchContribStmnt& c) {
+                std::string text;
+                c.emitLoadCode(text, 0);
+            }},
+    };
+    int refused = 0;
+    int done = 0;
+    module.setStageObserver([&](const VLX::ModuleRep&) {
+        VLX::BranchContribStmnt* contribution = contributionOf(module);
+        ASSERT_NE(contribution, nullptr);
+        for (const Step& step : steps) {
+            // Load code written in the middle of the completion would take names that the text
+            // takes later: it is asked for before its stage, to be refused, and of the
+            // completed module.
+            if (step.stage == VLX::ModuleStage::derived &&
+                module.stage() == VLX::ModuleStage::derived)
+                continue;
+            SCOPED_TRACE(std::string(step.what) + " at " + VLX::moduleStageName(module.stage()));
+            std::string result = outcome([&] { step.run(*contribution); });
+            if (module.stage() >= step.stage) {
+                EXPECT_EQ(result, "ok");
+                ++done;
+                continue;
+            }
+            ++refused;
+            // The declared module has not attached its analog block yet: the statement stands
+            // outside it until the checks.
+            const std::string expected = module.stage() == VLX::ModuleStage::declared
+                ? std::string("Internal error: ") + step.what +
+                    " needs a module; it stands outside one."
+                : std::string("Internal error: ") + step.what + " needs the module 'm' " +
+                    VLX::moduleStageName(step.stage) + "; it is only " +
+                    VLX::moduleStageName(module.stage()) + ".";
+            EXPECT_NE(result.find(expected), std::string::npos) << result;
+            EXPECT_NE(result.find("," + std::to_string(contribution->location().beginLine) + "]"),
+                std::string::npos)
+                << result;
+        }
+    });
+    VLX::finishModule(module);
+    module.setStageObserver(nullptr);
+    EXPECT_EQ(module.stage(), VLX::ModuleStage::completed);
+    // declared: both refused; checked: the load code refused; then each done where allowed.
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(done, 4);
+}
+
+// A step that needs a module names itself where it is asked, also when no module is there.
+TEST(PipelineStageChecks, AStepOutsideAModule)
+{
+    SourceLocation at;
+    at.beginFile = std::make_shared<const std::string>("f.va");
+    at.beginLine = 7;
+    std::string result = outcome([&] {
+        VLX::moduleAtStage(nullptr, VLX::ModuleStage::items, "the binding of a branch access", at);
+    });
+    EXPECT_NE(
+        result.find("Internal error: the binding of a branch access needs a module; it stands "
+                    "outside one."),
+        std::string::npos)
+        << result;
+    EXPECT_NE(result.find("'f.va',7]"), std::string::npos) << result;
+}
 
 } // namespace
 

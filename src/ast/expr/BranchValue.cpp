@@ -21,7 +21,7 @@ BranchValue::BranchValue(TreeHost* context, const char* accessName, const char* 
 int BranchValue::accessKind() const
 {
     // The access kind is the answer of the branch's discipline, known once binding found it.
-    if (!branch_) notYetBuilt("accessKind");
+    if (!branch_) raiseCompileError(location(), VLX_MSG(InternalBranchAccessNotBound));
     return branch_->accessKind(accessName_);
 }
 

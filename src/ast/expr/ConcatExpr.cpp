@@ -43,7 +43,9 @@ ConcatExpr::~ConcatExpr()
 ValueType ConcatExpr::valueType() const
 {
     // Binding stores the value type; an unbound concatenation has none to give.
-    if (!bound_) notYetBuilt("valueType");
+    if (!bound_)
+        raiseCompileError(
+            location(), VLX_MSG(InternalAskedBeforeBinding), "the value type of a concatenation");
     return valueType_;
 }
 

@@ -223,12 +223,6 @@ std::string GenericExpr::className() const
     return name;
 }
 
-void GenericExpr::notYetBuilt(const char* operation) const
-{
-    std::string name = className();
-    raiseCompileError(location(), VLX_MSG(InternalPartOfNotYetBuilt), operation, name.c_str());
-}
-
 GenericExpr* cloneExpr(const GenericExpr* expression)
 {
     if (!expression) return nullptr;

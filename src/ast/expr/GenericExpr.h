@@ -267,8 +267,6 @@ protected:
         scope_ = scope;
         setParent(owner);
     }
-    // Raises "Internal error: <operation> of <class> is not yet built." at the node.
-    [[noreturn]] void notYetBuilt(const char* operation) const;
     // Records a present operand nested in this node; past kMaxNestingDepth the expression is
     // refused at this node.
     void nestOperand(const GenericExpr* operand);

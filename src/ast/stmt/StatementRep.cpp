@@ -161,15 +161,10 @@ std::string StatementRep::scopedModuleKey(const char* name) const
     return key;
 }
 
-void StatementRep::notYetBuilt(const char* what) const
-{
-    raiseCompileError(location(), VLX_MSG(InternalNotYetBuilt), what);
-}
-
 // Every statement class that unrolling reaches makes its own copy; any other is refused.
 StatementRep* StatementRep::cloneSubstituted(const SubstitutionMap& /*map*/) const
 {
-    notYetBuilt("the copy of statements");
+    raiseCompileError(location(), VLX_MSG(InternalStatementNotCopied), className());
 }
 
 void deleteStatementList(StatementList* list)

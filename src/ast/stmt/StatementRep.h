@@ -272,8 +272,6 @@ protected:
         setParent(owner);
         parentStatement_ = parent;
     }
-    // Raises "Internal error: <what> is not yet built." at the statement.
-    [[noreturn]] void notYetBuilt(const char* what) const;
     // Sets this statement as the parent of a present child.
     void adopt(StatementRep* child)
     {

@@ -35,6 +35,7 @@
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
 #include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
@@ -198,7 +199,9 @@ void AssignStmnt::emitDerivativeAssignments(
     std::string& text, CodeValue* value, const std::string& elementIndex)
 {
     if (targetKind_ != 10 && targetKind_ != 16) return;
-    if (targetSymbol_ == nullptr) notYetBuilt("the derivatives of an unresolved target");
+    if (targetSymbol_ == nullptr)
+        raiseCompileError(
+            location(), VLX_MSG(InternalAskedBeforeBinding), "the target of an assignment");
     const std::string& base = targetSymbol_->cIdentifier();
     const DerivativeMap* derivatives = value ? value->derivatives() : nullptr;
     if (derivatives) {

@@ -22,6 +22,7 @@
 #include "codegen/stmt/LoadCode.h"
 #include "codegen/stmt/StatementInvariance.h"
 #include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
@@ -81,8 +82,10 @@ std::string checkedIndex(const BranchContribStmnt& contribution, int index, cons
 void BranchContribStmnt::emitLoadCode(EmitContext& ctx)
 {
     std::string& text = ctx.text();
-    if (branch_ == nullptr) notYetBuilt("the load code of an unresolved contribution");
-    ModuleRep* module = enclosingModule(this);
+    ModuleRep* module = &moduleAtStage(
+        enclosingModule(this), ModuleStage::derived, "the load code of a contribution", location());
+    if (branch_ == nullptr)
+        raiseCompileError(location(), VLX_MSG(InternalBranchContributionNotFound));
     text += "\n";
     // A scan in the value leaves the variables it stores without derivatives.
     ScanTargetResets resets(value_, inputState(), nullptr, module, false);
@@ -91,7 +94,6 @@ void BranchContribStmnt::emitLoadCode(EmitContext& ctx)
     bool switchBranch = branch_->branchType() == 3;
     if (switchBranch && module) text += changeFlowCall(*branch_, accessKind_, *module, true);
     if (branch_->isStaticallyShorted()) text += emitZeroResistanceCheck(ctx);
-    if (module == nullptr) notYetBuilt("the load code of a contribution outside a module");
 
     EquationPair pair = equationPair(*this);
     std::string rhs = checkedIndex(
@@ -113,7 +115,9 @@ void BranchContribStmnt::emitLoadCode(EmitContext& ctx)
         for (const auto& [charge, derivative] : *derivatives) {
             if (!module->isBranchDdtOperator(charge)) continue;
             AnalogOperator* op = module->findAnalogOperator(charge);
-            if (op == nullptr) notYetBuilt("the charge of an unregistered ddt operator");
+            if (op == nullptr)
+                raiseCompileError(
+                    location(), VLX_MSG(InternalAnalogOperatorJacobianEntry), charge.c_str());
             std::string prefix = op->stateSuffix();
             if (switchBranch) text += changeFlowCall(*branch_, accessKind_, *module, true);
             std::string rhsQ =
@@ -252,8 +256,10 @@ std::string BranchContribStmnt::branchText() const
 
 std::string BranchContribStmnt::branchIndexText() const
 {
-    ModuleRep* module = enclosingModule(this);
-    if (branch_ == nullptr || module == nullptr) notYetBuilt("the branch index text");
+    ModuleRep* module = &moduleAtStage(
+        enclosingModule(this), ModuleStage::checked, "the branch index text", location());
+    if (branch_ == nullptr)
+        raiseCompileError(location(), VLX_MSG(InternalBranchContributionNotFound));
     if (branch_->branchType() != 0) return module->branchVarText(branch_->name()) + ", 0";
     const std::string& first = branch_->firstNode();
     const std::string& second = branch_->secondNode();

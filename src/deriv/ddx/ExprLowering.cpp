@@ -113,7 +113,9 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
         return static_cast<WrapperExpr*>(this)->wrapped()->toStackValue(context);
     case ExprKind::Proxy: {
         auto* proxy = static_cast<ProxyExpr*>(this);
-        if (!proxy->target()) notYetBuilt("toStackValue");
+        if (!proxy->target())
+            raiseCompileError(
+                location(), VLX_MSG(InternalAskedBeforeBinding), "the target of an access");
         return proxy->target()->toStackValue(context);
     }
     case ExprKind::InlineAssignment:

@@ -34,22 +34,24 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner)
     if (isNetKind(kind)) {
         if (secondName_ && !isNetKind(owner->getSymbolKind(secondName_)))
             raiseErrorAtName(context(), secondName_, VLX_MSG(IdentifierNetName), secondName_);
-        if (!module) notYetBuilt("bindInModule");
+        ModuleRep& owning =
+            moduleAtStage(module, ModuleStage::items, "the binding of a branch access", location());
         // An access that names the branch's nodes the other way round reads the negated quantity.
         bool swapped = false;
-        branch_ = module->getUnnamedBranch(accessName_, firstName_, firstIndex_.get(), secondName_,
+        branch_ = owning.getUnnamedBranch(accessName_, firstName_, firstIndex_.get(), secondName_,
             secondIndex_.get(), swapped, location());
         reversed_ = swapped;
     } else if (kind == 6 || kind == 7) {
         if (secondName_) raiseCompileError(location(), VLX_MSG(IllegalSyntaxBranchAccess));
-        if (!module) notYetBuilt("bindInModule");
+        ModuleRep& owning =
+            moduleAtStage(module, ModuleStage::items, "the binding of a branch access", location());
         const char* element =
-            module->encodeVectorElementName(firstName_, firstIndex_.get(), location());
-        branch_ = module->resolveAccess(element, location());
+            owning.encodeVectorElementName(firstName_, firstIndex_.get(), location());
+        branch_ = owning.resolveAccess(element, location());
     } else {
         raiseErrorAtName(context(), firstName_, VLX_MSG(IdentifierNeitherBranchNor), first, kind);
     }
-    if (!branch_) notYetBuilt("bindInModule");
+    if (!branch_) raiseCompileError(location(), VLX_MSG(InternalBranchAccessNotBound));
     switch (branch_->accessKind(accessName_)) {
     case 1:
         branch_->notePotentialProbe();

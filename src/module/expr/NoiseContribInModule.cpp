@@ -56,9 +56,10 @@ void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner)
             if (table_->high) table_->high->bindInModule(scope, owner);
         } else if (table_->arrayLiteral) {
             table_->arrayLiteral->bindInModule(scope, owner);
-            if (!module) notYetBuilt("bindInModule");
+            ModuleRep& owning = moduleAtStage(
+                module, ModuleStage::items, "the binding of a noise table", location());
             // Elements that are not static are stored into the literal at each load.
-            text_ = module->checkArrayLiteral(table_->arrayLiteral, scope, location(), true);
+            text_ = owning.checkArrayLiteral(table_->arrayLiteral, scope, location(), true);
         } else {
             raiseCompileError(location(), VLX_MSG(NullArrayInvalidArgument));
         }

@@ -28,8 +28,10 @@ bool sameDdxAccessName(const char* name, const char* access)
 void ddxOp::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    auto* module = dynamic_cast<ModuleRep*>(owner);
-    if (!reference_ || !reference_->first || !module) notYetBuilt("bindInModule");
+    ModuleRep* module = &moduleAtStage(dynamic_cast<ModuleRep*>(owner), ModuleStage::items,
+        "the binding of a ddx operator", location());
+    if (!reference_ || !reference_->first)
+        raiseCompileError(location(), VLX_MSG(InternalBranchAccessNotBound));
     flag_ = scope && scope->inCompactModelOpBlock();
 
     const NetRef& node = *reference_->first;

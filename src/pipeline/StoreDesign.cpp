@@ -1,0 +1,91 @@
+// The end of the pipeline: a compilation unit's design stored in the work database when the
+// unit ends, natures and disciplines first, then each finished module with its structure text
+// and, when it has behaviour, its C text with the registration function; then the paramsets.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/CompilerError.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Diagnostics.h"
+#include "driver/MessageCatalogue.h"
+#include "module/Design.h"
+#include "module/ModuleDescriber.h"
+#include "module/ModuleRep.h"
+#include "module/ParamsetRep.h"
+#include "workdb/WorkDatabase.h"
+
+namespace {
+
+const char* keyOf(const char* name)
+{
+    return name ? name : "";
+}
+
+} // namespace
+
+void Design::storeAll(WorkDatabase& database, bool leaveModulesToExit)
+{
+    if (unit_) {
+        for (auto& entry : natures_)
+            if (entry.second) entry.second->store(*unit_, database);
+        for (auto& entry : disciplines_)
+            if (entry.second) entry.second->store(*unit_, database);
+    }
+    // Modules in name order, each deleted (or left to the process's end) once stored. A module
+    // left behind by a failing store stays listed, so the design deletes it.
+    for (auto& entry : moduleMap_) {
+        VLX::ModuleRep* module = entry.second;
+        if (module == nullptr) continue;
+        module->store(database, describer(*module));
+        modules_.erase(std::find(modules_.begin(), modules_.end(), module));
+        entry.second = nullptr;
+        if (!leaveModulesToExit) delete module;
+    }
+    // Paramsets in name order, those sharing a name in creation order.
+    std::vector<VLX::ParamsetRep*> ordered = paramsets_;
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const VLX::ParamsetRep* a, const VLX::ParamsetRep* b) {
+            return std::strcmp(keyOf(a->name()), keyOf(b->name())) < 0;
+        });
+    for (VLX::ParamsetRep* paramset : ordered) {
+        paramset->generateAndStore(database);
+        paramsets_.erase(std::find(paramsets_.begin(), paramsets_.end(), paramset));
+        delete paramset;
+    }
+    // Modules filed under a name already taken were never stored; they go too.
+    for (VLX::ModuleRep* module : modules_) delete module;
+    modules_.clear();
+    moduleMap_.clear();
+    for (VLX::ParamsetRep* paramset : paramsets_) delete paramset;
+    paramsets_.clear();
+    paramsetMap_.clear();
+}
+
+namespace VLX {
+
+void ModuleRep::store(WorkDatabase& database, const ModuleDescriber& describer)
+{
+    const CompilerSettings* settings = runSettings();
+    if (settings && settings->debugMangling())
+        Diagnostics::toOutput(symbolDumpText(), false);
+    // The structure text tells the simulator where the C text reads the model parameters: on
+    // the model only for a module that may use the compact-model optimisations.
+    std::string structure = describer.structureText(*this, checkCompactModelEligibility());
+    const std::string moduleName = name() ? name() : "";
+    // The database error is on standard error already; the file must not count as compiled
+    // without this module.
+    auto stored = [&](const char* code) {
+        if (database.insertModule(fileId(), moduleName, structure, code) < 0)
+            raiseErrorAtName(
+                context(), name(), VLX_MSG(UnableStoreWorkDatabase), "module", moduleName.c_str());
+    };
+    if (!hasBehaviour()) {
+        stored(nullptr);
+        return;
+    }
+    useRegisteredCText(stored);
+}
+
+} // namespace VLX
