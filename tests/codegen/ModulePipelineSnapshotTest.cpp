@@ -154,7 +154,7 @@ TEST(PipelineStageChecks, TextStepsWaitForTheirStage)
         {"the load code of a contribution", VLX::ModuleStage::derived,
             [](VLX::BranchContribStmnt& c) {
                 std::string text;
-                c.emitLoadCode(text, 0);
+                static_cast<VLX::StatementRep&>(c).emitLoadCode(text, 0);
             }},
     };
     int refused = 0;
