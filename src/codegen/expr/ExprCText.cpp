@@ -3,7 +3,6 @@
 // are not wanted.
 #include <climits>
 #include <cstring>
-#include <vector>
 
 #include "ast/expr/AC_Stim.h"
 #include "ast/expr/BinaryOperation.h"
@@ -11,7 +10,6 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ConnTerm.h"
 #include "ast/expr/Discipline.h"
-#include "ast/expr/ExprPredicates.h"
 #include "ast/expr/ExternNetValue.h"
 #include "ast/expr/HierarchicalReference.h"
 #include "ast/expr/InlineAssn.h"
@@ -45,162 +43,7 @@ std::string symbolIdentifier(
     return symbol->cIdentifier();
 }
 
-// The group of operators whose left-associated chains may be written flat: '+' for sums and
-// differences, '*' for products, 0 for any other node.
-char chainGroup(const GenericExpr* node)
-{
-    if (dynamic_cast<const AddExpr*>(node) || dynamic_cast<const SubtractExpr*>(node)) return '+';
-    if (dynamic_cast<const MultExpr*>(node)) return '*';
-    return 0;
-}
-
-bool isLogicOperand(const GenericExpr* operand)
-{
-    auto* logic = dynamic_cast<const LogicValue*>(operand);
-    return logic && (logic->bits().hasUnknown || logic->bits().width > 32);
-}
-
 } // namespace
-
-std::string BinaryOperation::toCText() const
-{
-    std::string text;
-    BinaryOperation::appendCText(text);
-    return text;
-}
-
-void BinaryOperation::appendCText(std::string& text) const
-{
-    // A chain of sums or products longer than kParenthesizedChainLevels is written in the
-    // flat form beyond that depth, as the code with derivatives writes it.
-    if (const char group = chainGroup(this)) {
-        std::vector<const BinaryOperation*> spine {this};
-        for (const GenericExpr* next = left_.get(); chainGroup(next) == group;
-             next = spine.back()->left_.get())
-            spine.push_back(static_cast<const BinaryOperation*>(next));
-        if (spine.size() > kParenthesizedChainLevels) {
-            appendFlatChainCText(text, spine);
-            return;
-        }
-    }
-    // The right operand's text is made first; the left one goes straight after the opening
-    // parenthesis.
-    std::string right = right_->toCText();
-    const std::size_t start = text.size();
-    text += '(';
-    left_->appendCText(text);
-    int strings = (left_->valueType() == ValueString) + (right_->valueType() == ValueString);
-    if (strings == 1)
-        raiseCompileError(left_->location(), VLX_MSG(IncompatibleTypesBinaryOperation), operator_);
-    if (strings == 2) {
-        if (!isRelationalOperator(operator_))
-            raiseCompileError(left_->location(), VLX_MSG(OperationNotSupportedString), operator_);
-        std::string left = text.substr(start + 1);
-        text.resize(start);
-        appendText(text, {"(strcmp(", left, ", ", right, ")", operator_, "0)"});
-        return;
-    }
-    appendText(text, {operator_, right, ")"});
-}
-
-void BinaryOperation::appendFlatChainCText(
-    std::string& text, const std::vector<const BinaryOperation*>& spine)
-{
-    // spine runs from the top of the chain down its left operands; the lowest
-    // kParenthesizedChainLevels - 1 levels keep their parentheses and the rest share the
-    // outermost ones. The texts are made in the order the nested form makes them: the right
-    // operands from the top down, then the left end, and the type checks from the bottom up.
-    const std::size_t flat = spine.size() - kParenthesizedChainLevels + 1;
-    std::vector<std::string> rights;
-    rights.reserve(flat);
-    for (std::size_t i = 0; i < flat; ++i) rights.push_back(spine[i]->right_->toCText());
-    text += '(';
-    spine[flat]->appendCText(text);
-    for (std::size_t i = flat; i-- > 0;) {
-        const BinaryOperation& node = *spine[i];
-        const int strings =
-            (node.left_->valueType() == ValueString) + (node.right_->valueType() == ValueString);
-        if (strings != 0)
-            raiseCompileError(node.left_->location(),
-                strings == 1 ? VLX_MSG(IncompatibleTypesBinaryOperation)
-                             : VLX_MSG(OperationNotSupportedString),
-                node.operator_);
-        // A sign straight after an exponent letter would join a number before it into one
-        // preprocessing number ("0x1e+1").
-        const char last = text.empty() ? ' ' : text.back();
-        if ((node.operator_[0] == '+' || node.operator_[0] == '-') &&
-            (last == 'e' || last == 'E' || last == 'p' || last == 'P'))
-            text += ' ';
-        appendText(text, {node.operator_, rights[i]});
-    }
-    text += ')';
-}
-
-std::string BitwiseOperation::toCText() const
-{
-    std::string right = this->right()->toCText();
-    std::string left = this->left()->toCText();
-    std::string op = operatorText();
-    // The left shifts convert their left operand; every other operand is used as it is.
-    rejectRealCOperands(op == "<<" || op == "<<<");
-    // A negative count is no valid C shift: compared as unsigned it fails the bound as well.
-    std::string inRange = "(((unsigned)(" + right + ") < 32) ? ";
-    std::string text;
-    if (op == "<<" || op == "<<<")
-        text = inRange + "((int)((unsigned)(" + left + ")<<" + right + ")) : 0)";
-    else if (op == ">>")
-        text = inRange + "((unsigned long long)((" + left + ") & 0xFFFFFFFFUL)>>" + right + ")" +
-            " : 0)";
-    else if (op == ">>>")
-        text = inRange + "(" + left + ">>" + right + ") : (" + left + " < 0) ? -1 : 0 )";
-    else
-        text = "(" + left + " " + op + " " + right + ")";
-    if (negationText()) text = "(" + std::string(negationText()) + text + ")";
-    return text;
-}
-
-std::string EqualOperation::toCText() const
-{
-    bool caseEqual = std::strcmp(operatorText(), "===") == 0;
-    std::string rel = caseEqual ? "==" : "!=";
-    std::string neg = caseEqual ? "" : "!";
-    bool leftLogic = isLogicOperand(left());
-    bool rightLogic = isLogicOperand(right());
-    auto logicText = [](const GenericExpr* operand) {
-        return "VLX_initLogic(" + static_cast<const LogicValue*>(operand)->initArgsText() + ")";
-    };
-    if (leftLogic && rightLogic)
-        return "(" + neg + "VLX_compareLogic(" + logicText(left()) + "," + logicText(right()) +
-            ", 0))";
-    if (leftLogic)
-        return "(" + neg + "VLX_compareLogInt(" + logicText(left()) + "," +
-            intContextText(*right()) + ", 0))";
-    if (rightLogic)
-        return "(" + neg + "VLX_compareLogInt(" + logicText(right()) + "," +
-            intContextText(*left()) + ", 0))";
-    std::string rightText = right()->toCText();
-    return "(" + left()->toCText() + rel + rightText + ")";
-}
-
-std::string DivExpr::toCText() const
-{
-    std::string right = this->right()->toCText();
-    std::string left = this->left()->toCText();
-    int type = valueType();
-    DivisionFlags flags = divisionFlags(*this, *this->right(), type <= ValueInteger);
-    return guardedDivisionText(context(), left, right, type, location(), flags.guard, flags.loader);
-}
-
-std::string RemainderExpr::toCText() const
-{
-    std::string right = this->right()->toCText();
-    std::string left = this->left()->toCText();
-    if (this->left()->valueType() != ValueReal && this->right()->valueType() != ValueReal) {
-        DivisionFlags flags = divisionFlags(*this, *this->right(), true);
-        return guardedRemainderText(context(), left, right, location(), flags.guard, flags.loader);
-    }
-    return "(fmod(" + left + ", " + right + "))";
-}
 
 std::string QuestionColon::toCText() const
 {

@@ -18,16 +18,6 @@ CodeValue* valueOnlyCode(GenericExpr& expression, std::string& preCode, unsigned
         expression.toCTextWithOperatorCode(preCode), static_cast<int>(nextTemporary));
 }
 
-CodeValue* BooleanOperation::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    return valueOnlyCode(*this, preCode, nextTemporary);
-}
-
-CodeValue* BitwiseOperation::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    return valueOnlyCode(*this, preCode, nextTemporary);
-}
-
 CodeValue* UnaryLogicalNegation::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     return valueOnlyCode(*this, preCode, nextTemporary);
