@@ -2,20 +2,15 @@
 // temporaries, for conditions, indices, runtime-call arguments and values whose derivatives
 // are not wanted.
 #include <climits>
-#include <cstring>
 
 #include "ast/expr/AC_Stim.h"
 #include "ast/expr/BinaryOperation.h"
-#include "ast/expr/BranchValue.h"
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ConnTerm.h"
 #include "ast/expr/Discipline.h"
-#include "ast/expr/ExternNetValue.h"
-#include "ast/expr/HierarchicalReference.h"
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/NoiseContrib.h"
-#include "ast/expr/PortValue.h"
 #include "ast/expr/ProxyExpr.h"
 #include "ast/expr/QuestionColon.h"
 #include "ast/expr/SmoothBooleanOperation.h"
@@ -25,25 +20,11 @@
 #include "codegen/expr/CodeScratch.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
-
-namespace {
-
-// The C identifier of the module symbol of exactly this name, for the evaluation-block texts.
-std::string symbolIdentifier(
-    const ModuleRep& module, const std::string& name, const SourceLocation& location)
-{
-    Symbol* symbol = module.findSymbol(name);
-    if (!symbol) raiseCompileError(location, VLX_MSG(InternalNotModuleSymbolTable), name.c_str());
-    return symbol->cIdentifier();
-}
-
-} // namespace
 
 std::string QuestionColon::toCText() const
 {
@@ -229,122 +210,6 @@ void SymbolicIdentifier::appendCText(std::string& text) const
         if (isDigitalKind(kind)) errorAtName(VLX_MSG(RegsNetsCannotRead), displayName_);
         return;
     }
-}
-
-std::string BranchValue::solutionVectorText(const ModuleRep& module) const
-{
-    const std::string& a = branch_->firstNode();
-    const std::string& b = branch_->secondNode();
-    bool r = reversed_;
-    if (branch_->accessKind(accessName_) == 1) {
-        auto sol = [&](const std::string& node) {
-            return "realVars[_V_SOL" + symbolIdentifier(module, node, location()) + "]";
-        };
-        if (!a.empty() && !b.empty())
-            return r ? "(" + sol(b) + " - " + sol(a) + ")" : "(" + sol(a) + " - " + sol(b) + ")";
-        if (!a.empty()) return r ? "(-" + sol(a) + ")" : sol(a);
-        if (!b.empty()) return r ? sol(b) : "(-" + sol(b) + ")";
-        return std::string();
-    }
-    if (branch_->name().empty()) return "0";
-    std::string text =
-        "realVars[_I_SOL" + symbolIdentifier(module, branch_->name(), location()) + "]";
-    return r ? "(-" + text + ")" : text;
-}
-
-std::string BranchValue::toCText() const
-{
-    if (!branch_) raiseCompileError(location(), VLX_MSG(InternalBranchAccessNotBound));
-    ModuleRep* module = enclosingModule(this);
-    if (module && module->isEmittingEvalBlock() && module->isEvalInput(branch_->name()))
-        return solutionVectorText(*module);
-    const std::string& first = branch_->firstNode();
-    const std::string& second = branch_->secondNode();
-    if (branch_->accessKind(accessName_) == 1) {
-        std::string text;
-        if (!first.empty() && !second.empty())
-            text = "VLX_V2(" + storageText(*this, first, firstIndex_.get()) + ", " +
-                storageText(*this, second, secondIndex_.get()) + ", ldr, pInst)";
-        else if (!first.empty())
-            text = "VLX_V(" + storageText(*this, first, firstIndex_.get()) + ", ldr, pInst)";
-        else if (!second.empty())
-            text = "(-VLX_V(" + storageText(*this, second, secondIndex_.get()) + ", ldr, pInst))";
-        else
-            return "0";
-        return reversed_ ? "(-" + text + ")" : text;
-    }
-    if (branch_->name().empty()) return "0";
-    std::string storage = storageText(*this, branch_->name(), firstIndex_.get());
-    return reversed_ ? "(-VLX_I(" + storage + ", ldr, pInst))"
-                     : "VLX_I(" + storage + ", ldr, pInst)";
-}
-
-std::string PortValue::toCText() const
-{
-    if (branchName_.empty()) return "0";
-    ModuleRep* module = enclosingModule(this);
-    if (module && module->isEmittingEvalBlock())
-        return "realVars[_I_SOL" + symbolIdentifier(*module, branchName_, location()) + "]";
-    return "VLX_I(" + storageText(*this, branchName_) + ", ldr, pInst)";
-}
-
-// The registry index of an out-of-module net access; an unregistered reference is an
-// internal error, never a text.
-static int netOomrIndex(const ExternNetValue& node, const ModuleRep* module)
-{
-    int index = module ? module->findNetOomr(node.netPath(), node.index(),
-                             node.isParameterNamed() ? 2 : 1, node.accessKind() == 2 ? 1 : 0)
-                       : -1;
-    if (index < 0) {
-        std::string name;
-        for (const char* part : *node.netPath()) {
-            if (!name.empty()) name += ".";
-            name += part ? part : "";
-        }
-        raiseCompileError(node.location(), VLX_MSG(InternalOutModuleReferenceNot), name.c_str());
-    }
-    return index;
-}
-
-std::string ExternNetValue::toCText() const
-{
-    if (!path_ || (accessKind_ != 1 && accessKind_ != 2)) return std::string();
-    int index = netOomrIndex(*this, enclosingModule(this));
-    return std::string(accessKind_ == 1 ? "VLX_V" : "VLX_I") + "(pInst->netOOMR[" +
-        std::to_string(index) + "], ldr, pInst)";
-}
-
-std::string HierarchicalReference::toCText() const
-{
-    ModuleRep* module = enclosingModule(this);
-    std::string side = selector_ ? selector_ : "";
-    std::string text;
-    if (module && attributeName_ && std::strcmp(attributeName_, "abstol") == 0 &&
-        (side == "flow" || side == "potential")) {
-        std::string prefix = "VLX_" + side + "AbsTol(";
-        std::string net = netName_ ? netName_ : "";
-        Branch* branch = module->findBranch(net);
-        if (branch && branch->branchType() == 0 && !branch->firstNode().empty()) {
-            if (!branch->secondNode().empty())
-                text = "VLX_MIN(" + prefix + storageText(*this, branch->firstNode()) + ")," +
-                    prefix + storageText(*this, branch->secondNode()) + "))";
-            else
-                text = prefix + storageText(*this, branch->firstNode()) + ")";
-        } else {
-            int kind = module->getSymbolKind(net.c_str());
-            if (kind == 1 || kind == 6 || kind == 8) {
-                text = prefix + storageText(*this, net) + ")";
-            } else if ((kind == 2 || kind == 9) && index_) {
-                const char* element =
-                    module->encodeVectorElementName(netName_, index_.get(), location());
-                text = prefix + storageText(*this, element ? element : "") + ")";
-            }
-        }
-    }
-    if (text.empty())
-        raiseCompileError(
-            location(), VLX_MSG(UnableResolveHierarchicalAccess), netName_ ? netName_ : "");
-    return text;
 }
 
 } // namespace VLX

@@ -5,16 +5,12 @@
 #include <memory>
 
 #include "ast/expr/AC_Stim.h"
-#include "ast/expr/BranchValue.h"
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ConnTerm.h"
 #include "ast/expr/ConstSymbol.h"
-#include "ast/expr/ExternNetValue.h"
-#include "ast/expr/HierarchicalReference.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/NoiseContrib.h"
-#include "ast/expr/PortValue.h"
 #include "ast/expr/ProxyExpr.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/StringConst.h"
@@ -28,7 +24,6 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
-#include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
@@ -45,71 +40,6 @@ CodeValue* UnaryNegation::generateCode(std::string& preCode, unsigned nextTempor
 }
 
 // --- Values and references ------------------------------------------------------------------
-
-CodeValue* BranchValue::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
-{
-    if (!branch_) raiseCompileError(location(), VLX_MSG(InternalBranchAccessNotBound));
-    ModuleRep* module = enclosingModule(this);
-    if (!module) raiseCompileError(location(), VLX_MSG(InternalBranchAccessOutsideModule));
-    int next = static_cast<int>(nextTemporary);
-    const std::string& first = branch_->firstNode();
-    const std::string& second = branch_->secondNode();
-    bool potential = branch_->accessKind(accessName_) == 1;
-    std::string text;
-    bool evaluation = module->isEmittingEvalBlock() && module->isEvalInput(branch_->name());
-    if (evaluation) {
-        text = solutionVectorText(*module);
-    } else if (potential) {
-        text = "(";
-        if (!first.empty())
-            text += std::string(reversed_ ? "-VLX_V(" : "VLX_V(") +
-                storageText(*this, first, firstIndex_.get()) + ", ldr, pInst)";
-        if (!second.empty())
-            text += std::string(reversed_ ? "+VLX_V(" : "-VLX_V(") +
-                storageText(*this, second, secondIndex_.get()) + ", ldr, pInst)";
-        if (first.empty() && second.empty()) text += "0";
-        text += ")";
-    } else if (branch_->name().empty()) {
-        text = "0";
-    } else {
-        std::string storage = storageText(*this, branch_->name(), firstIndex_.get());
-        text = reversed_ ? "(-VLX_I(" + storage + ", ldr, pInst))"
-                         : "VLX_I(" + storage + ", ldr, pInst)";
-    }
-    auto* value = new CodeValue(text, next);
-    // A quantity that is always zero has no unknown.
-    if (potential ? !(first.empty() && second.empty()) : !branch_->name().empty()) {
-        std::string unknown = potential ? module->dependencyVarName(first.c_str(), second.c_str())
-                                        : module->dependencyVarName(branch_->name().c_str());
-        value->setDerivative(unknown, reversed_ ? "-1.0" : "1.0");
-    }
-    return value;
-}
-
-CodeValue* PortValue::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
-{
-    int next = static_cast<int>(nextTemporary);
-    if (branchName_.empty()) return new CodeValue("0", next);
-    ModuleRep* module = enclosingModule(this);
-    if (!module) raiseCompileError(location(), VLX_MSG(InternalPortAccessOutsideModule));
-    auto* value = new CodeValue("VLX_I(" + storageText(*this, branchName_) + ", ldr, pInst)", next);
-    value->setDerivative(module->dependencyVarName(branchName_.c_str()), "1.0");
-    return value;
-}
-
-CodeValue* ExternNetValue::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
-{
-    ModuleRep* module = enclosingModule(this);
-    if (!module || !path_ || (accessKind_ != 1 && accessKind_ != 2))
-        raiseCompileError(location(), VLX_MSG(InternalOutModuleNetAccess));
-    std::string text = toCText();
-    std::string unknown = "_netoomr" +
-        std::to_string(module->findNetOomr(
-            path_, index_.get(), parameterNamed_ ? 2 : 1, accessKind_ == 2 ? 1 : 0));
-    auto* value = new CodeValue("(" + text + ")", static_cast<int>(nextTemporary));
-    value->setDerivative(module->dependencyVarName(unknown.c_str()), "1.0");
-    return value;
-}
 
 CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
 {
@@ -196,11 +126,6 @@ CodeValue* LogicValue::generateCode(std::string& /*preCode*/, unsigned nextTempo
 }
 
 CodeValue* ConstSymbol::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
-{
-    return new CodeValue(toCText(), static_cast<int>(nextTemporary));
-}
-
-CodeValue* HierarchicalReference::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
 {
     return new CodeValue(toCText(), static_cast<int>(nextTemporary));
 }
