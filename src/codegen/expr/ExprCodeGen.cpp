@@ -1,17 +1,10 @@
 // Code with derivatives of the arithmetic operators and of the values and references: C
 // statements on numbered temporaries into the pre-code, and a value carrying the partial
 // derivative of the expression by each unknown it reads.
-#include <climits>
 #include <memory>
 
-#include "ast/expr/AC_Stim.h"
-#include "ast/expr/ConcatExpr.h"
-#include "ast/expr/ConnTerm.h"
 #include "ast/expr/ConstSymbol.h"
 #include "ast/expr/IntegerConst.h"
-#include "ast/expr/LogicValue.h"
-#include "ast/expr/NoiseContrib.h"
-#include "ast/expr/ProxyExpr.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -23,7 +16,6 @@
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
@@ -118,13 +110,6 @@ CodeValue* RealConst::generateCode(std::string& /*preCode*/, unsigned nextTempor
         joinText({"(", text_ ? text_ : "", ")"}), static_cast<int>(nextTemporary));
 }
 
-CodeValue* LogicValue::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
-{
-    int32_t value = integerValue();
-    std::string text = "(" + std::to_string(value) + (value == INT32_MIN ? "LL)" : ")");
-    return new CodeValue(text, static_cast<int>(nextTemporary));
-}
-
 CodeValue* ConstSymbol::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
 {
     return new CodeValue(toCText(), static_cast<int>(nextTemporary));
@@ -133,39 +118,6 @@ CodeValue* ConstSymbol::generateCode(std::string& /*preCode*/, unsigned nextTemp
 CodeValue* StringConst::generateCode(std::string& /*preCode*/, unsigned /*nextTemporary*/)
 {
     raiseErrorAtName(context(), text(), VLX_MSG(StringValuesNotAllowed));
-}
-
-CodeValue* ConcatExpr::generateCode(std::string& /*preCode*/, unsigned /*nextTemporary*/)
-{
-    raiseCompileError(location(), VLX_MSG(ConcatenationExpressionsNotSupported));
-}
-
-CodeValue* ConnTerm::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    GenericExpr* expression = connected();
-    return expression ? expression->generateCode(preCode, nextTemporary) : nullptr;
-}
-
-CodeValue* ProxyExpr::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    return resolved("generateCode").generateCode(preCode, nextTemporary);
-}
-
-CodeValue* NoiseContrib::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
-{
-    return new CodeValue("0", nextTemporary);
-}
-
-CodeValue* AC_Stim::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    auto argument = [this](int slot, const char* absent) {
-        GenericExpr* expression = this->expression(slot);
-        return expression ? expression->toCText() : std::string(absent);
-    };
-    preCode += "VLX_set_acStim(pInst->pAC_Sources[" + intToString(stimulusIndex()) + "], " +
-        argument(0, "1.0") + ", " + argument(1, "0") + ", " + argument(2, "0") + ", " +
-        argument(3, "-1.23e100") + ");\n";
-    return new CodeValue("0", nextTemporary);
 }
 
 } // namespace VLX

@@ -4,9 +4,6 @@
 // the code of the form it prints.
 #include "codegen/expr/ValueOnlyCode.h"
 
-#include "ast/expr/BinaryOperation.h"
-#include "ast/expr/InlineAssn.h"
-#include "ast/expr/SmoothBooleanOperation.h"
 #include "ast/expr/UnaryOperation.h"
 #include "codegen/expr/CodeValue.h"
 
@@ -31,18 +28,6 @@ CodeValue* UnaryBitwiseNegation::generateCode(std::string& preCode, unsigned nex
 CodeValue* UnaryReduction::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     return valueOnlyCode(*this, preCode, nextTemporary);
-}
-
-CodeValue* InlineAssn::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    return valueOnlyCode(*this, preCode, nextTemporary);
-}
-
-CodeValue* SmoothBooleanOperation::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    // The same choice as the plain text makes.
-    if (printsSmoothedForm()) return smoothedForm()->generateCode(preCode, nextTemporary);
-    return plainComparison()->generateCode(preCode, nextTemporary);
 }
 
 } // namespace VLX
