@@ -1,6 +1,6 @@
-// The plain C text of every expression class: one C expression, without derivative
-// temporaries, for conditions, indices, runtime-call arguments and values whose derivatives
-// are not wanted.
+// The plain C text of an identifier: one C expression, without derivative temporaries, for
+// conditions, indices, runtime-call arguments and values whose derivatives are not wanted. The
+// other expression classes keep their plain text beside their code, in <Class>Code.cpp.
 #include "ast/expr/Discipline.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "codegen/expr/CTextHelpers.h"

@@ -1,6 +1,6 @@
-// Code with derivatives of the arithmetic operators and of the values and references: C
-// statements on numbered temporaries into the pre-code, and a value carrying the partial
-// derivative of the expression by each unknown it reads.
+// Code with derivatives of the negation, the identifiers and the constants: C statements on
+// numbered temporaries into the pre-code, and a value carrying the partial derivative of the
+// expression by each unknown it reads.
 #include <memory>
 
 #include "ast/expr/ConstSymbol.h"

@@ -1,7 +1,7 @@
-// Code with derivatives of the classes that carry no derivatives: comparisons, logical and
-// bitwise operations, reductions and inline assignments answer their plain text, with the
-// code of the operators inside them in front of the pre-code. A smoothed comparison answers
-// the code of the form it prints.
+// Code with derivatives of the classes that carry no derivatives: they answer their plain
+// text, with the code of the operators inside them in front of the pre-code. Here the unary
+// logical and bitwise negations and the reductions; the binary operators and the inline
+// assignment use it from their own files.
 #include "codegen/expr/ValueOnlyCode.h"
 
 #include "ast/expr/UnaryOperation.h"
