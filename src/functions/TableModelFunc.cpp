@@ -13,6 +13,7 @@
 #include "driver/Session.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
+#include "module/ModuleStage.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -100,10 +101,8 @@ void TableModelFunc::bindInParamset(StatementRep* scope, TopItem* owner)
 void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    auto* module = dynamic_cast<ModuleRep*>(owner);
-    if (module == nullptr)
-        raiseCompileError(
-            location(), VLX_MSG(InternalNotYetBuilt), "$table_model outside a module");
+    ModuleRep* module = &moduleAtStage(dynamic_cast<ModuleRep*>(owner), ModuleStage::items,
+        "the binding of $table_model", location());
     for (const TableModelArg& record : arguments_)
         if (!record.expression && !record.array)
             raiseCompileError(location(), VLX_MSG(NullArgumentsNotAllowed), "$table_model");
