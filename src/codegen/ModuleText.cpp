@@ -157,28 +157,6 @@ void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string
     genCheckVectorIndices(text);
 }
 
-void ModuleRep::notePendingName(const std::string& storageText)
-{
-    if ((emissionMode() & 4u) == 0) return;
-    if (emission_->doneNames.count(storageText) != 0) return;
-    emission_->pendingNames.insert(storageText);
-}
-
-bool ModuleRep::isNameDone(const std::string& name) const
-{
-    return emission_->doneNames.count(name) != 0;
-}
-
-std::set<std::string>& ModuleRep::pendingNames()
-{
-    return emission_->pendingNames;
-}
-
-std::set<std::string>& ModuleRep::doneNames()
-{
-    return emission_->doneNames;
-}
-
 const std::string& ModuleRep::cText() const
 {
     return emission_->cText;
@@ -207,11 +185,6 @@ void ModuleRep::setMinimizeMemory(bool on)
 const std::set<std::string>& ModuleRep::indexCheckSet() const
 {
     return emission_->indexCheckSet;
-}
-
-bool ModuleRep::isEmittingEvalBlock() const
-{
-    return currentEmitBlock(this) == EmitBlock::Evaluation;
 }
 
 bool ModuleRep::emittingAnalogBlock() const
