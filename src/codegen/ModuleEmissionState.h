@@ -16,6 +16,7 @@
 #include "codegen/EmitContext.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/BlockCache.h"
+#include "module/ReadNameRecorder.h"
 
 namespace VLX {
 
@@ -55,11 +56,36 @@ struct DependsOnAnswers {
     bool kept = false;
 };
 
-struct ModuleEmissionState {
-    explicit ModuleEmissionState(ModuleRep* module)
-        : blockCache(std::make_unique<BlockCache>(module, true))
+// The storage texts the slices of a run of the mode passes read: those a chain pass (mode bit 4)
+// queued and those the passes have taken in. A name taken in is not queued again, so the passes
+// end once the block reads no new name.
+class ReadNameLedger final : public ReadNameRecorder {
+public:
+    explicit ReadNameLedger(const ModuleRep& module) : module_(module) { }
+
+    // Queues the storage text while a chain pass runs, unless it is taken in already.
+    void noteRead(const std::string& storageText) override;
+    bool isDone(const std::string& storageText) const override
     {
+        return done_.count(storageText) != 0;
     }
+
+    // Forgets the queued names and those taken in, for a new run.
+    void clear();
+    // Takes the queued names in; false when none was queued.
+    bool takeInQueued();
+    const std::set<std::string>& queued() const { return queued_; }
+    const std::set<std::string>& done() const { return done_; }
+
+private:
+    const ModuleRep& module_;
+    std::set<std::string> queued_;
+    std::set<std::string> done_;
+};
+
+struct ModuleEmissionState {
+    // Hands the record of the names read to the module, which offers them to it.
+    explicit ModuleEmissionState(ModuleRep* module);
 
     // The temporaries, derivative temporaries and derivative arrays registered module-wide.
     TempNameRegistry temporaries;
@@ -67,17 +93,14 @@ struct ModuleEmissionState {
     std::unique_ptr<BlockCache> blockCache;
     // The state of the run of the mode passes under way; none between runs.
     ModePassRun* modePassRun = nullptr;
-    // Names queued while a chain pass (mode bit 4) runs, and those already done.
-    std::set<std::string> pendingNames;
-    std::set<std::string> doneNames;
+    // The names the slices of the mode passes read.
+    ReadNameLedger readNames;
     // Set while the functions that have the loader `ldr` in scope are written.
     bool loaderInScope = false;
     // The answers of variableDependsOn by the dependency map asked about.
     std::unordered_map<const std::map<std::string, int>*, DependsOnAnswers> dependsOnAnswers;
     // Set while a load body or evaluation block writes the analog block.
     bool emittingAnalogBlock = false;
-    // The block being written (EmitBlockScope sets it).
-    EmitBlock block = EmitBlock::Function;
     // The MINIMIZE_MEMORY switch as the module text is written.
     bool minimizeMemory = false;
     // Element names whose index is checked at run time.

@@ -33,6 +33,7 @@
 #include "module/NetOomrKey.h"
 #include "module/OrderedNameSet.h"
 #include "module/PortNode.h"
+#include "module/ReadNameRecorder.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
 #include "module/SymbolTable.h"
@@ -186,7 +187,10 @@ public:
     virtual int addNetOomr(
         const NameList* path, GenericExpr* subscript, int referenceKind, bool flowAccessed);
     // Evaluation optimisation on and the evaluation block being written.
-    virtual bool isEmittingEvalBlock() const;
+    virtual bool isEmittingEvalBlock() const
+    {
+        return evalOpt_.enabled && evalOpt_.emittingEvalBlock;
+    }
     // True when some assignment to the variable is not invariant (its key is a variant variable).
     virtual bool hasNonInvariantAssignment(const std::string& key) const
     {
@@ -719,15 +723,19 @@ public:
     // Hands the C text with the registration function after it to the function (the code
     // generator writes the registration function); the text lives for the call only.
     void useRegisteredCText(const std::function<void(const char*)>& use);
-    // Names queued while a chain pass (mode bit 4) runs, and those already done. The texts
-    // that emitters offer as the functions and names a statement reads are storage texts: one
-    // queue and one done set serve both names of each operation.
-    void notePendingName(const std::string& storageText);
-    bool isNameDone(const std::string& name) const;
-    void notePendingFunction(const std::string& name) { notePendingName(name); }
-    bool isFunctionEmitted(const std::string& name) const { return isNameDone(name); }
-    std::set<std::string>& pendingNames();
-    std::set<std::string>& doneNames();
+    // The storage texts the emitters read go to the code generator's record, which queues them
+    // while a chain pass (mode bit 4) runs; the texts offered as the functions and names a
+    // statement reads are storage texts, so one record serves both names of each operation.
+    void notePendingFunction(const std::string& name)
+    {
+        if (readNames_ != nullptr) readNames_->noteRead(name);
+    }
+    bool isFunctionEmitted(const std::string& name) const
+    {
+        return readNames_ != nullptr && readNames_->isDone(name);
+    }
+    // The generator's state hands its record over as it is made.
+    void setReadNameRecorder(ReadNameRecorder* recorder) { readNames_ = recorder; }
 
     // --- Symbol storage, enumerations and instance structures (src/codegen) -----------------
     // The run's session and settings, read through the module's parse context; none without
@@ -1118,6 +1126,9 @@ private:
     bool usesScanf_ = false;
     int scanCountSlots_ = 0;
     int systemTaskUse_ = 0;
+    // The code generator's record of the names read (it lives in the generator's state, which
+    // sets this as it is made, so it is declared before that state).
+    ReadNameRecorder* readNames_ = nullptr;
     // The code generator's state: registered temporaries, the block cache, the names of the
     // mode passes, the emission switches, what the writers record and the C text.
     std::unique_ptr<ModuleEmissionState, OwnedDeleter> emission_ = newEmissionState(this);
