@@ -995,6 +995,9 @@ public:
     void buildVariableTable();
     void assignGivenFlagBits();
     void checkAnalogFunctionOrder();
+    // The call sites of every analog function, then its body's data flow and load code, the
+    // last declared function first (codegen/AnalogFunctionCText.cpp).
+    void analyseAnalogFunctionBodies();
     void checkStaticInitialBlock();
     // Refuses a literal index outside the name's declared range (none for a null name).
     void checkArrayIndex(const char* name, long long index);
