@@ -10,15 +10,9 @@
 
 namespace VLX {
 
-std::unique_ptr<ModuleEmissionState, ModuleRep::OwnedDeleter> ModuleRep::newEmissionState(
-    ModuleRep* module)
+std::shared_ptr<ModuleEmissionState> ModuleRep::newEmissionState(ModuleRep* module)
 {
-    return std::unique_ptr<ModuleEmissionState, OwnedDeleter>(new ModuleEmissionState(module));
-}
-
-void ModuleRep::OwnedDeleter::operator()(ModuleEmissionState* state) const
-{
-    delete state;
+    return std::make_shared<ModuleEmissionState>(module);
 }
 
 TempNameRegistry* ModuleRep::scopeNameSets()
