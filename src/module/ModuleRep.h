@@ -206,8 +206,7 @@ public:
     }
     // True when the variable depends in the state on a solution variable at the node
     // (deriv/ModuleRepDependsOn.cpp); its answers are kept by dependency map.
-    virtual bool variableDependsOn(
-        const Symbol* symbol, const std::string& node, VarDepState* state) const;
+    bool variableDependsOn(const Symbol* symbol, const std::string& node, VarDepState* state) const;
 
     // --- Symbols, indices and modes that declarations, texts and checks ask ----------------
     // The given-flag bit of a parameter; -1 before the bits are assigned and for other names.
@@ -602,7 +601,7 @@ public:
         return evalOpt_.readTable.count(name) != 0;
     }
     // The block cache of the invariance optimisation: its switch, runs and cached variables.
-    virtual BlockCache* blockCache() const;
+    BlockCache* blockCache() const;
     // What the code generator keeps for the module while it writes the module's C text.
     ModuleEmissionState& emissionState() { return *emission_; }
     const ModuleEmissionState& emissionState() const { return *emission_; }
@@ -624,7 +623,7 @@ public:
     // The event counter: the number the next event takes.
     int eventCount() const { return eventCounter_; }
     // Sets the referenced flag of the operator with the state name.
-    virtual void markOperatorReferenced(const std::string& name, bool mark);
+    void markOperatorReferenced(const std::string& name, bool mark);
     // --- Analog operators, limexp and last_crossing calls (ModuleOperators.cpp; the operator
     // registry and the contents bits in functions/ModuleRepOperators.cpp) ---
     // Names the operator "_op" + name + the module-wide count (passing over a count whose name
@@ -774,7 +773,7 @@ public:
     int strobeTaskState() const { return systemTaskUse_; }
     // The branches that branch symbols point at, in name order: every branch of the module
     // enters its name as a branch symbol with the branch as target.
-    virtual std::vector<const Branch*> branchesInNameOrder() const;
+    std::vector<const Branch*> branchesInNameOrder() const;
     // A parameter is an instance parameter: a "$" name, or one carrying vlx_instance_param.
     bool isInstanceParameter(const std::string& name) const;
     // How new symbols get their C identifiers: the session's run-wide set and settings (the
@@ -952,10 +951,10 @@ public:
     // functions/ModuleRepOperators.cpp), the invariance cache (in
     // codegen/ModuleRepBlockCacheSteps.cpp) and the module summary.
     virtual void bindDeferredExpressions();
-    virtual void trackVariableDefinitions();
-    virtual void checkOperatorArguments(AnalogOperator* op);
-    virtual void prepareBlockCache();
-    virtual void printSummary();
+    void trackVariableDefinitions();
+    void checkOperatorArguments(AnalogOperator* op);
+    void prepareBlockCache();
+    void printSummary();
     // --- Branches and access resolution (ModuleBranches.cpp) ---------------------------------
     // A vector branch declaration: the nodes as written with their indices (or none).
     struct BranchDecl {

@@ -97,6 +97,7 @@ void ModuleRep::completeModule()
         noteFunctionBehaviour();
         reportTimeVarying();
         classifyMemoryStates();
+        prepareBlockCache();
         dropBranchGroundNodes();
 
         // From here on the branches, their nodes and the data flow stay as they are: each
