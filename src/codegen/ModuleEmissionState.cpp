@@ -10,10 +10,9 @@
 
 namespace VLX {
 
-std::unique_ptr<ModuleEmissionState, ModuleRep::OwnedDeleter> ModuleRep::newEmissionState(
-    ModuleRep* module)
+std::shared_ptr<ModuleEmissionState> ModuleRep::newEmissionState(ModuleRep* module)
 {
-    return std::unique_ptr<ModuleEmissionState, OwnedDeleter>(new ModuleEmissionState(module));
+    return std::make_shared<ModuleEmissionState>(module);
 }
 
 ModuleEmissionState::ModuleEmissionState(ModuleRep* module)
@@ -41,11 +40,6 @@ bool ReadNameLedger::takeInQueued()
     done_.insert(queued_.begin(), queued_.end());
     queued_.clear();
     return true;
-}
-
-void ModuleRep::OwnedDeleter::operator()(ModuleEmissionState* state) const
-{
-    delete state;
 }
 
 TempNameRegistry* ModuleRep::scopeNameSets()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "codegen/EmitContext.h"
+#include "codegen/NoiseSourceList.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/BlockCache.h"
 #include "module/ReadNameRecorder.h"
@@ -42,18 +43,6 @@ struct ModePassRun {
     // The enclosing statements a repeat pass has marked: their slices are marked and their names
     // noted, and so are those of the statements around them.
     std::unordered_set<const StatementRep*> markedEnclosing;
-};
-
-// The nodes whose solution variables one dependency map of the data flow reaches, kept while the
-// answers cannot change: the map holds only registered unknowns, whose node pairs stay as they
-// were registered. The entry holds the map, so that no other map takes its address.
-struct DependsOnAnswers {
-    std::shared_ptr<const std::map<std::string, int>> map;
-    // The node pairs of the map's unknowns, as the module registered them.
-    std::vector<const std::string*> nodes;
-    // False when the map holds a limiter's temporary or an unknown not registered (yet): then
-    // every question walks the map.
-    bool kept = false;
 };
 
 // The storage texts the slices of a run of the mode passes read: those a chain pass (mode bit 4)
@@ -97,12 +86,10 @@ struct ModuleEmissionState {
     ReadNameLedger readNames;
     // Set while the functions that have the loader `ldr` in scope are written.
     bool loaderInScope = false;
-    // The answers of variableDependsOn by the dependency map asked about.
-    std::unordered_map<const std::map<std::string, int>*, DependsOnAnswers> dependsOnAnswers;
     // Set while a load body or evaluation block writes the analog block.
     bool emittingAnalogBlock = false;
-    // The MINIMIZE_MEMORY switch as the module text is written.
-    bool minimizeMemory = false;
+    // The module's noise table, made on the first request.
+    std::unique_ptr<NoiseSourceList> noiseTable;
     // Element names whose index is checked at run time.
     std::set<std::string> indexCheckSet;
     // The enumerators the writers recorded, with their indices (only looked up, never walked).

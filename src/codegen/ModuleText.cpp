@@ -177,16 +177,6 @@ void ModuleRep::setLoaderInScope(bool inScope)
     emission_->loaderInScope = inScope;
 }
 
-bool ModuleRep::minimizeMemory() const
-{
-    return emission_->minimizeMemory;
-}
-
-void ModuleRep::setMinimizeMemory(bool on)
-{
-    emission_->minimizeMemory = on;
-}
-
 const std::set<std::string>& ModuleRep::indexCheckSet() const
 {
     return emission_->indexCheckSet;

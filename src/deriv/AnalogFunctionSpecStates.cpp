@@ -12,15 +12,10 @@
 
 namespace VLX {
 
-void AnalogFunctionSpec::OwnedDeleter::operator()(VarDepState* state) const
-{
-    delete state;
-}
-
 VarDepState* AnalogFunctionSpec::cloneVarDepState(const VarDepState* state)
 {
     if (!state) return newVarDepState(nullptr, nullptr);
-    ownedStates_.push_back(std::unique_ptr<VarDepState, OwnedDeleter>(new VarDepState(*state)));
+    ownedStates_.push_back(std::make_shared<VarDepState>(*state));
     return ownedStates_.back().get();
 }
 
@@ -29,8 +24,7 @@ VarDepState* AnalogFunctionSpec::newVarDepState(
 {
     if (context() == nullptr)
         raiseCompileError(location(), VLX_MSG(InternalDependencyStateOutsideRun));
-    ownedStates_.push_back(std::unique_ptr<VarDepState, OwnedDeleter>(
-        new VarDepState(context()->session(), registry, copyFrom)));
+    ownedStates_.push_back(std::make_shared<VarDepState>(context()->session(), registry, copyFrom));
     return ownedStates_.back().get();
 }
 

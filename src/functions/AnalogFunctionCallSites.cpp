@@ -1,6 +1,7 @@
 // The call sites of an analog function: the functions whose bodies call it and the arguments
 // that make its real arguments bias dependent; and the module's check that each function is
-// defined before the functions that call it.
+// defined before the functions that call it (the call sites and bodies are analysed after it,
+// in codegen/AnalogFunctionCText.cpp).
 #include "ast/stmt/AnalogFunctionSpec.h"
 
 #include <algorithm>
@@ -69,10 +70,6 @@ void ModuleRep::checkAnalogFunctionOrder()
                 raiseError(VLX_MSG(AnalogFunctionDefinedPrior),
                     callee->name() ? callee->name() : "", function->name() ? function->name() : "");
         passed.insert(function);
-    }
-    for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {
-        (*function)->checkCallSites();
-        (*function)->analyzeBody();
     }
 }
 

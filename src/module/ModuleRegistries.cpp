@@ -26,8 +26,9 @@ int ModuleRep::addTableModel(GenericExpr* node)
 {
     return appendTo(tableModels_, node);
 }
-int ModuleRep::addLimitCall(GenericExpr* node)
+int ModuleRep::addLimitCall(GenericExpr* node, GenericExpr* limitedAccess)
 {
+    limitedAccesses_.push_back(limitedAccess);
     return appendTo(limitCalls_, node);
 }
 

@@ -1,4 +1,4 @@
-// Limiter unknowns and correction terms, the charge factors of expressions without ddt
+// Limiter unknowns, their nodes and correction terms, the charge factors of expressions without ddt
 // operators, and the header of repeat loops.
 #include <gtest/gtest.h>
 
@@ -63,6 +63,35 @@ TEST(LimitCorrectionTest, LimiterUnknownNames)
     for (const auto& row : rows) {
         EXPECT_EQ(isLimitTempName(row.name), row.limiter) << row.name;
         EXPECT_EQ(limitTempIndex(row.name), row.index) << row.name;
+    }
+}
+
+// A limiter's unknown has the nodes of the access the limiter handed the module when it was
+// registered; a limiter registered without one, a number past the registered limiters and a
+// name that is no limiter's stand for themselves against the ground.
+TEST(LimitCorrectionTest, LimiterUnknownsHaveTheNodesOfTheirAccess)
+{
+    ExprSession session;
+    CodegenModule module(limitKinds(), session.context());
+    Nodes n(session, module);
+    auto calls = limitCalls(session, module, n);
+    ASSERT_EQ(module.addLimitCall(nullptr, nullptr), 4);
+    const struct {
+        const char* unknown;
+        const char* first;
+        const char* second;
+    } rows[] = {
+        {"_lim_0", "a", "b"},
+        {"_lim_1", "a", "b"},
+        {"_lim_3", "a", "b"},
+        {"_lim_4", "_lim_4", "0"},
+        {"_lim_5", "_lim_5", "0"},
+        {"r", "r", "0"},
+    };
+    for (const auto& row : rows) {
+        std::pair<std::string, std::string> nodes = module.dependencyName(row.unknown);
+        EXPECT_EQ(nodes.first, row.first) << row.unknown;
+        EXPECT_EQ(nodes.second, row.second) << row.unknown;
     }
 }
 

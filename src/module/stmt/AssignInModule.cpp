@@ -95,21 +95,6 @@ void AssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBr
     }
 }
 
-void AssignStmnt::scanExpressions(ModuleRep* module)
-{
-    if (value_ == nullptr) return;
-    // The data flow has found the value's unknowns over the same states, unless it never
-    // reached this statement; they are taken over once.
-    DependencyLevelMap levels =
-        valueLevelsKnown_ ? std::move(valueLevels_) : value_->dependencyLevels();
-    valueLevels_.clear();
-    valueLevelsKnown_ = false;
-    for (const auto& [name, level] : levels)
-        if (name.size() > 3 && name.compare(0, 3, "_op") == 0)
-            module->markOperatorReferenced(name, level == 1);
-    value_->checkStatementContext(this);
-}
-
 void AssignStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);

@@ -149,15 +149,6 @@ void BranchContribStmnt::checkInModule(
     }
 }
 
-void BranchContribStmnt::scanExpressions(ModuleRep* module)
-{
-    if (value_ == nullptr) return;
-    for (const auto& [name, level] : value_->dependencyLevels())
-        if (name.size() > 3 && name.compare(0, 3, "_op") == 0)
-            module->markOperatorReferenced(name, level == 1);
-    value_->checkStatementContext(this);
-}
-
 namespace {
 
 bool isVectorKind(int kind)
