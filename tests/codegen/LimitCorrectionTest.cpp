@@ -173,7 +173,7 @@ TEST(LimitCorrectionTest, CorrectionOfAnUnknownLimiterIsAnInternalError)
         auto calls = limitCalls(session, module, n);
         // Entry 4 of the registry is a branch access, not a limiter.
         std::unique_ptr<GenericExpr> access(n.bind(n.V("a", "b")));
-        module.addLimitCall(access.get());
+        module.addLimitCall(access.get(), nullptr);
         if (row.checked) enterChecked(module);
         exprtest::StatementStandIn statement;
         if (row.inModule) statement.setParent(&module);
