@@ -39,7 +39,7 @@ bool argumentDependsOnSolution(GenericExpr& expression, const VarDepState* state
     if (!state) return false;
     ExprCollection variables;
     expression.collectMatching(variables, [](const GenericExpr& node, const ExprCollection&) {
-        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        auto* identifier = exprAs<const SymbolicIdentifier>(&node);
         return identifier && identifier->symbolKind() == SymbolReal;
     });
     for (GenericExpr* node : variables) {

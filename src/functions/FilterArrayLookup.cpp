@@ -36,7 +36,7 @@ std::string lookupFilterArray(
         return key;
     }
     if (array.expression) {
-        auto* literal = dynamic_cast<ConcatExpr*>(array.expression.get());
+        auto* literal = exprAs<ConcatExpr>(array.expression.get());
         if (literal == nullptr)
             raiseCompileError(
                 array.expression->location(), VLX_MSG(InvalidInitializationArrayLiteral));

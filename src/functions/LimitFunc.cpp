@@ -36,7 +36,7 @@ LimitFunc::LimitFunc(TreeHost* context, GenericExpr* access, int kind, const cha
 {
     std::unique_ptr<GenericExpr> ownedAccess(access);
     ExprList* extras = extraArguments;
-    auto* branch = dynamic_cast<BranchValue*>(access);
+    auto* branch = exprAs<BranchValue>(access);
     if (branch == nullptr) {
         deleteExprList(extras);
         raiseCompileError(location, VLX_MSG(LimitLimitedQuantityBranch));

@@ -117,7 +117,7 @@ void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
             dataSeen = true;
             continue;
         }
-        if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(record.expression.get())) {
+        if (auto* identifier = exprAs<SymbolicIdentifier>(record.expression.get())) {
             int kind = module->getSymbolKind(identifier->name());
             bool array = kind == SymbolRealArray || kind == SymbolIntegerArray ||
                 kind == SymbolIntArrayParam || kind == SymbolRealArrayParam;
@@ -217,7 +217,7 @@ std::string TableModelFunc::toCText() const
 void appendTableModelArg(TableModelArgList& list, GenericExpr* expression)
 {
     TableModelArg record;
-    if (auto* concatenation = dynamic_cast<ConcatExpr*>(expression))
+    if (auto* concatenation = exprAs<ConcatExpr>(expression))
         record.array.reset(concatenation);
     else
         record.expression.reset(expression);

@@ -37,7 +37,7 @@ void refuseInitialiserWrittenVariables(
     ExprCollection written;
     initialiser.collectWrittenVariables(written);
     for (const GenericExpr* expr : written) {
-        auto* variable = dynamic_cast<const SymbolicIdentifier*>(expr);
+        auto* variable = exprAs<const SymbolicIdentifier>(expr);
         if (variable && variable->isScalarOrArrayVariableKind())
             raiseErrorAtName(declSpecContextOf(module), name, VLX_MSG(InitialValueWritesVariable),
                 name, variable->name(), name);
@@ -57,7 +57,7 @@ long long initialiserValueCount(const ConcatExpr& concatenation)
     if (const ExprList* elements = concatenation.elements()) {
         long long count = 0;
         for (const GenericExpr* element : *elements) {
-            const auto* nested = dynamic_cast<const ConcatExpr*>(element);
+            const auto* nested = exprAs<const ConcatExpr>(element);
             long long values = nested ? initialiserValueCount(*nested) : 1;
             if (values < 0) return -1;
             count += values;
@@ -93,7 +93,7 @@ long long arrayElementCount(const std::vector<const RangePair*>& dimensions)
 void checkInitialiserValueCount(const ModuleRep* module, const char* name,
     const GenericExpr* initialiser, const std::vector<const RangePair*>& dimensions)
 {
-    const auto* values = dynamic_cast<const ConcatExpr*>(initialiser);
+    const auto* values = exprAs<const ConcatExpr>(initialiser);
     if (!values) return;
     long long given = initialiserValueCount(*values);
     long long elements = arrayElementCount(dimensions);

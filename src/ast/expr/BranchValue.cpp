@@ -16,6 +16,7 @@ BranchValue::BranchValue(TreeHost* context, const char* accessName, const char* 
     : GenericValue(context, owner, location), accessName_(accessName), firstName_(firstName),
       firstIndex_(firstIndex), secondName_(secondName), secondIndex_(secondIndex)
 {
+    setKind(ExprKind::BranchAccess);
 }
 
 int BranchValue::accessKind() const

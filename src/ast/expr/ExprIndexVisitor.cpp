@@ -11,7 +11,7 @@ namespace VLX {
 
 bool ExprIndexVisitor::enterBranchAccess(GenericExpr& node)
 {
-    auto* access = dynamic_cast<BranchValue*>(&node);
+    auto* access = exprAs<BranchValue>(&node);
     Branch* branch = access ? access->branch() : nullptr;
     if (!branch) return true;
     if (access->accessKind() == 1) {
@@ -25,7 +25,7 @@ bool ExprIndexVisitor::enterBranchAccess(GenericExpr& node)
 
 bool ExprIndexVisitor::enterIdentifier(GenericExpr& node)
 {
-    auto* identifier = dynamic_cast<SymbolicIdentifier*>(&node);
+    auto* identifier = exprAs<SymbolicIdentifier>(&node);
     if (identifier && identifier->symbol()) {
         unsigned long long counter = counter_;
         identifier->symbol()->assignIndex(counter);

@@ -180,7 +180,7 @@ void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const
     lines.push_back("double " + text + " = 0.0;");
     // A ddx operator also carries one derivative variable per chain of differentiators that
     // the operators around it or its assignment ask for.
-    auto* op = dynamic_cast<const ddxOp*>(this);
+    auto* op = exprAs<const ddxOp>(this);
     if (op == nullptr) return;
     DdxChainSet chains;
     collectDerivativeChains(*op, chains);

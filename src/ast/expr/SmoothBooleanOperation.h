@@ -83,6 +83,11 @@ private:
     std::unique_ptr<GenericExpr> smoothed_;
 };
 
+template <>
+struct ExprKindOf<SmoothBooleanOperation> {
+    static constexpr ExprKind kind = ExprKind::SmoothComparison;
+};
+
 // 0.5*(1.0+tanh(VLX_KSMOOTH*d)) over the difference d (owned by the result).
 GenericExpr* makeSmoothStep(
     TreeHost* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner);

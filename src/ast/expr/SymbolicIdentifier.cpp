@@ -22,6 +22,7 @@ SymbolicIdentifier::SymbolicIdentifier(TreeHost* context, const char* name, Sele
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), name_(name), indices_(indices)
 {
+    setKind(ExprKind::Identifier);
 }
 
 SymbolicIdentifier::SymbolicIdentifier(TreeHost* context, NameList* path, SelectList* indices,
@@ -29,6 +30,7 @@ SymbolicIdentifier::SymbolicIdentifier(TreeHost* context, NameList* path, Select
     : GenericValue(context, owner, location),
       name_(path && !path->empty() ? path->back() : nullptr), indices_(indices), path_(path)
 {
+    setKind(ExprKind::Identifier);
 }
 
 ValueType SymbolicIdentifier::valueType() const
@@ -110,7 +112,7 @@ GenericExpr* SymbolicIdentifier::clone(const SubstitutionMap& map) const
     }
     if (replacement) {
         if (!indices_) return cloneExpr(replacement);
-        auto* named = dynamic_cast<const SymbolicIdentifier*>(replacement);
+        auto* named = exprAs<const SymbolicIdentifier>(replacement);
         if (!named) return cloneExpr(replacement);
         if (!named->indices_) {
             // An indexed reference under the new name.

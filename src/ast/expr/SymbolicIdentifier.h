@@ -132,6 +132,11 @@ private:
     Symbol* symbol_ = nullptr;
 };
 
+template <>
+struct ExprKindOf<SymbolicIdentifier> {
+    static constexpr ExprKind kind = ExprKind::Identifier;
+};
+
 // A temporary variable made by the inline expansion of an analog-function call.
 class InlineFuncTempVar : public SymbolicIdentifier {
 public:

@@ -41,6 +41,7 @@ ddxOp::ddxOp(TreeHost* context, GenericExpr* operand, BranchAccessRef* reference
     : GenericValue(context, owner, location), operand_(operand), reference_(reference),
       ownsReference_(ownsReference)
 {
+    setKind(ExprKind::DdxOperator);
     if (reference_ && reference_->second) {
         if (ownsReference_) delete reference_;
         reference_ = nullptr;

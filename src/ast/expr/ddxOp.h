@@ -103,6 +103,11 @@ private:
     bool flag_ = false;
 };
 
+template <>
+struct ExprKindOf<ddxOp> {
+    static constexpr ExprKind kind = ExprKind::DdxOperator;
+};
+
 // The chains of operators enclosing d, innermost first: (e1), (e1, e2), ... up to the
 // outermost; empty for an outermost operator.
 std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d);

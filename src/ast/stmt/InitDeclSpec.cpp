@@ -86,7 +86,7 @@ void BaseParamDeclSpec::collectFrom(const std::vector<GenericExpr*>& expressions
 {
     ExprCollection found;
     auto isParameter = [](const GenericExpr& node, const ExprCollection&) {
-        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        auto* identifier = exprAs<const SymbolicIdentifier>(&node);
         return identifier && identifier->isParameterKind();
     };
     for (GenericExpr* expression : expressions)

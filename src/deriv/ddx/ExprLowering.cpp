@@ -67,6 +67,8 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
         return std::make_shared<GenericStackValue>(*this, &context.leafCache());
     switch (kind()) {
     case ExprKind::Binary:
+    case ExprKind::Sum:
+    case ExprKind::Product:
     case ExprKind::Bitwise: {
         auto* binary = static_cast<BinaryOperation*>(this);
         StackValuePtr left = binary->left()->toStackValue(context);
@@ -123,6 +125,13 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     case ExprKind::Other:
     case ExprKind::IntegerConstant:
     case ExprKind::RealConstant:
+    case ExprKind::StringConstant:
+    case ExprKind::LogicConstant:
+    case ExprKind::Identifier:
+    case ExprKind::BranchAccess:
+    case ExprKind::Concatenation:
+    case ExprKind::ConnectionTerm:
+    case ExprKind::DdxOperator:
         break;
     }
     auto value = std::make_shared<GenericStackValue>(*this, &context.leafCache());

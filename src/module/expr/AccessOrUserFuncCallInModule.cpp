@@ -29,9 +29,9 @@ void AccessOrUserFuncCall::resolve(ModuleRep* module)
     std::unique_ptr<NetRef> nets[2];
     for (size_t i = 0; i < count; ++i) {
         GenericExpr* argument = (*arguments_)[i];
-        if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(argument))
+        if (auto* identifier = exprAs<SymbolicIdentifier>(argument))
             nets[i].reset(identifier->toNetReference(module));
-        else if (auto* text = dynamic_cast<StringConst*>(argument))
+        else if (auto* text = exprAs<StringConst>(argument))
             nets[i].reset(text->toNetReference(newNameList));
         else
             raiseCompileError(location(), VLX_MSG(InvalidExpressionAccessCall), name);

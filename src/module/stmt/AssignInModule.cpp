@@ -143,7 +143,7 @@ ModuleRep* moduleOwningStatement(const StatementRep& statement)
 
 bool isDigitallyAssignedIdentifier(const GenericExpr& expression)
 {
-    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&expression);
+    auto* identifier = exprAs<const SymbolicIdentifier>(&expression);
     if (identifier == nullptr) return false;
     ModuleRep* module = enclosingModule(identifier);
     if (module == nullptr) return false;
