@@ -32,11 +32,6 @@ NoiseSourceSet ProxyExpr::noiseSources() const
     return target_ ? target_->noiseSources() : NoiseSourceSet();
 }
 
-VarDepState* ProxyExpr::dataFlowState() const
-{
-    return target_ ? target_->dataFlowState() : GenericExpr::dataFlowState();
-}
-
 void ProxyExpr::collectWrittenVariables(ExprCollection& written)
 {
     resolved("collectWrittenVariables").collectWrittenVariables(written);
