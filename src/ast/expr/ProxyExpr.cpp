@@ -53,26 +53,6 @@ AccessOrUserFuncCall::~AccessOrUserFuncCall()
     deleteExprList(arguments_);
 }
 
-void AccessOrUserFuncCall::applyPostOrder(ExprAction& action)
-{
-    if (!target()) resolve(action.module());
-    target()->applyPostOrder(action);
-}
-
-void AccessOrUserFuncCall::bindInParamset(StatementRep* scope, TopItem* owner)
-{
-    recordBinding(scope, owner);
-    if (!target()) resolveAsUserCall();
-    target()->bindInParamset(scope, owner);
-}
-
-void AccessOrUserFuncCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
-{
-    recordBinding(scope, owner);
-    if (!target()) resolveAsUserCall();
-    target()->bindInAnalogFunction(scope, owner);
-}
-
 GenericExpr* AccessOrUserFuncCall::clone(const SubstitutionMap& map) const
 {
     if (target()) return target()->clone(map);
