@@ -25,7 +25,7 @@
 #include "ast/expr/WrapperExpr.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/AssignableVariable.h"
+#include "module/AssignableVariable.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
 #include "deriv/expr/ExprFlowSteps.h"
