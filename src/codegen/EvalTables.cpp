@@ -6,17 +6,17 @@
 #include <set>
 
 #include "ast/expr/BranchValue.h"
-#include "ast/expr/ExprIndexVisitor.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
-#include "ast/stmt/StmntIndexVisitor.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/Diagnostics.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/MathFunc.h"
 #include "module/Branch.h"
+#include "module/ExprIndexVisitor.h"
 #include "module/ModuleRep.h"
+#include "module/StmntIndexVisitor.h"
 #include "module/Symbol.h"
 
 namespace VLX {
