@@ -1,7 +1,8 @@
-// The system-task statements: construction, argument checks and the task factory; what the
-// tasks do in the statement passes (the context checks in modules and analog functions, the
-// expression scan, call expansion, the usage-mask pass and the copies that genvar unrolling
-// makes) and their debug text.
+// The system-task statements: construction and argument checks; what the tasks do in the
+// statement passes (context checks, the expression scan, call expansion, the usage-mask pass and
+// the copies that genvar unrolling makes) and their debug text. The factory is in
+// functions/SystemTaskCreation.cpp; the context checks that mark the module's system-task use
+// are in module/stmt/SystemTaskInModule.cpp.
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/StatementVisitor.h"
 
@@ -23,7 +24,6 @@
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
 
 namespace VLX {
 
