@@ -281,14 +281,6 @@ StatementRep* SystemTask::expandCallsInFunction(AnalogFunctionSpec* function, bo
     return calls.empty() ? this : wrapInExpansionBlock(calls, this, function, false);
 }
 
-StatementRep* SystemTask::expandCallsInModule(ModuleRep* module, bool& keep)
-{
-    keep = true;
-    CallList calls;
-    for (GenericExpr* argument : workingArguments()) gatherCalls(argument, *this, module, calls);
-    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, false);
-}
-
 namespace {
 
 constexpr unsigned kTaskEvalBits = 31; // bits 0 to 4 of usage mask 1

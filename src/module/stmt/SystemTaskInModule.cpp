@@ -2,6 +2,8 @@
 // the mark a task leaves on the module and on the analog function it lies in.
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/SystemTask.h"
 #include "driver/CompilerError.h"
@@ -118,6 +120,14 @@ void FileFlushTask::checkInAnalogFunction(
     attach(owner, parent);
     bindWorking(owner, true);
     markTaskUse(*this, owner, true);
+}
+
+StatementRep* SystemTask::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    for (GenericExpr* argument : workingArguments()) gatherCalls(argument, *this, module, calls);
+    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, false);
 }
 
 } // namespace VLX
