@@ -6,10 +6,8 @@
 #include <set>
 
 #include "ast/expr/BranchValue.h"
-#include "ast/expr/ExprIndexVisitor.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
-#include "ast/stmt/StmntIndexVisitor.h"
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/Diagnostics.h"
@@ -17,7 +15,9 @@
 #include "functions/AnalogOperator.h"
 #include "functions/MathFunc.h"
 #include "module/Branch.h"
+#include "module/ExprIndexVisitor.h"
 #include "module/ModuleRep.h"
+#include "module/StmntIndexVisitor.h"
 #include "module/Symbol.h"
 
 namespace VLX {

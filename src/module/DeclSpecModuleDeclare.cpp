@@ -1,5 +1,6 @@
 // How parameter and variable declarations declare their symbols into a module: binding and
-// checking their initialisers and bounds in the module, and their errors at the declared name.
+// checking their initialisers, bounds and value ranges in the module, and their errors at the
+// declared name.
 #include "ast/stmt/InitDeclSpec.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@
 namespace VLX {
 
 namespace {
+
+bool staticOrInfinite(const GenericExpr* bound)
+{
+    return bound->isStatic() || bound->infinitySign() != 0;
+}
 
 TreeHost* declSpecContextOf(const ModuleRep* module)
 {
@@ -124,6 +130,22 @@ void BaseParamDeclSpec::errorAtName(const char* format) const
 void BaseParamDeclSpec::warningAtName(const char* format) const
 {
     declSpecWarning(owner(), name_, format);
+}
+
+void BaseParamDeclSpec::checkRanges(
+    const ValueRangeList* ranges, ModuleRep* module, bool numeric) const
+{
+    if (!ranges) return;
+    for (const auto& range : *ranges) {
+        bind(range->low(), module);
+        if (range->high() != range->low()) bind(range->high(), module);
+        if (!staticOrInfinite(range->low()) || !staticOrInfinite(range->high()))
+            errorAtName(VLX_MSG(InvalidRangeSpecParameter));
+        // A numeric value is not compared with a string.
+        if (numeric &&
+            (range->low()->valueType() == ValueString || range->high()->valueType() == ValueString))
+            errorAtName(VLX_MSG(InvalidRangeSpecParameter));
+    }
 }
 
 void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)

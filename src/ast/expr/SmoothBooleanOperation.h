@@ -88,12 +88,6 @@ struct ExprKindOf<SmoothBooleanOperation> {
     static constexpr ExprKind kind = ExprKind::SmoothComparison;
 };
 
-// 0.5*(1.0+tanh(VLX_KSMOOTH*d)) over the difference d (owned by the result).
-GenericExpr* makeSmoothStep(
-    TreeHost* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner);
-// The call tanh(argument), taking the argument over (functions/ExprCallBuilders.cpp).
-GenericExpr* makeTanhCall(
-    TreeHost* context, GenericExpr* argument, const SourceLocation& location, TopItem* owner);
 // The difference a smoothed comparison steps over: left - right for ">" and ">=", right - left
 // otherwise; the operands are taken over.
 GenericExpr* makeComparisonDifference(TreeHost* context, const char* operatorText,

@@ -65,21 +65,6 @@ bool SymbolicIdentifier::isStaticUnder(StaticQuery query) const
     }
 }
 
-bool SymbolicIdentifier::isGenvarExpression() const
-{
-    switch (symbolKind_) {
-    case 15:
-    case 20:
-    case 21:
-        return true;
-    case 10:
-    case 11:
-        return isSetOnlyFromGenvarExpressions();
-    default:
-        return false;
-    }
-}
-
 void SymbolicIdentifier::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);
@@ -91,16 +76,6 @@ void SymbolicIdentifier::collectMatching(ExprCollection& found, const ExprPredic
 void SymbolicIdentifier::errorAtName(const char* format, const std::string& argument) const
 {
     raiseErrorAtName(context(), name_, format, argument.c_str());
-}
-
-NoiseSourceSet SymbolicIdentifier::noiseSources() const
-{
-    // Real variables and real arrays carry the noise sources their data-flow state records.
-    if (symbolKind_ == 10 || symbolKind_ == 16) {
-        VarDepState* state = dataFlowState();
-        if (state && symbol_) return flowStateNoiseSources(*state, symbol_);
-    }
-    return {};
 }
 
 GenericExpr* SymbolicIdentifier::clone(const SubstitutionMap& map) const

@@ -112,6 +112,9 @@ struct ExprKindOf<ddxOp> {
 // outermost; empty for an outermost operator.
 std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d);
 
+// The chain functions below name operators by their differentiators' quantities and are defined
+// with the differentiation side.
+
 // The nonempty subsequences of a chain, its operators kept in their order: the derivatives by
 // them are what the derivative by the whole chain reads of a variable or of a nested operator's
 // value (a second derivative by (a, b) reads the ones by a, by b and by (a, b)). Each sequence of

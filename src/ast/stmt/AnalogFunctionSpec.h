@@ -214,10 +214,6 @@ private:
     std::unique_ptr<StatementRep> topContainer_;
 };
 
-// True when an actual argument carries a solution-dependent value: noise sources, an AC
-// stimulus, or a real variable that AC stimuli reach in the state.
-bool argumentDependsOnSolution(GenericExpr& expression, const VarDepState* state);
-
 // The private-data member that holds a function's local array: "_fnarr_" + function + "_" +
 // array, with any character that cannot stand in a C identifier encoded as "_x" and two hex
 // digits.

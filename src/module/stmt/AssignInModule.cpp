@@ -15,6 +15,8 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/DeclarationItem.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ForStmnt.h"
@@ -182,6 +184,14 @@ void AssignStmnt::warnUnusedAssignment()
     }
     if (std::string(name).compare(0, 6, "_ufnid") == 0) return;
     warnAtLocation(1, context(), location(), VLX_MSG(AssignmentMaySuperfluous), name);
+}
+
+StatementRep* AssignStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, module, calls);
+    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, true);
 }
 
 } // namespace VLX

@@ -1,10 +1,12 @@
 // The symbol-numbering visitor: potential accesses number their nodes, other accesses their
-// branch, identifiers their symbol; a numbered symbol keeps its number.
-#include "ast/expr/ExprIndexVisitor.h"
+// branch, identifiers their symbol; a numbered symbol keeps its number. Nodes and branches are
+// numbered through the module's symbols of their names.
+#include "module/ExprIndexVisitor.h"
 
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "module/Branch.h"
+#include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
 namespace VLX {
@@ -32,6 +34,14 @@ bool ExprIndexVisitor::enterIdentifier(GenericExpr& node)
         counter_ = counter;
     }
     return true;
+}
+
+void ExprIndexVisitor::numberSymbol(const std::string& name)
+{
+    if (!module_) return;
+    unsigned long long counter = counter_;
+    if (Symbol* symbol = module_->findSymbol(name)) symbol->assignIndex(counter);
+    counter_ = counter;
 }
 
 } // namespace VLX
