@@ -134,9 +134,8 @@ StackValuePtr BranchDiff::derivativeOf(const GenericExpr& leaf, LeafDerivativeCa
 StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
 {
     if (auto* access = branchValueOf(leaf)) {
-        // The sign of the access's derivative by the unknown, from its code with derivatives.
-        int sign = codeDerivativeSign(*const_cast<BranchValue*>(access), unknown_);
-        return explicitInt(sign);
+        // One for the access's own unknown, minus one when the access reads it reversed.
+        return explicitInt(access->unknownDerivativeSign(unknown_));
     }
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
