@@ -686,9 +686,7 @@ std::string scanDdxResets(const DdxRequestSet& requests, const SymbolicIdentifie
     const Symbol* symbol = target.symbol();
     if (requests.empty() || !symbol || symbol->kind() != SymbolReal) return text;
     std::vector<DdxChain> chains;
-    for (const DdxChain& requested : requests)
-        for (DdxChain& chain : collectChainSubsequences(requested))
-            chains.push_back(std::move(chain));
+    for (const DdxChain& requested : requests) appendChainSubsequences(requested, chains);
     std::set<std::string> done;
     auto reset = [&](const std::string& name) {
         if (!done.insert(name).second) return;
@@ -750,9 +748,8 @@ void AssignStmnt::emitDdxCode(EmitContext& ctx, bool unknownDerivatives, bool se
     std::stable_sort(requests.begin(), requests.end(),
         [](const DdxChain* a, const DdxChain* b) { return DdxChainLess()(*a, *b); });
     std::vector<DdxChain> chains;
-    for (const DdxChain* requested : requests)
-        for (DdxChain& chain : collectChainSubsequences(*requested))
-            chains.push_back(std::move(chain));
+    chains.reserve(requests.size());
+    for (const DdxChain* requested : requests) appendChainSubsequences(*requested, chains);
     if (unknownDerivatives) {
         // The right-hand-side function asks for the pass without unknowns next: it is written
         // here too, from the same derivatives.
