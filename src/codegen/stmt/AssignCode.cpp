@@ -442,6 +442,9 @@ namespace {
 void keepRequests(DdxCodeMemo& memo, const DdxRequestSet& requests)
 {
     memo.requestLengths.reserve(requests.size());
+    std::size_t operators = 0;
+    for (const DdxChain& chain : requests) operators += chain.size();
+    memo.requestOperators.reserve(operators);
     for (const DdxChain& chain : requests) {
         memo.requestLengths.push_back(chain.size());
         memo.requestOperators.insert(memo.requestOperators.end(), chain.begin(), chain.end());
