@@ -29,9 +29,16 @@ CondStmnt::CondStmnt(TreeHost* context, GenericExpr* condition, StatementRep* th
 
 std::vector<CondStmnt*> CondStmnt::elseIfChainLongerThan(std::size_t arms)
 {
-    std::vector<CondStmnt*> chain {this};
-    while (auto* next = dynamic_cast<CondStmnt*>(chain.back()->else_)) chain.push_back(next);
-    if (chain.size() <= arms) chain.clear();
+    // Counted first: most conditionals head no chain that long, and get nothing built.
+    std::size_t length = 1;
+    for (auto* next = dynamic_cast<CondStmnt*>(else_); next;
+         next = dynamic_cast<CondStmnt*>(next->else_))
+        ++length;
+    std::vector<CondStmnt*> chain;
+    if (length <= arms) return chain;
+    chain.reserve(length);
+    for (CondStmnt* arm = this; arm; arm = dynamic_cast<CondStmnt*>(arm->else_))
+        chain.push_back(arm);
     return chain;
 }
 
