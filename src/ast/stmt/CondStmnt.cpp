@@ -29,16 +29,16 @@ CondStmnt::CondStmnt(TreeHost* context, GenericExpr* condition, StatementRep* th
 
 std::vector<CondStmnt*> CondStmnt::elseIfChainLongerThan(std::size_t arms)
 {
+    auto next = [](const CondStmnt* arm) {
+        return arm->else_ != nullptr ? arm->else_->asConditional() : nullptr;
+    };
     // Counted first: most conditionals head no chain that long, and get nothing built.
     std::size_t length = 1;
-    for (auto* next = dynamic_cast<CondStmnt*>(else_); next;
-         next = dynamic_cast<CondStmnt*>(next->else_))
-        ++length;
+    for (const CondStmnt* arm = next(this); arm != nullptr; arm = next(arm)) ++length;
     std::vector<CondStmnt*> chain;
     if (length <= arms) return chain;
     chain.reserve(length);
-    for (CondStmnt* arm = this; arm; arm = dynamic_cast<CondStmnt*>(arm->else_))
-        chain.push_back(arm);
+    for (CondStmnt* arm = this; arm != nullptr; arm = next(arm)) chain.push_back(arm);
     return chain;
 }
 
