@@ -442,6 +442,9 @@ namespace {
 void keepRequests(DdxCodeMemo& memo, const DdxRequestSet& requests)
 {
     memo.requestLengths.reserve(requests.size());
+    std::size_t operators = 0;
+    for (const DdxChain& chain : requests) operators += chain.size();
+    memo.requestOperators.reserve(operators);
     for (const DdxChain& chain : requests) {
         memo.requestLengths.push_back(chain.size());
         memo.requestOperators.insert(memo.requestOperators.end(), chain.begin(), chain.end());
@@ -686,9 +689,7 @@ std::string scanDdxResets(const DdxRequestSet& requests, const SymbolicIdentifie
     const Symbol* symbol = target.symbol();
     if (requests.empty() || !symbol || symbol->kind() != SymbolReal) return text;
     std::vector<DdxChain> chains;
-    for (const DdxChain& requested : requests)
-        for (DdxChain& chain : collectChainSubsequences(requested))
-            chains.push_back(std::move(chain));
+    for (const DdxChain& requested : requests) appendChainSubsequences(requested, chains);
     std::set<std::string> done;
     auto reset = [&](const std::string& name) {
         if (!done.insert(name).second) return;
@@ -750,9 +751,8 @@ void AssignStmnt::emitDdxCode(EmitContext& ctx, bool unknownDerivatives, bool se
     std::stable_sort(requests.begin(), requests.end(),
         [](const DdxChain* a, const DdxChain* b) { return DdxChainLess()(*a, *b); });
     std::vector<DdxChain> chains;
-    for (const DdxChain* requested : requests)
-        for (DdxChain& chain : collectChainSubsequences(*requested))
-            chains.push_back(std::move(chain));
+    chains.reserve(requests.size());
+    for (const DdxChain* requested : requests) appendChainSubsequences(*requested, chains);
     if (unknownDerivatives) {
         // The right-hand-side function asks for the pass without unknowns next: it is written
         // here too, from the same derivatives.
