@@ -31,7 +31,6 @@ public:
     std::string toSourceText() const override;
     void checkInitialStaticBlock(FlowContext& flow) override;
     const SymbolicIdentifier* asIdentifier() const override { return this; }
-    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     // Plain form: the name as written (interned) and the index list (taken over, may be null).
     SymbolicIdentifier(TreeHost* context, const char* name, SelectList* indices,
         const SourceLocation& location, TopItem* owner);

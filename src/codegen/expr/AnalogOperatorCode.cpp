@@ -110,14 +110,6 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     return result;
 }
 
-std::string ddtCall::ownStateDerivativeText() const
-{
-    // A charge ddt's value is the charge's own unknown.
-    if (!referenced()) return "1.0";
-    const std::string scale = "VLX_IBR_ddt_scale(" + stateReference() + ")";
-    return inOperatorEvalBlock() ? "argData[_one_div_by_ddt_scale] /* " + scale + " */" : scale;
-}
-
 // ---- absdelay
 
 CodeValue* DelayCall::generateCode(std::string& preCode, unsigned nextTemporary)
@@ -168,18 +160,6 @@ CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     return result;
 }
 
-std::string idtCall::ownStateDerivativeText() const
-{
-    if (modulus_ == nullptr || rangeReduction()) return "1.0";
-    return "VLX_BR_DERIV_COEFF_idtmod(" + stateReference() + ")";
-}
-
-std::string idtCall::operandDerivativeFactorText() const
-{
-    if (modulus_ == nullptr || rangeReduction()) return std::string();
-    return "VLX_DERIV_COEFF_idtmod(" + stateReference() + ")";
-}
-
 // ---- Laplace filters
 
 CodeValue* LaplaceXX_Call::generateCode(std::string& preCode, unsigned nextTemporary)
@@ -209,11 +189,6 @@ CodeValue* SimpleOperator::generateCode(std::string& preCode, unsigned nextTempo
             result->setDerivative(entry.first, "((" + entry.second + ")*" + coefficient + ")");
     // Noise does not pass through these filters: they write no noise code.
     return result;
-}
-
-std::string SimpleOperator::operandDerivativeFactorText() const
-{
-    return "VLX_DERIV_COEFF_" + operatorName() + "(" + stateReference() + ")";
 }
 
 // ---- z-domain filters
