@@ -168,7 +168,7 @@ TEST(AccessUnknownSign, BranchSignMatchesTheCodeForEveryUnknown)
                 StateVarDiff by(unknown, unknown);
                 std::string engine = by.leafDerivative(*node)->toCText();
                 if (!access) {
-                    // A port access is no branch access to the engine: nothing changes it.
+                    // The engine differentiates no port access by an unknown.
                     EXPECT_EQ(engine, "0");
                     continue;
                 }
