@@ -10,6 +10,7 @@
 
 #include "CompiledSource.h"
 #include "ast/expr/BranchValue.h"
+#include "ast/expr/PortValue.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/StatementRep.h"
@@ -50,7 +51,7 @@ private:
 
 // The sign of the derivative by the unknown in the access's code with derivatives: 1 or -1 for
 // a text of one or minus one, 0 when the code has no derivative by it; any other text fails.
-int codeSign(BranchValue& access, const std::string& unknown)
+int codeSign(GenericExpr& access, const std::string& unknown)
 {
     std::string preCode;
     CodeValue* code = access.generateCode(preCode, 0);
@@ -133,7 +134,7 @@ TEST(AccessUnknownSign, BranchSignMatchesTheCodeForEveryUnknown)
             "V(v[0],v[1]) 1 (v[0], v[1]); V(v[1]) 1 (v[1], 0)"},
         {"port flow beside the potentials of its node",
             "analog I(a, b) <+ V(a, b) + V(a) + I(<a>);",
-            "V(a,b) 1 (_Ext_a, b); V(a) 1 (_Ext_a, 0)"},
+            "V(a,b) 1 (_Ext_a, b); V(a) 1 (_Ext_a, 0); I(<a>) 1 (_pb_a)"},
         {"branch shorted by a zero potential",
             "branch (a, b) s;\nanalog begin\nV(s) <+ 0;\nI(b) <+ I(s) + V(a);\nend",
             "I(s) 1 (s, 0); V(a) 1 (a, 0)"},
@@ -162,20 +163,26 @@ TEST(AccessUnknownSign, BranchSignMatchesTheCodeForEveryUnknown)
         std::string signs;
         for (GenericExpr* node : collector.accesses) {
             auto* access = exprAs<BranchValue>(node);
-            const std::string label = access ? accessText(*access) : "port access";
+            auto* port = dynamic_cast<PortValue*>(node);
+            ASSERT_TRUE(access || port);
+            const std::string label =
+                access ? accessText(*access) : std::string("I(<") + port->portName() + ">)";
             for (const std::string& unknown : unknowns) {
                 SCOPED_TRACE(label + " by " + unknown);
                 StateVarDiff by(unknown, unknown);
                 std::string engine = by.leafDerivative(*node)->toCText();
-                if (!access) {
-                    // The engine differentiates no port access by an unknown.
-                    EXPECT_EQ(engine, "0");
-                    continue;
-                }
-                int sign = access->unknownDerivativeSign(unknown);
-                EXPECT_EQ(sign, codeSign(*access, unknown));
+                int sign = access ? access->unknownDerivativeSign(unknown)
+                                  : port->unknownDerivativeSign(unknown);
+                EXPECT_EQ(sign, codeSign(*node, unknown));
                 EXPECT_EQ(engine, std::to_string(sign));
                 if (sign == 0) continue;
+                if (!access) {
+                    // A port's flow is the unknown of its port branch.
+                    if (!signs.empty()) signs += "; ";
+                    signs +=
+                        label + " " + std::to_string(sign) + " (" + port->portBranchName() + ")";
+                    continue;
+                }
                 const auto* pair = module.registeredPair(unknown);
                 ASSERT_NE(pair, nullptr);
                 if (!signs.empty()) signs += "; ";

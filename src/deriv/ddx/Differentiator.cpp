@@ -2,6 +2,7 @@
 #include "deriv/ddx/Differentiator.h"
 
 #include "ast/expr/BranchValue.h"
+#include "ast/expr/PortValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "driver/VerilogaItem.h"
@@ -137,6 +138,9 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         // One for the access's own unknown, minus one when the access reads it reversed.
         return explicitInt(access->unknownDerivativeSign(unknown_));
     }
+    // A port's flow is an unknown of its own, the flow of its port branch.
+    if (auto* port = dynamic_cast<const PortValue*>(&leaf))
+        return explicitInt(port->unknownDerivativeSign(unknown_));
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
         VarDepState* state = identifier->dataFlowState();
