@@ -138,9 +138,10 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         // One for the access's own unknown, minus one when the access reads it reversed.
         return explicitInt(access->unknownDerivativeSign(unknown_));
     }
-    // A port's flow is an unknown of its own, the flow of its port branch.
-    if (auto* port = dynamic_cast<const PortValue*>(&leaf))
-        return explicitInt(port->unknownDerivativeSign(unknown_));
+    // The other class of branch access is the port access: its flow is an unknown of its own,
+    // the flow of its port branch.
+    if (leaf.isBranchAccess())
+        return explicitInt(static_cast<const PortValue&>(leaf).unknownDerivativeSign(unknown_));
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
         VarDepState* state = identifier->dataFlowState();
