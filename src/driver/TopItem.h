@@ -2,10 +2,13 @@
 // operations that give symbol kinds, array sizes and data-flow tables.
 #pragma once
 
+#include <string>
+
 #include "driver/VerilogaItem.h"
 
 namespace VLX {
 
+class Symbol;
 class TempNameRegistry;
 class VarDepState;
 
@@ -34,6 +37,8 @@ public:
     // Symbol kind of the name in this scope; 0 when there is no such symbol.
     virtual int getSymbolKind(const char* /*name*/) const { return 0; }
     virtual int arraySize(const char* /*name*/) const { return 0; }
+    // The symbol record of a key in this scope; null when there is none.
+    virtual Symbol* findSymbol(const std::string& /*key*/) const { return nullptr; }
 
 private:
     const char* name_; // interned per compilation unit; not owned

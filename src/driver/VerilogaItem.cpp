@@ -11,7 +11,7 @@ std::string VerilogaItem::getMangledSymbolName(const char* symbol, void* further
     return parent_ ? parent_->getMangledSymbolName(symbol, further) : std::string();
 }
 
-ModuleRep* enclosingModule(const VerilogaItem* item)
+TopItem* enclosingModuleItem(const VerilogaItem* item)
 {
     // Analog functions nest; the walk ends at a module or at anything else. The chain of
     // parents is finite (each is created before its children), so the walk terminates.
@@ -19,11 +19,17 @@ ModuleRep* enclosingModule(const VerilogaItem* item)
     while (current) {
         TopItem* parent = current->parent();
         if (!parent) return nullptr;
-        if (ModuleRep* module = parent->asModule()) return module;
+        if (parent->asModule()) return parent;
         if (!parent->asAnalogFunction()) return nullptr;
         current = parent;
     }
     return nullptr;
+}
+
+ModuleRep* enclosingModule(const VerilogaItem* item)
+{
+    TopItem* module = enclosingModuleItem(item);
+    return module ? module->asModule() : nullptr;
 }
 
 AnalogFunctionSpec* enclosingAnalogFunction(const VerilogaItem* item)

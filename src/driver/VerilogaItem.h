@@ -46,6 +46,8 @@ private:
 
 // The module above the item, through any nesting of analog functions; none otherwise.
 ModuleRep* enclosingModule(const VerilogaItem* item);
+// The same module as a top-level item, for the stages below the module's own.
+TopItem* enclosingModuleItem(const VerilogaItem* item);
 // The item's parent when it is an analog function (one level only).
 AnalogFunctionSpec* enclosingAnalogFunction(const VerilogaItem* item);
 // The item's parent when it is a paramset (one level only).

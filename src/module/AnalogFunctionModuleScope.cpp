@@ -173,14 +173,6 @@ int AnalogFunctionSpec::getSymbolKind(const char* name) const
     return (moduleKind >= 20 && moduleKind <= 24) || moduleKind == 30 ? moduleKind : 0;
 }
 
-Symbol* AnalogFunctionSpec::findVariable(const std::string& name) const
-{
-    auto found = variables_.find(name);
-    if (found != variables_.end()) return found->second.get();
-    ModuleRep* module = enclosingModule(this);
-    return module ? module->findSymbol(name) : nullptr;
-}
-
 int allocateFileDescriptorIndex(AnalogFunctionSpec* function)
 {
     return analogFunctionModuleOf(function).allocateFileDescriptorIndex();

@@ -161,7 +161,7 @@ public:
 
     // --- Symbols, branches and registries as expression binding asks them -------------------
     // The symbol of the key; an element name falls back to its base's symbol.
-    virtual Symbol* findSymbol(const std::string& key) const;
+    Symbol* findSymbol(const std::string& key) const override;
     // The kind of the name's symbol; 0 for a null or undeclared name.
     int getSymbolKind(const char* name) const override;
     // True while the completion binds the expressions queued for the end of the module (the

@@ -68,7 +68,7 @@ public:
     // statements.
     void elaborate();
 
-    virtual Symbol* findSymbol(const std::string& key) const;
+    Symbol* findSymbol(const std::string& key) const override;
     // A new symbol of the kind; a name already defined is an error at the name.
     Symbol* defineSymbol(const char* name, int kind);
     const std::map<std::string, std::unique_ptr<Symbol>>& symbols() const { return symbols_; }

@@ -25,6 +25,14 @@ AnalogFunctionSpec::AnalogFunctionSpec(
 
 AnalogFunctionSpec::~AnalogFunctionSpec() = default;
 
+Symbol* AnalogFunctionSpec::findVariable(const std::string& name) const
+{
+    auto found = variables_.find(name);
+    if (found != variables_.end()) return found->second.get();
+    TopItem* module = enclosingModuleItem(this);
+    return module ? module->findSymbol(name) : nullptr;
+}
+
 std::string AnalogFunctionSpec::cNameTextOf(const std::string& name) const
 {
     return CIdentifierSet::formAmong(name, declarationOrder_);

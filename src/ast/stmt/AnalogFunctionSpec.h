@@ -51,7 +51,7 @@ public:
     // The kind of a name the function declares itself; 0 for others.
     virtual int ownSymbolKind(const char* name) const;
     // The function's symbol, else the module's; null when neither has one.
-    virtual Symbol* findVariable(const std::string& name) const;
+    Symbol* findVariable(const std::string& name) const;
     virtual bool isBiasDependentArgument(const std::string& name) const
     {
         return biasDependentArguments_.count(name) != 0;
