@@ -156,6 +156,58 @@ TEST(ExprTextTest, TextOfEachForm)
                 return new QuestionColon(nullptr, n.id("n"), n.id("x"), n.num(1), at(1), &m);
             },
             "( pInst->S_n ? pInst->S_x : 1 )"},
+        // The operands below are written into the operator's text in their own form, each
+        // different from the operator joining its operands' texts.
+        {"guarded quotient as the left operand of a sum", {},
+            [](Nodes& n, CodegenModule&) { return n.add(n.div(n.id("x"), n.id("y")), n.num(1)); },
+            "(VLX_RealChkDiv(pInst->S_x, pInst->S_y, pInst, 1, NULL, 0)+1)"},
+        {"guarded remainder as the left operand of a product", {"-f"},
+            [](Nodes& n, CodegenModule&) { return n.mul(n.rem(n.id("n"), n.id("m")), n.num(2)); },
+            "(( (pInst->S_m!= 0.0) ? ((pInst->S_n)%(pInst->S_m)) : "
+            "VLX_IntDivByZero(pInst->S_n, pInst, 1, NULL, 1 ) )*2)"},
+        {"case equality as the left operand of a conjunction", {},
+            [](Nodes& n, CodegenModule& m) {
+                return new BooleanOperation(nullptr,
+                    new EqualOperation(nullptr, n.id("n"), "===", n.id("m"), at(1), &m), "&&",
+                    n.id("n"), at(1), &m);
+            },
+            "((pInst->S_n==pInst->S_m)&&pInst->S_n)"},
+        {"bitwise operation as the left operand of a difference", {},
+            [](Nodes& n, CodegenModule& m) {
+                return n.sub(
+                    new BitwiseOperation(nullptr, n.id("n"), "&", n.id("m"), at(1), &m), n.num(1));
+            },
+            "((pInst->S_n & pInst->S_m)-1)"},
+        {"conditional as the left operand of a sum", {},
+            [](Nodes& n, CodegenModule& m) {
+                return n.add(new QuestionColon(nullptr, n.id("n"), n.id("x"), n.num(1), at(1), &m),
+                    n.id("y"));
+            },
+            "(( pInst->S_n ? pInst->S_x : 1 )+pInst->S_y)"},
+        {"differences, negation and a real literal", {},
+            [](Nodes& n, CodegenModule&) {
+                return n.sub(n.sub(n.real("1.5"), n.id("x")), n.neg(n.add(n.id("y"), n.num(2))));
+            },
+            "((1.5-pInst->S_x)-(-(pInst->S_y+2)))"},
+        {"comparison as the left operand of a disjunction", {},
+            [](Nodes& n, CodegenModule& m) {
+                return new BooleanOperation(nullptr,
+                    new BooleanOperation(nullptr, n.id("x"), "<", n.id("y"), at(1), &m), "||",
+                    n.id("n"), at(1), &m);
+            },
+            "((pInst->S_x<pInst->S_y)||pInst->S_n)"},
+        {"logical negation of a comparison", {},
+            [](Nodes& n, CodegenModule& m) {
+                return new UnaryLogicalNegation(nullptr,
+                    new BooleanOperation(nullptr, n.id("x"), ">=", n.real("0.0"), at(1), &m), at(1),
+                    &m);
+            },
+            "(!(pInst->S_x>=0.0))"},
+        {"bitwise negation of a sum", {},
+            [](Nodes& n, CodegenModule& m) {
+                return new UnaryBitwiseNegation(nullptr, n.add(n.id("n"), n.id("m")), at(1), &m);
+            },
+            "(~(pInst->S_n+pInst->S_m))"},
     };
     for (const TextRow& row : rows) {
         SCOPED_TRACE(row.label);

@@ -202,6 +202,13 @@ TEST(UnaryOperators, CTextAndReductions)
         new UnaryReduction(ctx, operand.integer(5), "~&", at(11), nullptr));
     EXPECT_EQ(errorOf([&] { reduction->toCText(); }),
         errorText("Reduction operator '~&' is not supported in the analog block.", 12));
+    // The real complement as the left operand of a sum, written into the sum's text: the same
+    // refusal.
+    std::unique_ptr<GenericExpr> realInverseSum(
+        new AddExpr(ctx, new UnaryBitwiseNegation(ctx, operand.real("2.5"), at(11), nullptr),
+            b.integer(1), at(1), nullptr));
+    EXPECT_EQ(errorOf([&] { realInverseSum->toCText(); }),
+        errorText("Bitwise negation of real expressions is forbidden.", 12));
 }
 
 TEST(NoiseSources, DefaultNames)

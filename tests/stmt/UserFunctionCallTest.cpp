@@ -538,6 +538,10 @@ TEST(FunctionCallRoad, PlainCallTexts)
     EXPECT_EQ(call->toCText(), "_fnRHS__module2_f(1.5, ldr, pInst, 0)");
     EXPECT_EQ(intCall->toCText(), "_fnRHS__module2_k(VLX_doubleToInt(2.5), ldr, pInst, 0)");
     EXPECT_EQ(intActual->toCText(), "_fnRHS__module2_k(2, ldr, pInst, 0)");
+    // Appended to a text, a call writes the text of the call it resolved to.
+    std::string appended = "y = ";
+    call->appendCText(appended);
+    EXPECT_EQ(appended, "y = _fnRHS__module2_f(1.5, ldr, pInst, 0)");
     std::string code;
     EXPECT_EQ(codeOf(*call, code), "_fn__module2_f((1.5), 0, ldr, pInst) next 3");
     EXPECT_EQ(

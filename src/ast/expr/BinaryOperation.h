@@ -14,7 +14,9 @@ class BinaryOperation : public GenericExpr {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
-    void appendCText(std::string& text) const override;
+    // The text of this class's toCText appended to the given one, the operands written
+    // straight into it; the appending form of the classes whose toCText is this class's.
+    void appendOwnCText(std::string& text) const;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;
@@ -152,7 +154,6 @@ class DivExpr : public BinaryOperation {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
-    void appendCText(std::string& text) const override { text += toCText(); }
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     DivExpr(TreeHost* context, GenericExpr* left, GenericExpr* right,
@@ -172,7 +173,6 @@ public:
 class RemainderExpr : public BinaryOperation {
 public:
     std::string toCText() const override;
-    void appendCText(std::string& text) const override { text += toCText(); }
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     RemainderExpr(TreeHost* context, GenericExpr* left, GenericExpr* right,
@@ -207,7 +207,6 @@ public:
 class EqualOperation : public BooleanOperation {
 public:
     std::string toCText() const override;
-    void appendCText(std::string& text) const override { text += toCText(); }
     using BooleanOperation::BooleanOperation;
     // Folds like "==" and "!="; two based literals also compare their unknown bits.
     double evaluateConstant() const override;
@@ -218,7 +217,6 @@ public:
 class BitwiseOperation : public BinaryOperation {
 public:
     std::string toCText() const override;
-    void appendCText(std::string& text) const override { text += toCText(); }
     std::string toStructureText() const override;
     std::string toSourceText() const override;
     BitwiseOperation(TreeHost* context, GenericExpr* left, const char* operatorText,

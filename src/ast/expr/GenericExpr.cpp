@@ -120,10 +120,6 @@ std::string GenericExpr::toCText() const
 {
     missingOperation(*this, "toCText");
 }
-void GenericExpr::appendCText(std::string& text) const
-{
-    text += toCText();
-}
 CodeValue* GenericExpr::generateCode(std::string&, unsigned)
 {
     missingOperation(*this, "generateCode");

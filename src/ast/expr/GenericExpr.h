@@ -195,9 +195,11 @@ public:
     // A deep copy (owned by the caller) with the mapped names replaced.
     virtual GenericExpr* clone(const SubstitutionMap& map) const;
     virtual std::string toCText() const;
-    // The same text appended to the given one; the operator nodes write their operands
-    // straight into it instead of joining copies of them.
-    virtual void appendCText(std::string& text) const;
+    // The same text appended to the given one. The code generator picks the form by the node's
+    // kind: the sums, products, differences, comparisons, unary operators, identifiers, real
+    // literals and proxies write straight into it (an operator writes its operands there
+    // instead of joining copies of them); every other node appends its toCText.
+    void appendCText(std::string& text) const;
     // C statements into the pre-code from the temporary number on; the value belongs to the caller.
     virtual CodeValue* generateCode(std::string& preCode, unsigned nextTemporary);
     virtual std::string toCTextWithOperatorCode(std::string& code);

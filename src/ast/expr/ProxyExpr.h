@@ -13,7 +13,8 @@ class ProxyExpr : public GenericExpr {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
-    void appendCText(std::string& text) const override;
+    // The target's text appended to the given one, in the target's appending form.
+    void appendOwnCText(std::string& text) const;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     std::string toStructureText() const override;

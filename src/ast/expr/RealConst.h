@@ -26,7 +26,8 @@ public:
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override { return text_ ? text_ : ""; }
-    void appendCText(std::string& text) const override
+    // The text of toCText appended to the given one.
+    void appendOwnCText(std::string& text) const
     {
         if (text_) text += text_;
     }

@@ -23,7 +23,8 @@ class SymbolicIdentifier : public GenericValue {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
-    void appendCText(std::string& text) const override;
+    // The text of toCText appended to the given one.
+    void appendOwnCText(std::string& text) const;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;

@@ -1,5 +1,5 @@
-// Unary operators: operand walks, C text, copies through the class constructors, the visitor's
-// entry, and source and structure text.
+// Unary operators: operand walks, copies through the class constructors, the visitor's entry,
+// and source and structure text.
 #include "ast/expr/UnaryOperation.h"
 
 #include "ast/expr/ConstantFolding.h"
@@ -132,41 +132,10 @@ void UnaryReduction::bindInModule(StatementRep* scope, TopItem* owner)
         VLX_MSG(ReductionRealExpressionsForbidden));
 }
 
-std::string UnaryOperation::toCText() const
-{
-    std::string text;
-    UnaryOperation::appendCText(text);
-    return text;
-}
-
-void UnaryOperation::appendCText(std::string& text) const
-{
-    if (cOperator_ == "NA")
-        raiseCompileError(
-            operand_->location(), VLX_MSG(ReductionOperatorNotSupported), sourceOperator_.c_str());
-    text += '(';
-    text += cOperator_;
-    operand_->appendCText(text);
-    text += ')';
-}
-
 void UnaryBitwiseNegation::rejectRealCOperand() const
 {
     if (operand()->valueType() == ValueReal)
         raiseCompileError(operand()->location(), VLX_MSG(BitwiseNegationRealForbidden));
-}
-
-std::string UnaryBitwiseNegation::toCText() const
-{
-    std::string text;
-    UnaryBitwiseNegation::appendCText(text);
-    return text;
-}
-
-void UnaryBitwiseNegation::appendCText(std::string& text) const
-{
-    UnaryOperation::appendCText(text);
-    rejectRealCOperand();
 }
 
 GenericExpr* UnaryNegation::clone(const SubstitutionMap& map) const

@@ -33,7 +33,9 @@ public:
         operand_->checkStatementContext(statement);
     }
     std::string toCText() const override;
-    void appendCText(std::string& text) const override;
+    // The text of this class's toCText appended to the given one, the operand written straight
+    // into it.
+    void appendOwnCText(std::string& text) const;
     void collectWrittenVariables(ExprCollection& written) override
     {
         operand_->collectWrittenVariables(written);
@@ -116,7 +118,8 @@ public:
     // real. Binding refuses a real operand in Verilog-A files only; elsewhere this is the check.
     void rejectRealCOperand() const;
     std::string toCText() const override;
-    void appendCText(std::string& text) const override;
+    // The text of toCText appended to the given one.
+    void appendOwnCText(std::string& text) const;
     // The plain text, no derivatives.
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
 };

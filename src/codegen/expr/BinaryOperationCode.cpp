@@ -416,11 +416,11 @@ CodeValue* arithmeticChainCode(
 std::string BinaryOperation::toCText() const
 {
     std::string text;
-    BinaryOperation::appendCText(text);
+    BinaryOperation::appendOwnCText(text);
     return text;
 }
 
-void BinaryOperation::appendCText(std::string& text) const
+void BinaryOperation::appendOwnCText(std::string& text) const
 {
     // A chain of sums or products longer than kParenthesizedChainLevels is written in the
     // flat form beyond that depth, as the code with derivatives writes it.
@@ -466,7 +466,7 @@ void BinaryOperation::appendFlatChainCText(
     rights.reserve(flat);
     for (std::size_t i = 0; i < flat; ++i) rights.push_back(spine[i]->right_->toCText());
     text += '(';
-    spine[flat]->appendCText(text);
+    spine[flat]->appendOwnCText(text);
     for (std::size_t i = flat; i-- > 0;) {
         const BinaryOperation& node = *spine[i];
         const int strings =

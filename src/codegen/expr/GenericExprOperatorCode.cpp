@@ -1,11 +1,68 @@
-// The plain C text of an expression with the code of the analog operators it embeds put
-// ahead of the code being built.
+// The plain C text of an expression appended to a text, in the form the node's kind picks, and
+// the same text with the code of the analog operators it embeds put ahead of the code being
+// built.
 #include <string>
+#include <typeinfo>
 
+#include "ast/expr/BinaryOperation.h"
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/ProxyExpr.h"
+#include "ast/expr/RealConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/expr/UnaryOperation.h"
 #include "codegen/expr/OperatorPrecompute.h"
 
 namespace VLX {
+
+void GenericExpr::appendCText(std::string& text) const
+{
+    switch (kind_) {
+    case ExprKind::Sum:
+    case ExprKind::Product:
+        static_cast<const BinaryOperation*>(this)->appendOwnCText(text);
+        return;
+    case ExprKind::Binary:
+        // The difference and the comparisons write the operator's own text; the quotient, the
+        // remainder and the case equality write theirs through toCText.
+        if (typeid(*this) == typeid(SubtractExpr) || typeid(*this) == typeid(BooleanOperation)) {
+            static_cast<const BinaryOperation*>(this)->appendOwnCText(text);
+            return;
+        }
+        break;
+    case ExprKind::Negation:
+    case ExprKind::LogicalNegation:
+    case ExprKind::Reduction:
+        static_cast<const UnaryOperation*>(this)->appendOwnCText(text);
+        return;
+    case ExprKind::BitwiseNegation:
+        static_cast<const UnaryBitwiseNegation*>(this)->appendOwnCText(text);
+        return;
+    case ExprKind::Identifier:
+        static_cast<const SymbolicIdentifier*>(this)->appendOwnCText(text);
+        return;
+    case ExprKind::RealConstant:
+        static_cast<const RealConst*>(this)->appendOwnCText(text);
+        return;
+    case ExprKind::Proxy:
+        static_cast<const ProxyExpr*>(this)->appendOwnCText(text);
+        return;
+    case ExprKind::Other:
+    case ExprKind::IntegerConstant:
+    case ExprKind::StringConstant:
+    case ExprKind::LogicConstant:
+    case ExprKind::BranchAccess:
+    case ExprKind::Concatenation:
+    case ExprKind::ConnectionTerm:
+    case ExprKind::DdxOperator:
+    case ExprKind::Bitwise:
+    case ExprKind::Conditional:
+    case ExprKind::SmoothComparison:
+    case ExprKind::Wrapper:
+    case ExprKind::InlineAssignment:
+        break;
+    }
+    text += toCText();
+}
 
 std::string GenericExpr::toCTextWithOperatorCode(std::string& code)
 {

@@ -9,7 +9,7 @@ std::string ProxyExpr::toCText() const
     return resolved("toCText").toCText();
 }
 
-void ProxyExpr::appendCText(std::string& text) const
+void ProxyExpr::appendOwnCText(std::string& text) const
 {
     resolved("toCText").appendCText(text);
 }

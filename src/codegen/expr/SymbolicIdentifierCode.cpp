@@ -26,11 +26,11 @@ namespace VLX {
 std::string SymbolicIdentifier::toCText() const
 {
     std::string text;
-    SymbolicIdentifier::appendCText(text);
+    SymbolicIdentifier::appendOwnCText(text);
     return text;
 }
 
-void SymbolicIdentifier::appendCText(std::string& text) const
+void SymbolicIdentifier::appendOwnCText(std::string& text) const
 {
     ModuleRep* module = enclosingModule(this);
     int kind = symbolKind_;
