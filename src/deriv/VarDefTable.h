@@ -13,6 +13,7 @@
 
 #include "ast/stmt/DefinitionSet.h"
 #include "deriv/DefinitionBits.h"
+#include "deriv/SlotSet.h"
 
 namespace VLX {
 
@@ -34,8 +35,8 @@ public:
     // body that may not run), walked one after the other over this table rather than over
     // copies of it: `walk(i)` walks alternative i (of `count`) over the table, which then holds
     // the union of what they left, and of the entry where `entryReaches` (control may pass by
-    // all of them). While they are open the table keeps the former value of every word of
-    // definitions and every first block it changes, so that going back to the entry between the
+    // all of them). While they are open the table keeps the former definitions of every
+    // variable it changes, once per alternative, so that going back to the entry between the
     // alternatives and joining them costs what the alternatives changed, not the table's size.
     template <class Walk>
     void walkAlternatives(size_t count, bool entryReaches, Walk walk)
@@ -43,7 +44,6 @@ public:
         Alternatives alternatives(*this, entryReaches);
         for (size_t index = 0; index < count; ++index) {
             walk(index);
-            if (count == 1 && alternatives.joinInPlace()) return;
             alternatives.endAlternative();
         }
         alternatives.join();
@@ -95,94 +95,53 @@ public:
     void rememberDryWalk(const StatementRep* loop, const VarDefTable& entry);
 
 private:
-    // A variable's definitions take bits in blocks of eight (bytes of the bit set) that belong
-    // to it alone, so that replacing its definitions clears whole bytes.
     struct Variable {
         std::string name;
-        std::vector<size_t> bytes;
-        // By definition slot: the statement; slot s is bit s % 8 of byte bytes[s / 8]. The sets
-        // taken from the tables share it.
+        // By definition slot: the statement. The sets taken from the tables share it.
         std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
         std::unordered_map<const StatementRep*, size_t> slots;
+        // The alternative under which a journaling table last noted the variable's former
+        // definitions (0: none open).
+        uint64_t noted = 0;
     };
-    // For each variable (by number), the first and the last of its blocks that may hold a
-    // definition in a table: every block outside them is empty there. A variable with no
-    // definitions in the table (and a number past the end) has the empty span, first kNoBlock.
-    // A variable redefined over and over has one block that counts however many blocks its
-    // earlier and later definitions take, so reading or replacing its definitions costs the
-    // same at every one of them.
-    static constexpr size_t kNoBlock = static_cast<size_t>(-1);
-    struct BlockSpan {
-        size_t first = kNoBlock;
-        size_t last = 0;
-        bool empty() const { return first == kNoBlock; }
-        bool operator==(const BlockSpan& other) const
-        {
-            return first == other.first && (empty() || last == other.last);
-        }
-        bool operator!=(const BlockSpan& other) const { return !(*this == other); }
-        // The span that holds both.
-        void widen(const BlockSpan& other)
-        {
-            if (other.empty()) return;
-            if (empty()) {
-                *this = other;
-                return;
-            }
-            first = std::min(first, other.first);
-            last = std::max(last, other.last);
-        }
-    };
-    // By variable number, in pages that the tables of a walk share until they change them, as
-    // they share the pages of their definitions.
-    using BlockSpans = SharedPages<BlockSpan, 6>;
-    // What a table holds: its definitions and the block spans of its variables.
-    struct Contents {
-        DefinitionBits bits;
-        BlockSpans spans;
-    };
+    // A variable's definitions by slot; null holds none. Tables (and the walks kept for loops)
+    // share a set until one of them changes it; a set no one else holds changes in place.
+    using SetPtr = std::shared_ptr<SlotSet>;
+    // By variable number, in pages that the tables of a walk share until they change them.
+    using DefinitionPages = SharedPages<SetPtr, 6>;
     struct LoopWalk {
         // The last real walk.
         bool walked = false;
         int pass = 0;
-        DefinitionBits entry;
-        Contents result;
+        DefinitionPages entry;
+        DefinitionPages result;
         // Every dry walk: entry and result.
-        std::vector<std::pair<DefinitionBits, Contents>> dry;
+        std::vector<std::pair<DefinitionPages, DefinitionPages>> dry;
     };
     // The numbering the tables of one walk share: names and definitions are numbered as they
     // are met and keep their numbers.
     struct Numbering {
         std::unordered_map<std::string, size_t> numbers;
         std::vector<Variable> variables;
-        size_t nextByte = 0;
         std::unordered_map<const StatementRep*, LoopWalk> loopWalks;
+        // The last number given to an alternative.
+        uint64_t alternatives = 0;
     };
 
     size_t numberOf(const std::string& name);
     const Variable* findVariable(const std::string& name) const;
     // The slot of the statement among the variable's definitions (numbered when new).
     size_t slotOf(size_t variable, StatementRep* statement);
-    static size_t bitOfSlot(const Variable& variable, size_t slot)
-    {
-        return 8 * variable.bytes[slot / 8] + slot % 8;
-    }
-    // True when the variable's eight blocks from `block` on, none past `last`, take eight
-    // bytes in a row (a variable's bytes ascend).
-    static bool eightInARow(const Variable& variable, size_t block, size_t last)
-    {
-        return block + 7 <= last && variable.bytes[block + 7] == variable.bytes[block] + 7;
-    }
-    // The blocks of the variable that may hold a definition in the table: first to last, both
-    // within the variable's blocks, or the empty span.
-    BlockSpan spanOf(size_t variable) const { return spans_.get(variable); }
-    // Notes that the variable may hold a definition in the block (or the span).
-    void widenSpan(size_t variable, size_t block) { widenSpan(variable, BlockSpan {block, block}); }
-    void widenSpan(size_t variable, const BlockSpan& span);
+    const SlotSet* setOf(size_t variable) const { return definitions_.get(variable).get(); }
     bool hasDefinitions(size_t variable) const;
     // Calls `visit(name, statement)` for every definition the table holds.
     template <class Visit>
     void forEachDefinition(Visit visit) const;
+    // True when the two hold the same definitions for every variable.
+    static bool sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs);
+    // The union of the two sets. A set only the caller holds may take the other's members in
+    // place and be the result; so may either set where it holds the other.
+    static SetPtr unite(SetPtr first, SetPtr second);
 
     // The open alternatives of walkAlternatives.
     class Alternatives {
@@ -195,77 +154,67 @@ private:
         Alternatives& operator=(const Alternatives&) = delete;
         ~Alternatives();
         // Keeps aside what the alternative walked since the opening (or the last call) left,
-        // and brings the table back to the entry.
+        // joined to what the earlier ones left, and brings the table back to the entry.
         void endAlternative();
         // The table becomes the union of what the kept alternatives left (and of the entry,
         // where it reaches); the alternatives close.
         void join();
-        // After the only alternative, where the table noted its changes in ascending order (as
-        // replacing a variable's definitions notes them): joins the entry to what the
-        // alternative left where the table stands, without taking the table back to the entry
-        // first, and closes the alternatives. False, changing nothing, where the changes were
-        // noted in another order.
-        bool joinInPlace();
 
     private:
+        // Closes the alternatives: the changes of the table belong to the enclosing ones again.
+        void close();
         VarDefTable& table_;
         bool entryReaches_;
         bool open_ = true;
-        size_t wordMark_;
-        size_t blockMark_;
+        size_t mark_;
+        uint64_t enclosing_;
         size_t alternatives_ = 0;
-        // A word some kept alternatives changed: the union of what they left in it, and how
-        // many of them changed it.
-        struct WordLeft {
-            size_t word;
-            uint64_t value;
+        // A variable some kept alternatives changed: the union of what they left, and how many
+        // of them changed it.
+        struct Left {
+            size_t variable;
+            SetPtr definitions;
             size_t count;
         };
-        // Takes the pending words into words_.
-        void takeInPending();
-        // The words the kept alternatives changed, ascending, once each; and the (word, value)
-        // that the alternatives kept since the last take-in left where they changed them, once
-        // per alternative, sorted. The pending words are taken in when they outnumber the
-        // others, so that many alternatives that change the same words keep them once.
-        std::vector<WordLeft> words_;
-        std::vector<std::pair<size_t, uint64_t>> pending_;
-        // The storage of the next words_, kept between take-ins.
-        std::vector<WordLeft> merged_;
-        // (variable, block span) that each alternative left where it changed them, once per
-        // alternative.
-        std::vector<std::pair<size_t, BlockSpan>> blocks_;
+        std::vector<Left> left_;
+        // Where each variable is in left_, once there are too many to look through.
+        std::unordered_map<size_t, size_t> leftIndex_;
+        static constexpr size_t kLeftScan = 16;
+        Left& leftOf(size_t variable);
     };
-    // The former values of what the table changes while alternatives are open on it, oldest
-    // first.
+    // The former definitions of what the table changes while alternatives are open on it,
+    // oldest first, once for every variable and alternative, with the alternative the variable
+    // was noted under before.
+    struct Noted {
+        size_t variable;
+        SetPtr definitions;
+        uint64_t formerlyNoted;
+    };
     struct Journal {
-        std::vector<std::pair<size_t, uint64_t>> words;
-        std::vector<std::pair<size_t, BlockSpan>> blocks;
+        std::vector<Noted> noted;
         int open = 0;
+        // The alternative walked now, 0 with none open.
+        uint64_t alternative = 0;
     };
     bool journaling() const { return journal_ != nullptr && journal_->open > 0; }
-    void noteWord(size_t word)
+    // Keeps the variable's definitions for the open alternative, before it first changes them.
+    void note(size_t variable);
+    // The variable's definitions, taken out of the table for a change (noted first): the table
+    // no longer holds them, so that the set comes back with no other holder where the table
+    // was the only one. The caller puts the changed set back with putTaken.
+    SetPtr takeSet(size_t variable);
+    void putTaken(size_t variable, SetPtr definitions)
     {
-        if (journaling()) journal_->words.emplace_back(word, bits_.wordAt(word));
+        definitions_.at(variable) = std::move(definitions);
     }
-    void noteBlock(size_t number)
-    {
-        if (journaling()) journal_->blocks.emplace_back(number, spanOf(number));
-    }
-    // Notes every word and block span that may differ from the given ones (those on pages
-    // the two do not share), before the table is replaced whole by them.
-    void noteDifferences(const DefinitionBits& bits, const BlockSpans& spans);
-    void setBit(size_t bit)
-    {
-        noteWord(bit / 64);
-        bits_.set(bit);
-    }
-    void putSpan(size_t number, const BlockSpan& span);
-    // Replaces the definitions and block spans whole.
-    void replaceContents(const DefinitionBits& bits, const BlockSpans& spans);
+    // The variable's definitions, to change in place.
+    SlotSet& ownSet(size_t variable);
+    void putSet(size_t variable, SetPtr definitions);
+    // Replaces the definitions whole, noting every variable whose definitions may differ.
+    void replaceContents(const DefinitionPages& definitions);
 
     std::shared_ptr<Numbering> numbering_;
-    DefinitionBits bits_;
-    BlockSpans spans_;
+    DefinitionPages definitions_;
     std::shared_ptr<const std::vector<std::string>> order_;
     std::unique_ptr<Journal> journal_;
 };
