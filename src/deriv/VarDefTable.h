@@ -101,7 +101,7 @@ private:
         std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
         std::unordered_map<const StatementRep*, size_t> slots;
         // The alternative under which a journaling table last noted the variable's former
-        // definitions (0: none open).
+        // definitions; alternatives are numbered from 1, so 0 names none.
         uint64_t noted = 0;
     };
     // A variable's definitions by slot; null holds none. Tables (and the walks kept for loops)
