@@ -236,6 +236,14 @@ size_t VarDefTable::slotOf(size_t number, StatementRep* statement)
     return found->second;
 }
 
+VarDefTable::SetPtr VarDefTable::aloneOf(size_t number, size_t slot)
+{
+    std::vector<SetPtr>& alone = numbering_->variables[number].alone;
+    if (alone.size() <= slot) alone.resize(slot + 1);
+    if (!alone[slot]) alone[slot] = std::make_shared<SlotSet>(slot);
+    return alone[slot];
+}
+
 bool VarDefTable::hasDefinitions(size_t number) const
 {
     const SlotSet* definitions = setOf(number);
@@ -291,7 +299,7 @@ void VarDefTable::initUndefined(const std::vector<std::string>& names)
     for (const std::string& name : names) {
         size_t number = numberOf(name);
         if (hasDefinitions(number)) continue;
-        putSet(number, std::make_shared<SlotSet>(slotOf(number, nullptr)));
+        putSet(number, aloneOf(number, slotOf(number, nullptr)));
         order->push_back(name);
     }
     order_ = std::move(order);
@@ -368,7 +376,7 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t slot = slotOf(number, statement);
     const SlotSet* held = setOf(number);
     if (held != nullptr && held->isOnly(slot)) return;
-    putSet(number, std::make_shared<SlotSet>(slot));
+    putSet(number, aloneOf(number, slot));
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)
@@ -383,16 +391,32 @@ void VarDefTable::addDefinition(const std::string& name, StatementRep* statement
 void VarDefTable::mergeFrom(const VarDefTable& other)
 {
     if (numbering_ == other.numbering_) {
-        // What the two share they hold alike.
+        // What the two share they hold alike. A variable whose definitions the other's hold
+        // all of takes the other's set, and a page that then holds what the other's does is
+        // shared with it, so that tables that went different ways to the same definitions
+        // share them again and compare without a look inside.
         definitions_.forEachUnsharedPage(other.definitions_, [this, &other](size_t index) {
+            if (other.definitions_.page(index) == nullptr) return;
+            bool same = true;
             for (size_t number = index * DefinitionPages::kPageSize;
                  number < (index + 1) * DefinitionPages::kPageSize; ++number) {
                 const SetPtr& theirs = other.definitions_.get(number);
                 const SetPtr& ours = definitions_.get(number);
-                if (!theirs || theirs->empty() || ours == theirs) continue;
-                if (ours && ours->includes(*theirs)) continue;
+                if (ours == theirs) continue;
+                bool oursEmpty = !ours || ours->empty();
+                if (!theirs || theirs->empty()) {
+                    same = same && oursEmpty;
+                    continue;
+                }
+                if (oursEmpty || theirs->includes(*ours)) {
+                    putSet(number, theirs);
+                    continue;
+                }
+                same = false;
+                if (ours->includes(*theirs)) continue;
                 putSet(number, unite(takeSet(number), theirs));
             }
+            if (same) definitions_.sharePage(index, other.definitions_);
         });
         return;
     }

@@ -95,18 +95,22 @@ public:
     void rememberDryWalk(const StatementRep* loop, const VarDefTable& entry);
 
 private:
+    // A variable's definitions by slot; null holds none. Tables (and the walks kept for loops)
+    // share a set until one of them changes it; a set no one else holds changes in place.
+    using SetPtr = std::shared_ptr<SlotSet>;
     struct Variable {
         std::string name;
         // By definition slot: the statement. The sets taken from the tables share it.
         std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
         std::unordered_map<const StatementRep*, size_t> slots;
+        // By slot, the set of that definition alone, made when first asked for: the tables
+        // where it is the only definition share it, so that walks that assign the variable
+        // again and again leave sets that compare by address.
+        std::vector<SetPtr> alone;
         // The alternative under which a journaling table last noted the variable's former
         // definitions; alternatives are numbered from 1, so 0 names none.
         uint64_t noted = 0;
     };
-    // A variable's definitions by slot; null holds none. Tables (and the walks kept for loops)
-    // share a set until one of them changes it; a set no one else holds changes in place.
-    using SetPtr = std::shared_ptr<SlotSet>;
     // By variable number, in pages that the tables of a walk share until they change them.
     using DefinitionPages = SharedPages<SetPtr, 6>;
     struct LoopWalk {
@@ -132,6 +136,8 @@ private:
     const Variable* findVariable(const std::string& name) const;
     // The slot of the statement among the variable's definitions (numbered when new).
     size_t slotOf(size_t variable, StatementRep* statement);
+    // The set of the variable's slot alone.
+    SetPtr aloneOf(size_t variable, size_t slot);
     const SlotSet* setOf(size_t variable) const { return definitions_.get(variable).get(); }
     bool hasDefinitions(size_t variable) const;
     // Calls `visit(name, statement)` for every definition the table holds.
