@@ -1,6 +1,7 @@
-// Analog functions written as C: the value-and-derivatives function, the value-only function,
-// the scalar-derivative, limiter and export wrappers, the declarations of the function's locals
-// and the creation of the per-instance arrays that hold its local arrays.
+// Analog functions written as C: the load code of the body that the completion analyses, the
+// value-and-derivatives function, the value-only function, the scalar-derivative, limiter and
+// export wrappers, the declarations of the function's locals and the creation of the
+// per-instance arrays that hold its local arrays.
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -78,11 +79,21 @@ std::string functionArrayMemberName(const std::string& function, const std::stri
     return text;
 }
 
-std::string AnalogFunctionSpec::cFunctionName(const char* prefix) const
+// Last function first: the functions that call one are declared after it, so their bodies'
+// data flow has reached the calls when its call sites are examined.
+void ModuleRep::analyseAnalogFunctionBodies()
 {
-    const ModuleRep& module = moduleOfFunction(*this);
-    return std::string(prefix) + module.cName() + "_" +
-        module.analogFunctionCName(name() ? name() : "");
+    for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {
+        (*function)->checkCallSites();
+        (*function)->analyzeBody();
+    }
+}
+
+void AnalogFunctionSpec::analyzeBody()
+{
+    if (!body_) return;
+    body_->propagateDependencies(moduleOfFunction(*this).newVarDepState(scopeNameSets(), nullptr));
+    body_->emitLoadCode(codeText_, 4);
 }
 
 std::string AnalogFunctionSpec::cIdentifierOf(const std::string& name) const
@@ -165,8 +176,9 @@ void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
         }
         text += "}\n";
     }
-    for (const auto& pair : temporaries_->derivativeArrays())
-        text += "VLX_freeArray(" + pair.first + ");\n";
+    if (temporaries_)
+        for (const auto& pair : temporaries_->derivativeArrays())
+            text += "VLX_freeArray(" + pair.first + ");\n";
     text += "return " + returnVariable() + ";\n}\n\n";
 }
 
@@ -231,14 +243,17 @@ void AnalogFunctionSpec::emitRepeatCounterDeclarations(std::string& text) const
 
 void AnalogFunctionSpec::emitLocalDeclarations(std::string& text) const
 {
-    for (const std::string& temporary : temporaries_->declaredNames())
-        text += "double " + temporary + " = 0.0;\n";
+    // A function whose scope was never asked for its registry has no temporaries.
+    if (temporaries_)
+        for (const std::string& temporary : temporaries_->declaredNames())
+            text += "double " + temporary + " = 0.0;\n";
     emitLocalVariableDeclarations(text);
     emitRepeatCounterDeclarations(text);
-    for (const auto& pair : temporaries_->derivativeArrays())
-        text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
-            getMangledSymbolName(pair.second.c_str(), nullptr) + ", " + quoteCString(pair.second) +
-            ");\n";
+    if (temporaries_)
+        for (const auto& pair : temporaries_->derivativeArrays())
+            text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
+                getMangledSymbolName(pair.second.c_str(), nullptr) + ", " +
+                quoteCString(pair.second) + ");\n";
     emitArrayBoundLists(text);
 }
 

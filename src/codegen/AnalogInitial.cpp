@@ -5,6 +5,7 @@
 
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/expr/CodeScratch.h"
@@ -16,28 +17,29 @@ namespace VLX {
 void ModuleCodeGen::genDoAnalogInitial(std::string& text) const
 {
     const std::string& mod = module().cName();
-    text += "\n\nstatic void " + mod +
-        "_doAnalogInitial(VLX_DeviceInst *pInst, "
-        "VLX_ContribLoader *ldr)\n{\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open(
+        {"static void ", mod, "_doAnalogInitial(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
     if (StatementRep* initial = module().analogInitialBlock()) {
-        text += privateInfoCastLine();
+        out.put({privateInfoCastLine()});
         genLocalDecls(text, true);
         genQueryMaskDecls(text);
         genRepeatCounterDecls(text);
         EmitContext ctx = emitContext(text);
         initial->emitEvalCode(ctx);
-        text += mod + "_setMemoryStates(pInst, ldr);\n";
+        out.line({mod, "_setMemoryStates(pInst, ldr);"});
     }
-    text += "pInst->needAnalogInitialLoad = 0;\n";
-    text += "\n}\n\n";
+    out.line({"pInst->needAnalogInitialLoad = 0;"});
+    out.blankLine().close().blankLine();
 }
 
 void ModuleCodeGen::genDoAnalogStrobe(std::string& text) const
 {
     const std::string& mod = module().cName();
-    text += "static void " + mod +
-        "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader "
-        "*ldr)\n{\n";
+    CWriter out(text);
+    out.open(
+        {"static void ", mod, "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
     if (module().usesEvalOptimisation() && module().strobeTaskState() == 1) {
         // Only the initial-step events of the static evaluation block start the strobe run.
         auto* block = dynamic_cast<EventBlockStmnt*>(module().evalOptBlock());
@@ -51,21 +53,22 @@ void ModuleCodeGen::genDoAnalogStrobe(std::string& text) const
                 std::string value;
                 std::string preCode;
                 event->emitSignalWithDerivs(value, preCode, block->entryState());
-                declarations += "int " + flag + " = 0;\n";
-                if (!preCode.empty()) body += preCode + "\n";
-                body += flag + " = " + value + ";\n";
+                CWriter(declarations).line({"int ", flag, " = 0;"});
+                CWriter bodyOut(body);
+                if (!preCode.empty()) bodyOut.line({preCode});
+                bodyOut.line({flag, " = ", value, ";"});
                 if (!condition.empty()) condition += " || ";
                 condition += flag;
             }
             if (!condition.empty()) {
-                text += declarations + body + "if(" + condition + ")\n";
-                text += mod + "_genericAnalogLoadRHS(pInst, ldr);";
+                out.put({declarations, body}).line({"if(", condition, ")"});
+                out.put({mod, "_genericAnalogLoadRHS(pInst, ldr);"});
             }
         }
     } else if (module().strobeTaskState() != 0) {
-        text += mod + "_genericAnalogLoadRHS(pInst, ldr);";
+        out.put({mod, "_genericAnalogLoadRHS(pInst, ldr);"});
     }
-    text += "\n}\n\n";
+    out.blankLine().close().blankLine();
 }
 
 void ModuleCodeGen::genStaticBlockEvaluation(std::string& text)
@@ -73,10 +76,11 @@ void ModuleCodeGen::genStaticBlockEvaluation(std::string& text)
     StatementRep* block = module().evalOptBlock();
     if (!module().analogBlock() || !module().usesEvalOptimisation() || !block) return;
     const std::string& mod = module().cName();
-    text += "\n\nstatic void " + mod +
-        "_staticBlockEvaluation(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
-    text += "{\n";
-    text += privateInfoCastLine();
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod,
+        "_staticBlockEvaluation(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
+    out.put({privateInfoCastLine()});
     genLocalDecls(text, true);
     genQueryMaskDecls(text);
     genTemporaryInit(text, "&tmpVars", false);
@@ -92,40 +96,40 @@ void ModuleCodeGen::genStaticBlockEvaluation(std::string& text)
         statements->emitLoadCode(ctx);
         module().setEmittingAnalogBlock(wasEmitting);
     }
-    text += "}\n\n";
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genStaticCheck(std::string& text)
 {
     const std::string& mod = module().cName();
-    text += "\n\nstatic void " + mod +
-        "_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader "
-        "*ldr)";
-    text += "\n{\n";
-    text += privateInfoCastLine();
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod, "_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
+    out.put({privateInfoCastLine()});
     genLocalDecls(text, true);
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);
     for (const std::string& name : state().temporaries.declaredNames()) {
         const std::string_view view(name);
         if (view.substr(0, 3) == "_rv" || view.substr(0, 4) == "_arv")
-            appendText(text, {"double ", name, " = 0.0;\n"});
+            out.line({"double ", name, " = 0.0;"});
     }
-    for (int n = 0; n < module().eventCount(); ++n) text += "int _evt" + intToString(n) + " = 0;\n";
+    for (int n = 0; n < module().eventCount(); ++n) out.line({"int _evt", intToString(n), " = 0;"});
     genTemporaryInit(text, "&tmpVars", false);
     genDdxDecls(text);
-    if (module().analogBlock()) text += genStaticCheckText() + "\n";
-    text += "\n}\n\n";
+    if (module().analogBlock()) out.line({genStaticCheckText()});
+    out.blankLine().close().blankLine();
 }
 
 void ModuleCodeGen::genTimeControlInit(std::string& text) const
 {
-    text += "if (pInst->pTimeStepRequests)\n";
-    text += "VLX_InitTimeControlData(pInst->pTimeStepRequests);\n\n";
-    text += "if (pInst->pTerminateRequest)\n";
-    text += "VLX_InitTerminateRequest(pInst->pTerminateRequest);\n\n";
-    text += "if(pInst->needAnalogInitialLoad)\n";
-    text += module().cName() + "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);\n\n";
+    CWriter out(text);
+    out.line({"if (pInst->pTimeStepRequests)"});
+    out.line({"VLX_InitTimeControlData(pInst->pTimeStepRequests);"}).blankLine();
+    out.line({"if (pInst->pTerminateRequest)"});
+    out.line({"VLX_InitTerminateRequest(pInst->pTerminateRequest);"}).blankLine();
+    out.line({"if(pInst->needAnalogInitialLoad)"});
+    out.line({module().cName(), "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);"}).blankLine();
 }
 
 void ModuleCodeGen::genInitialStepTrigger(std::string& text, bool rhsOnly) const
@@ -144,12 +148,12 @@ void ModuleCodeGen::genInitialStepTrigger(std::string& text, bool rhsOnly) const
         }
     }
     if (condition.empty()) return;
-    text += "{\n" + preCode + "if(" + condition + ")\n";
-    text += "{\n";
-    text += "pInst->needAnalogInitialLoad = 1;\n";
-    text += module().cName() + "_initPersistentVariables(pInst);\n";
-    text += "}\n";
-    text += "}\n";
+    CWriter out(text);
+    out.openBrace().put({preCode}).open({"if(", condition, ")"});
+    out.line({"pInst->needAnalogInitialLoad = 1;"});
+    out.line({module().cName(), "_initPersistentVariables(pInst);"});
+    out.close();
+    out.close();
 }
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 // right-hand-side and Jacobian entry the instance loads, the derivative doublets of operator
 // branches, the operators' own entries and the contributions each AC source drives; and the
 // noise report that closes it.
+#include "codegen/CWriter.h"
 #include "codegen/AC_StimContribFinder.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/StatementRep.h"
@@ -43,11 +44,12 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
     std::vector<char> linear = pairLinearity(module().rhsPairs(), module().derivQuartets());
     std::vector<char> linearQ = pairLinearity(module().rhsPairsQ(), module().derivQuartetsQ());
 
-    text +=
-        "\n\nstatic void " + mod + "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n";
-    text += privateInfoCastLine();
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod, "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)"});
+    out.put({privateInfoCastLine()});
     genLocalDecls(text, true);
-    text += "\n\n";
+    out.blankLine().blankLine();
 
     auto appendDoublets = [&](const ModuleRep::OperatorBranchTable& table, const char* entryKind) {
         for (const auto& entry : table) {
@@ -55,11 +57,11 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
             const std::string& dependency = entry.first.second;
             AnalogOperator* node = module().findAnalogOperator(op);
             std::pair<std::string, std::string> nodes = module().dependencyName(dependency);
-            text += "pPrivateInfo->_dbtJ_" + op + "_d_" + dependency +
-                " = VLX_getDerivDoubletOpBranch_" + (node ? node->operatorName() : std::string()) +
-                "(pPrivateInfo->_" + op + ", " + module().branchVarText(nodes.first) + ", " +
-                module().branchVarText(nodes.second) + ", " + entryKind + ", " +
-                dependenceText(entry.second) + ", pContext);\n";
+            out.line(
+                {"pPrivateInfo->_dbtJ_", op, "_d_", dependency, " = VLX_getDerivDoubletOpBranch_",
+                    node ? node->operatorName() : std::string(), "(pPrivateInfo->_", op, ", ",
+                    module().branchVarText(nodes.first), ", ", module().branchVarText(nodes.second),
+                    ", ", entryKind, ", ", dependenceText(entry.second), ", pContext);"});
         }
     };
     appendDoublets(module().operatorBranches(), "DC_ENTRY");
@@ -67,21 +69,20 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
 
     for (const auto& entry : module().rhsPairs()) {
         int k = entry.second;
-        text += "pPrivateInfo->_rhsPairArray[" + intToString(k) +
-            "] = (pInst->pSimInterface->pGetRhsPair)(" + module().branchVarText(entry.first.first) +
-            ", " + module().branchVarText(entry.first.second) + ", " +
-            dependenceText(!linear[static_cast<std::size_t>(k)]) + ", pInst, pContext);\n";
+        out.line({"pPrivateInfo->_rhsPairArray[", intToString(k),
+            "] = (pInst->pSimInterface->pGetRhsPair)(", module().branchVarText(entry.first.first),
+            ", ", module().branchVarText(entry.first.second), ", ",
+            dependenceText(!linear[static_cast<std::size_t>(k)]), ", pInst, pContext);"});
     }
-    text += "\n";
+    out.blankLine();
     for (const auto& entry : module().rhsPairsQ()) {
         int k = entry.second;
-        text += "pPrivateInfo->_rhsPairArrayQ[" + intToString(k) +
-            "] = (pInst->pSimInterface->pGetRhsPairQ)(" +
-            module().branchVarText(entry.first.first) + ", " +
-            module().branchVarText(entry.first.second) + ", " +
-            dependenceText(!linearQ[static_cast<std::size_t>(k)]) + ", pInst, pContext);\n";
+        out.line({"pPrivateInfo->_rhsPairArrayQ[", intToString(k),
+            "] = (pInst->pSimInterface->pGetRhsPairQ)(", module().branchVarText(entry.first.first),
+            ", ", module().branchVarText(entry.first.second), ", ",
+            dependenceText(!linearQ[static_cast<std::size_t>(k)]), ", pInst, pContext);"});
     }
-    text += "\n";
+    out.blankLine();
     auto quartetKeyOf = [](const ModuleRep::QuartetKey& key, bool nonlinear) {
         DerivQuartetKey derivKey;
         derivKey.equationNode1 = key.names[0];
@@ -92,19 +93,18 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
         return derivKey;
     };
     for (const auto& entry : module().derivQuartets())
-        text += "pPrivateInfo->_quartetArray[" + intToString(entry.second.first) + "] = " +
-            genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DC_ENTRY") + ";\n";
-    text += "\n";
+        out.line({"pPrivateInfo->_quartetArray[", intToString(entry.second.first), "] = ",
+            genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DC_ENTRY"), ";"});
+    out.blankLine();
     for (const auto& entry : module().derivQuartetsQ())
-        text += "pPrivateInfo->_quartetArrayQ[" + intToString(entry.second.first) + "] = " +
-            genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DDT_ENTRY") +
-            ";\n";
+        out.line({"pPrivateInfo->_quartetArrayQ[", intToString(entry.second.first), "] = ",
+            genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DDT_ENTRY"), ";"});
 
     for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
-        text += "VLX_" + op->operatorName() + "SetStamp(pPrivateInfo->_" + entry.first +
-            ", pContext);\n";
+        out.line(
+            {"VLX_", op->operatorName(), "SetStamp(pPrivateInfo->_", entry.first, ", pContext);"});
     }
     for (const auto& entry : module().events())
         if (const auto* cross = dynamic_cast<const CrossEvent*>(entry.second))
@@ -119,16 +119,16 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
             const std::string source =
                 "pInst->pAC_Sources[" + uintToString(static_cast<uint32_t>(i)) + "]";
             const std::string count = sizeToString(contributions.size());
-            text += source + "->numOfContribPairs = " + count + ";\n";
-            text += source + "->pContribPairs = VLX_CALLOC(StateVarPairT, " + count +
-                ", pInst->pSimInterface, pInst, 0);\n";
+            out.line({source, "->numOfContribPairs = ", count, ";"});
+            out.line({source, "->pContribPairs = VLX_CALLOC(StateVarPairT, ", count,
+                ", pInst->pSimInterface, pInst, 0);"});
             for (std::size_t j = 0; j < contributions.size(); ++j)
-                text += "VLX_PAIR_ASSN(" + source + "->pContribPairs[" +
-                    uintToString(static_cast<uint32_t>(j)) + "], " + contributions[j] + ");\n";
+                out.line({"VLX_PAIR_ASSN(", source, "->pContribPairs[",
+                    uintToString(static_cast<uint32_t>(j)), "], ", contributions[j], ");"});
         }
     }
-    text += "\n" + genNoiseReport() + "\n";
-    text += "}\n\n";
+    out.blankLine().line({genNoiseReport()});
+    out.close().blankLine();
 }
 
 std::string ModuleCodeGen::genNoiseReport()

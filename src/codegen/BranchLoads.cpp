@@ -2,6 +2,7 @@
 // multiplicity scaling, the hand-over of the value arrays to the loader, and the texts that
 // address single entries of the four matrix tables (the handle request of a Jacobian entry and
 // the zeroing of one branch's own rows).
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -26,8 +27,8 @@ std::string indexText(int index)
 void appendScaleLoop(std::string& text, int count, const char* array, const std::string& factor)
 {
     if (count == 0) return;
-    text +=
-        "for(_i = 0; _i < " + intToString(count) + "; ++_i) " + array + "[_i] *= " + factor + ";\n";
+    CWriter(text).line(
+        {"for(_i = 0; _i < ", intToString(count), "; ++_i) ", array, "[_i] *= ", factor, ";"});
 }
 
 // "(ldr->LOADER)(N, pPrivateInfo->HANDLES, VALUES, ldr, pInst);\n" for a table that has entries.
@@ -35,8 +36,8 @@ void appendLoaderCall(
     std::string& text, int count, const char* loader, const char* handles, const char* values)
 {
     if (count == 0) return;
-    text += std::string("(ldr->") + loader + ")(" + intToString(count) + ", pPrivateInfo->" +
-        handles + ", " + values + ", ldr, pInst);\n";
+    CWriter(text).line({"(ldr->", loader, ")(", intToString(count), ", pPrivateInfo->", handles,
+        ", ", values, ", ldr, pInst);"});
 }
 
 } // namespace
@@ -49,7 +50,8 @@ std::string ModuleCodeGen::genBranchFlowRef(const std::string& branchName) const
 void ModuleCodeGen::genIntrinsicBranchLoads(std::string& text, bool withDerivatives)
 {
     if (!module().analogBlock()) return;
-    text += "\n\n    /* ===== Load code for intrinsic branches ==== */\n";
+    CWriter out(text);
+    out.blankLine().blankLine().line({"    /* ===== Load code for intrinsic branches ==== */"});
     const char* guard = module().usesEvalOptimisation() ? "if (!pPrivateInfo->_evalData.isDup["
                                                         : "if (!pPrivateInfo->isDup[";
     for (const auto& entry : module().branches()) {
@@ -64,47 +66,49 @@ void ModuleCodeGen::genIntrinsicBranchLoads(std::string& text, bool withDerivati
         std::string current = module().branchVarText(name);
         std::string ownUnknown = module().dependencyVarName(name.c_str(), nullptr);
 
-        text += guard + intToString(branch.index()) + "])\n{\n";
-        text += "_rhsVal[" + indexText(module().rhsPairIndex(first, second)) + "] += VLX_I(" +
-            current + ", ldr, pInst);\n";
+        out.open({guard, intToString(branch.index()), "])"});
+        out.line({"_rhsVal[", indexText(module().rhsPairIndex(first, second)), "] += VLX_I(",
+            current, ", ldr, pInst);"});
         if (withDerivatives)
-            text += "_quartetVal[" +
-                indexText(module().derivQuartetIndex(first, second, ownUnknown)) + "] += 1.0;\n";
+            out.line({"_quartetVal[",
+                indexText(module().derivQuartetIndex(first, second, ownUnknown)), "] += 1.0;"});
 
-        std::string currentLines = "_rhsVal[" +
-            indexText(module().rhsPairIndex(name.c_str(), nullptr)) + "] -= VLX_I(" + current +
-            ", ldr, pInst);\n";
+        std::string currentLines;
+        CWriter currentOut(currentLines);
+        currentOut.line({"_rhsVal[", indexText(module().rhsPairIndex(name.c_str(), nullptr)),
+            "] -= VLX_I(", current, ", ldr, pInst);"});
         if (withDerivatives)
-            currentLines += "_quartetVal[" +
-                indexText(module().derivQuartetIndex(name.c_str(), nullptr, ownUnknown)) +
-                "] -= 1.0;\n";
-        std::string voltageLines = "_rhsVal[" +
-            indexText(module().rhsPairIndex(name.c_str(), nullptr)) + "] -= VLX_V2(" +
-            module().branchVarText(first ? first : "0") + ", " +
-            module().branchVarText(second ? second : "0") + ", ldr, pInst);\n";
+            currentOut.line({"_quartetVal[",
+                indexText(module().derivQuartetIndex(name.c_str(), nullptr, ownUnknown)),
+                "] -= 1.0;"});
+        std::string voltageLines;
+        CWriter voltageOut(voltageLines);
+        voltageOut.line({"_rhsVal[", indexText(module().rhsPairIndex(name.c_str(), nullptr)),
+            "] -= VLX_V2(", module().branchVarText(first ? first : "0"), ", ",
+            module().branchVarText(second ? second : "0"), ", ldr, pInst);"});
         if (withDerivatives)
-            voltageLines += "_quartetVal[" +
+            voltageOut.line({"_quartetVal[",
                 indexText(module().derivQuartetIndex(
-                    name.c_str(), nullptr, module().dependencyVarName(first, second))) +
-                "] -= 1.0;\n";
+                    name.c_str(), nullptr, module().dependencyVarName(first, second))),
+                "] -= 1.0;"});
 
         switch (type) {
         case CurrentBranch:
-            text += currentLines;
+            out.put({currentLines});
             break;
         case VoltageBranch:
-            text += voltageLines;
+            out.put({voltageLines});
             break;
         case SwitchBranch:
-            text += "if(" + genBranchFlowRef(name) + ")\n{\n" + currentLines + "}\nelse\n{\n" +
-                voltageLines + "}\n";
+            out.open({"if(", genBranchFlowRef(name), ")"}).put({currentLines}).close();
+            out.open({"else"}).put({voltageLines}).close();
             break;
         default:
             break;
         }
-        text += "}\n";
+        out.close();
     }
-    text += "\n    /* ==== End of branch contributions ==== */\n\n";
+    out.blankLine().line({"    /* ==== End of branch contributions ==== */"}).blankLine();
     genMultiplicityAndLoad(text, withDerivatives);
 }
 
@@ -117,14 +121,15 @@ void ModuleCodeGen::genMultiplicityAndLoad(std::string& text, bool withDerivativ
     // A module without the multiplicity parameter has nothing to scale by.
     if (module().findSymbol("$mfactor")) {
         std::string factor = module().getMangledSymbolName("$mfactor", nullptr);
-        text += "/* apply multiplicity */\nif (" + factor + " != 1.0)\n{\n";
+        CWriter out(text);
+        out.line({"/* apply multiplicity */"}).open({"if (", factor, " != 1.0)"});
         appendScaleLoop(text, rhs, "_rhsVal", factor);
         appendScaleLoop(text, rhsQ, "_rhsValQ", factor);
         if (withDerivatives) {
             appendScaleLoop(text, quartets, "_quartetVal", factor);
             appendScaleLoop(text, quartetsQ, "_quartetValQ", factor);
         }
-        text += "}\n";
+        out.close();
     }
     appendLoaderCall(text, rhs, "pLoadRhsPair", "_rhsPairArray", "_rhsVal");
     appendLoaderCall(text, rhsQ, "pLoadRhsPairQ", "_rhsPairArrayQ", "_rhsValQ");
@@ -177,18 +182,19 @@ std::string ModuleCodeGen::genBranchLoadReset(const Branch& branch, const Quarte
 {
     const std::string& name = branch.name();
     std::string text;
+    CWriter out(text);
     int rhs = module().rhsPairIndex(name.c_str(), nullptr);
-    if (rhs >= 0) text += "_rhsVal[" + intToString(rhs) + "] = 0.0;\n";
+    if (rhs >= 0) out.line({"_rhsVal[", intToString(rhs), "] = 0.0;"});
     int rhsQ = module().rhsPairQIndex(name.c_str(), nullptr);
-    if (rhsQ >= 0) text += "_rhsValQ[" + intToString(rhsQ) + "] = 0.0;\n";
+    if (rhsQ >= 0) out.line({"_rhsValQ[", intToString(rhsQ), "] = 0.0;"});
     auto resistive = rows.resistive.find(name);
     if (resistive != rows.resistive.end())
         for (int index : resistive->second)
-            text += "_quartetVal[" + intToString(index) + "] = 0.0;\n";
+            out.line({"_quartetVal[", intToString(index), "] = 0.0;"});
     auto reactive = rows.reactive.find(name);
     if (reactive != rows.reactive.end())
         for (int index : reactive->second)
-            text += "_quartetValQ[" + intToString(index) + "] = 0.0;\n";
+            out.line({"_quartetValQ[", intToString(index), "] = 0.0;"});
     return text;
 }
 

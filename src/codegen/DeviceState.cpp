@@ -1,6 +1,10 @@
 // Saving and restoring the dynamic state of one instance: the save-state structure with its
 // serializer (header part) and the save and restore functions (body part). The structure
 // writer also builds the matching save and restore lines that the two functions insert.
+#include <initializer_list>
+#include <string_view>
+
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
@@ -42,16 +46,20 @@ struct SaveRestoreTexts {
     std::string restore;
 };
 
-void addSaveRestoreLine(SaveRestoreTexts& texts, const std::string& line, const char* indent)
+// The line of the item with the save macro in the save text and the restore macro in the
+// restore text.
+void addSaveRestoreLine(
+    SaveRestoreTexts& texts, std::initializer_list<std::string_view> item, const char* indent)
 {
-    texts.save += std::string(indent) + "VLX_SAVE_" + line;
-    texts.restore += std::string(indent) + "VLX_RESTORE_" + line;
+    CWriter(texts.save).put({indent, "VLX_SAVE_"}).line(item);
+    CWriter(texts.restore).put({indent, "VLX_RESTORE_"}).line(item);
 }
 
-void addPlainText(SaveRestoreTexts& texts, const std::string& text)
+// A line both texts carry as it is.
+void addPlainLine(SaveRestoreTexts& texts, std::initializer_list<std::string_view> pieces)
 {
-    texts.save += text;
-    texts.restore += text;
+    CWriter(texts.save).line(pieces);
+    CWriter(texts.restore).line(pieces);
 }
 
 } // namespace
@@ -74,77 +82,84 @@ void ModuleCodeGen::genSaveStateStruct(std::string& text)
     bool hasFlowFlags = flowFlags != 0 && module().switchBranchCount() > 0;
     SaveRestoreTexts texts;
 
-    text += "typedef struct\n{\n";
-    text += "VLX_SrlzDirE (*pSerializePrivate)(VLX_DeviceInst *pInst, void *pvLocalState, "
-            "VLX_SrlzDirE dir);\n";
-    text += "\n    /* Memory states */\n";
+    CWriter out(text);
+    out.open({"typedef struct"});
+    out.line({"VLX_SrlzDirE (*pSerializePrivate)(VLX_DeviceInst *pInst, void *pvLocalState, "
+              "VLX_SrlzDirE dir);"});
+    out.blankLine().line({"    /* Memory states */"});
     for (const std::string& state : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(state);
         if (!symbol) continue;
         MemoryStateForm form = memoryStateForm(symbol->kind());
         if (!form.member) continue;
-        text += form.member + symbol->cIdentifier() + ";\n";
-        addSaveRestoreLine(texts, form.line + symbol->cIdentifier() + ");\n", "");
+        out.line({form.member, symbol->cIdentifier(), ";"});
+        addSaveRestoreLine(texts, {form.line, symbol->cIdentifier(), ");"}, "");
     }
-    addPlainText(texts, "\n/* persistent variables */\n");
+    addPlainLine(texts, {});
+    addPlainLine(texts, {"/* persistent variables */"});
     if (reals > 0) {
-        addPlainText(texts, "{\n    int i = 0;\n");
-        addPlainText(texts, "    for(i = 0; i < " + genRealVarCountText() + "; ++i)\n");
+        addPlainLine(texts, {"{"});
+        addPlainLine(texts, {"    int i = 0;"});
+        addPlainLine(texts, {"    for(i = 0; i < ", genRealVarCountText(), "; ++i)"});
         if (evalCopy) {
-            texts.save += "    pSavePrivateInfo->_RV[i] = pPrivateInfo->_evalData._real[i];\n";
-            texts.restore += "    pPrivateInfo->_evalData._real[i] = pSavePrivateInfo->_RV[i];\n";
+            CWriter(texts.save)
+                .line({"    pSavePrivateInfo->_RV[i] = pPrivateInfo->_evalData._real[i];"});
+            CWriter(texts.restore)
+                .line({"    pPrivateInfo->_evalData._real[i] = pSavePrivateInfo->_RV[i];"});
         } else {
-            addSaveRestoreLine(texts, "ASSIGN(_RV[i]);\n", "        ");
+            addSaveRestoreLine(texts, {"ASSIGN(_RV[i]);"}, "        ");
         }
-        addPlainText(texts, "}\n");
+        addPlainLine(texts, {"}"});
     }
     if (integers > 0) {
-        addPlainText(texts, "{\n    int i = 0;\n");
-        addPlainText(texts, "    for(i = 0; i < " + genIntVarCountText() + "; ++i)\n");
+        addPlainLine(texts, {"{"});
+        addPlainLine(texts, {"    int i = 0;"});
+        addPlainLine(texts, {"    for(i = 0; i < ", genIntVarCountText(), "; ++i)"});
         if (evalCopy) {
-            texts.save += "    pSavePrivateInfo->_IV[i] = pPrivateInfo->_evalData._int[i]; \n";
-            texts.restore += "    pPrivateInfo->_evalData._int[i] = pSavePrivateInfo->_IV[i];\n";
+            CWriter(texts.save)
+                .line({"    pSavePrivateInfo->_IV[i] = pPrivateInfo->_evalData._int[i]; "});
+            CWriter(texts.restore)
+                .line({"    pPrivateInfo->_evalData._int[i] = pSavePrivateInfo->_IV[i];"});
         } else {
-            addSaveRestoreLine(texts, "ASSIGN(_IV[i]);\n", "        ");
+            addSaveRestoreLine(texts, {"ASSIGN(_IV[i]);"}, "        ");
         }
-        addPlainText(texts, "}\n");
+        addPlainLine(texts, {"}"});
     }
-    text += "\n    /* persistent variables*/\n";
-    if (reals > 0) text += "double _RV[" + genRealVarCountText() + "];\n";
-    if (integers > 0) text += "int _IV[" + genIntVarCountText() + "];\n";
+    out.blankLine().line({"    /* persistent variables*/"});
+    if (reals > 0) out.line({"double _RV[", genRealVarCountText(), "];"});
+    if (integers > 0) out.line({"int _IV[", genIntVarCountText(), "];"});
     if (hasFlowFlags) {
-        text += "    char *_mem_branchFlow;\n";
+        out.line({"    char *_mem_branchFlow;"});
         for (unsigned long long i = 0; i < flowFlags; ++i)
-            addSaveRestoreLine(texts, "ASSIGN(_mem_branchFlow[" + std::to_string(i) + "]);\n", "");
+            addSaveRestoreLine(texts, {"ASSIGN(_mem_branchFlow[", std::to_string(i), "]);"}, "");
     }
     for (std::size_t i = 0; i < module().analogOperatorOrder().size(); ++i) {
         const AnalogOperator* op = module().analogOperatorOrder()[i];
         if (module().isBranchDdtOperator(op->stateName())) continue;
         addSaveRestoreLine(texts,
-            "OPBRANCH(" + sizeToString(i) + ", " + op->operatorName() + ", " + op->stateName() +
-                ");\n",
+            {"OPBRANCH(", sizeToString(i), ", ", op->operatorName(), ", ", op->stateName(), ");"},
             "");
     }
     if (!module().lastCrossings().empty()) {
-        text += "\n    /* Last crossing ops */\n";
-        text += "VLX_LastCrossing svlc[" + sizeToString(module().lastCrossings().size()) + "];\n";
+        out.blankLine().line({"    /* Last crossing ops */"});
+        out.line({"VLX_LastCrossing svlc[", sizeToString(module().lastCrossings().size()), "];"});
         for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
-            addSaveRestoreLine(texts, "LAST_CROSS(" + sizeToString(i) + ");\n", "");
+            addSaveRestoreLine(texts, {"LAST_CROSS(", sizeToString(i), ");"}, "");
     }
-    text += "\n    /* Table Model descriptors */\n";
+    out.blankLine().line({"    /* Table Model descriptors */"});
     for (std::size_t i = 0; i < module().tableModels().size(); ++i)
-        text += "    void* _table_model_" + sizeToString(i) + ";\n";
-    text += "\n    /* NoiseTable File descriptors */\n";
+        out.line({"    void* _table_model_", sizeToString(i), ";"});
+    out.blankLine().line({"    /* NoiseTable File descriptors */"});
     for (std::size_t i = 0; i < module().noiseTables().size(); ++i)
-        text += "    void* _noise_table_file_" + sizeToString(i) + ";\n";
-    text += "\n    /* $limit() descriptors */\n";
+        out.line({"    void* _noise_table_file_", sizeToString(i), ";"});
+    out.blankLine().line({"    /* $limit() descriptors */"});
     for (std::size_t i = 0; i < module().limitCalls().size(); ++i)
-        text += "    void *_limit_function_" + sizeToString(i) + ";\n";
-    text += "\n    /* RandDescs */\n";
+        out.line({"    void *_limit_function_", sizeToString(i), ";"});
+    out.blankLine().line({"    /* RandDescs */"});
     for (std::size_t i = 0; i < module().randomSeeds().size(); ++i)
-        text += "    VLX_RandomDesc *_randDesc" + sizeToString(i) + ";\n";
-    text += "unsigned int _padding_bit : 1;\n";
-    text += "} _SaveState_" + mod + ";\n\n";
+        out.line({"    VLX_RandomDesc *_randDesc", sizeToString(i), ";"});
+    out.line({"unsigned int _padding_bit : 1;"});
+    out.close({" _SaveState_", mod, ";"}).blankLine();
     state().saveStateText = std::move(texts.save);
     state().restoreStateText = std::move(texts.restore);
 }
@@ -157,34 +172,39 @@ void ModuleCodeGen::genSerializeState(std::string& text)
     int integers = keptVariableCount(
         module(), module().countSymbolsOfKind(SymbolInteger), state().persistentIntCount);
     unsigned long long flowFlags = module().branches().size() - module().bsourceProbeBranchCount();
-    text += "static VLX_SrlzDirE _serializeState_" + mod +
-        "(VLX_DeviceInst *pInst, void *pvLocalState, VLX_SrlzDirE dir)\n{\n";
-    text += "_SaveState_" + mod + " *pLocalState = (_SaveState_" + mod + " *) pvLocalState;\n";
+    CWriter out(text);
+    out.open({"static VLX_SrlzDirE _serializeState_", mod,
+        "(VLX_DeviceInst *pInst, void *pvLocalState, VLX_SrlzDirE dir)"});
+    out.line({"_SaveState_", mod, " *pLocalState = (_SaveState_", mod, " *) pvLocalState;"});
     for (const std::string& state : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(state);
         if (!symbol) continue;
         MemoryStateForm form = memoryStateForm(symbol->kind());
         if (!form.member) continue;
-        text += std::string("VLX_SRLZ_") + form.serializerType + "(pLocalState->_mem_" +
-            symbol->cIdentifier() + ", pInst, dir);\n";
+        out.line({"VLX_SRLZ_", form.serializerType, "(pLocalState->_mem_", symbol->cIdentifier(),
+            ", pInst, dir);"});
     }
-    text += "\n/* persistent variables */\n";
+    out.blankLine().line({"/* persistent variables */"});
     if (reals > 0) {
-        text += "{\nint i = 0;\nfor(i = 0; i < " + genRealVarCountText() + "; ++i)\n";
-        text += "VLX_SRLZ_DOUBLE(pLocalState->_RV[i], pInst, dir);\n}\n";
+        out.openBrace()
+            .line({"int i = 0;"})
+            .line({"for(i = 0; i < ", genRealVarCountText(), "; ++i)"});
+        out.line({"VLX_SRLZ_DOUBLE(pLocalState->_RV[i], pInst, dir);"}).close();
     }
     if (integers > 0) {
-        text += "{\nint i = 0;\nfor(i = 0; i < " + genIntVarCountText() + "; ++i)\n";
-        text += "VLX_SRLZ_INT(pLocalState->_IV[i], pInst, dir);\n}\n";
+        out.openBrace()
+            .line({"int i = 0;"})
+            .line({"for(i = 0; i < ", genIntVarCountText(), "; ++i)"});
+        out.line({"VLX_SRLZ_INT(pLocalState->_IV[i], pInst, dir);"}).close();
     }
     if (flowFlags != 0 && module().switchBranchCount() > 0)
         for (unsigned long long i = 0; i < flowFlags; ++i)
-            text += "VLX_SRLZ_CHAR(pLocalState->_mem_branchFlow[" + std::to_string(i) +
-                "], pInst, dir);\n";
+            out.line({"VLX_SRLZ_CHAR(pLocalState->_mem_branchFlow[", std::to_string(i),
+                "], pInst, dir);"});
     for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
-        text += "VLX_serializeLastCrossing(&(pLocalState->svlc[" + sizeToString(i) +
-            "]), pInst, &dir);\n";
-    text += "return dir;\n}\n\n";
+        out.line({"VLX_serializeLastCrossing(&(pLocalState->svlc[", sizeToString(i),
+            "]), pInst, &dir);"});
+    out.line({"return dir;"}).close().blankLine();
 }
 
 void ModuleCodeGen::genSaveRestoreDeviceState(std::string& text)
@@ -196,57 +216,60 @@ void ModuleCodeGen::genSaveRestoreDeviceState(std::string& text)
     std::size_t eventCount = module().events().size();
 
     // The set-up both functions share: the save-state structure and the state arrays.
-    std::string setUp = "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
-        " *)pInst->pPrivateInfo;\n";
-    setUp += "_SaveState_" + mod + " *pSavePrivateInfo = VLX_CALLOC(_SaveState_" + mod +
-        ", 1, pInst->pSimInterface, pInst, 0);\n";
+    std::string setUp;
+    CWriter setUpOut(setUp);
+    setUpOut.line(
+        {"_PrivateInfo_", mod, " *pPrivateInfo = (_PrivateInfo_", mod, " *)pInst->pPrivateInfo;"});
+    setUpOut.line({"_SaveState_", mod, " *pSavePrivateInfo = VLX_CALLOC(_SaveState_", mod,
+        ", 1, pInst->pSimInterface, pInst, 0);"});
     if (hasFlowFlags)
-        setUp += "pSavePrivateInfo->_mem_branchFlow = VLX_CALLOC( char," +
-            std::to_string(flowFlags) + ", pInst->pSimInterface, pInst, 0);\n";
-    setUp += "pState->pPrivateInfo = (void *)pSavePrivateInfo;\n";
-    setUp += "pSavePrivateInfo->pSerializePrivate = _serializeState_" + mod + ";\n";
-    setUp += "\npState->pDevice = pInst;\n";
-    setUp += "\npState->numOfOperatorStates = " + sizeToString(operatorCount) + ";\n";
+        setUpOut.line({"pSavePrivateInfo->_mem_branchFlow = VLX_CALLOC( char,",
+            std::to_string(flowFlags), ", pInst->pSimInterface, pInst, 0);"});
+    setUpOut.line({"pState->pPrivateInfo = (void *)pSavePrivateInfo;"});
+    setUpOut.line({"pSavePrivateInfo->pSerializePrivate = _serializeState_", mod, ";"});
+    setUpOut.blankLine().line({"pState->pDevice = pInst;"});
+    setUpOut.blankLine().line({"pState->numOfOperatorStates = ", sizeToString(operatorCount), ";"});
     if (operatorCount > 0)
-        setUp += "\npState->pOperatorState = VLX_CALLOC(void *, " + sizeToString(operatorCount) +
-            ", pInst->pSimInterface, pInst, 0);\n";
-    setUp += "\npState->numOfEventStates = " + sizeToString(eventCount) + ";\n";
+        setUpOut.blankLine().line({"pState->pOperatorState = VLX_CALLOC(void *, ",
+            sizeToString(operatorCount), ", pInst->pSimInterface, pInst, 0);"});
+    setUpOut.blankLine().line({"pState->numOfEventStates = ", sizeToString(eventCount), ";"});
     if (eventCount > 0)
-        setUp += "\npState->pEventState = VLX_CALLOC(void *, " + sizeToString(eventCount) +
-            ", pInst->pSimInterface, pInst, 0);\n";
+        setUpOut.blankLine().line({"pState->pEventState = VLX_CALLOC(void *, ",
+            sizeToString(eventCount), ", pInst->pSimInterface, pInst, 0);"});
 
     // The buffers the generated code allocated itself: the flow flags, the structure and the
     // two state arrays (the runtime frees only what it allocated inside the state).
     std::string release;
-    if (hasFlowFlags) release += "VLX_free(pSavePrivateInfo->_mem_branchFlow);\n";
-    release += "VLX_free(pState->pPrivateInfo);\n";
+    if (hasFlowFlags) CWriter(release).line({"VLX_free(pSavePrivateInfo->_mem_branchFlow);"});
+    CWriter(release).line({"VLX_free(pState->pPrivateInfo);"});
     std::string releaseArrays;
-    if (operatorCount > 0) releaseArrays += "VLX_free(pState->pOperatorState);\n";
-    if (eventCount > 0) releaseArrays += "VLX_free(pState->pEventState);\n";
+    if (operatorCount > 0) CWriter(releaseArrays).line({"VLX_free(pState->pOperatorState);"});
+    if (eventCount > 0) CWriter(releaseArrays).line({"VLX_free(pState->pEventState);"});
 
-    text += "static const char* " + mod +
-        "_saveDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, int *length)\n{\n";
-    text += setUp;
-    text += "\n" + state().saveStateText + "\n";
-    text += "const char *str = VLX_SaveDeviceState(pState, pInst, length);\n";
-    text += release + releaseArrays;
-    text += "return str;\n}\n\n";
+    CWriter out(text);
+    out.open({"static const char* ", mod,
+        "_saveDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, int *length)"});
+    out.put({setUp});
+    out.blankLine().line({state().saveStateText});
+    out.line({"const char *str = VLX_SaveDeviceState(pState, pInst, length);"});
+    out.put({release, releaseArrays});
+    out.line({"return str;"}).close().blankLine();
 
-    text += "static int " + mod +
+    out.open({"static int ", mod,
         "_restoreDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, char *str, int "
-        "length)\n{\n";
-    text += setUp;
-    text += "\n" + state().saveStateText + "\n";
-    text += "if(VLX_RestoreDeviceState(str, length, pState, pInst) == VLX_ERROR)\n";
-    text += "{\n" + release + "VLX_FreeDeviceStateData(pState);\n" + releaseArrays +
-        "return VLX_ERROR;\n}\n\n";
-    text += state().restoreStateText + "\n";
-    text += "VLX_RestoreEvents(pInst, pState);\n";
-    text += release;
-    text += "VLX_FreeDeviceStateData(pState);\n";
-    text += releaseArrays;
-    text += "(pInst->pModuleDescriptor->pForceExecInvarCode)(pInst, 1);\n";
-    text += "return VLX_OK;\n}\n\n";
+        "length)"});
+    out.put({setUp});
+    out.blankLine().line({state().saveStateText});
+    out.line({"if(VLX_RestoreDeviceState(str, length, pState, pInst) == VLX_ERROR)"});
+    out.openBrace().put({release}).line({"VLX_FreeDeviceStateData(pState);"}).put({releaseArrays});
+    out.line({"return VLX_ERROR;"}).close().blankLine();
+    out.line({state().restoreStateText});
+    out.line({"VLX_RestoreEvents(pInst, pState);"});
+    out.put({release});
+    out.line({"VLX_FreeDeviceStateData(pState);"});
+    out.put({releaseArrays});
+    out.line({"(pInst->pModuleDescriptor->pForceExecInvarCode)(pInst, 1);"});
+    out.line({"return VLX_OK;"}).close().blankLine();
 }
 
 } // namespace VLX

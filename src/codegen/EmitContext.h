@@ -52,7 +52,7 @@ public:
 
 private:
     ModuleRep& module_;
-    EmitBlock saved_;
+    bool saved_;
 };
 
 } // namespace VLX

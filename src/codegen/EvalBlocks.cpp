@@ -3,6 +3,7 @@
 // entries and once for right-hand sides only, each closed by the loads of the branches that
 // carry their own equations.
 #include "ast/stmt/StatementRep.h"
+#include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
@@ -64,15 +65,19 @@ void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
     for (const auto& item : module().analogOperators())
         if (!module().isBranchDdtOperator(item.first)) argData = true;
 
-    std::string head = "\n\nstatic void " + mod + "_evalAnalogBlock(_EvalData_" + mod +
-        " *evalData" + arrays + (argData ? ", double *argData" : "") + ", _TemporaryVars_" + mod +
-        " *pTmpVars, int *flags, int *isLimited)\n{\n";
-    if (module().enumIndex("_CNT_evalReal_") > 0) head += "double *realVars = evalData->_real;\n";
-    if (module().enumIndex("_CNT_evalInt_") > 0) head += "int *intVars = evalData->_int;\n";
+    std::string head;
+    CWriter headOut(head);
+    headOut.blankLine().blankLine();
+    headOut.open({"static void ", mod, "_evalAnalogBlock(_EvalData_", mod, " *evalData", arrays,
+        argData ? ", double *argData" : "", ", _TemporaryVars_", mod,
+        " *pTmpVars, int *flags, int *isLimited)"});
+    if (module().enumIndex("_CNT_evalReal_") > 0)
+        headOut.line({"double *realVars = evalData->_real;"});
+    if (module().enumIndex("_CNT_evalInt_") > 0) headOut.line({"int *intVars = evalData->_int;"});
     // An evaluation block has no instance: its genvars are its own, zero at the start as the
     // instance's are at the start of every evaluation of the ordinary form.
     if (module().countSymbolsOfKind(SymbolGenvar) > 0)
-        head += "int _GV[_CNT_gv_" + mod + "] = {0};\n";
+        headOut.line({"int _GV[_CNT_gv_", mod, "] = {0};"});
     genRepeatCounterDecls(head);
 
     std::string body;
@@ -81,14 +86,15 @@ void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
     block->emitLoadCode(ctx);
 
     genArgDataEnum(text);
-    text += head;
+    CWriter out(text);
+    out.put({head});
     genRegisteredTempDecls(text, false);
     genDdxDecls(text);
     genEventFlagDecls(text);
     genTemporaryInit(text, "pTmpVars", true);
-    text += body;
+    out.put({body});
     genEvalIntrinsicBranchLoads(text, true);
-    text += "}\n";
+    out.close();
 }
 
 void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
@@ -104,13 +110,15 @@ void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
     for (const auto& item : module().analogOperators())
         if (!module().isBranchDdtOperator(item.first)) argData = true;
 
-    text += "\n\nstatic void " + mod + "_evalAnalogBlockRhs(_EvalData_" + mod + " *evalData" +
-        arrays + (argData ? ", double *argData" : "") + ", _TemporaryVars_" + mod +
-        " *pTmpVars, int *flags, int *isLimited)\n{\n";
-    if (module().enumIndex("_CNT_evalReal_") > 0) text += "double *realVars = evalData->_real;\n";
-    if (module().enumIndex("_CNT_evalInt_") > 0) text += "int *intVars = evalData->_int;\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod, "_evalAnalogBlockRhs(_EvalData_", mod, " *evalData", arrays,
+        argData ? ", double *argData" : "", ", _TemporaryVars_", mod,
+        " *pTmpVars, int *flags, int *isLimited)"});
+    if (module().enumIndex("_CNT_evalReal_") > 0) out.line({"double *realVars = evalData->_real;"});
+    if (module().enumIndex("_CNT_evalInt_") > 0) out.line({"int *intVars = evalData->_int;"});
     if (module().countSymbolsOfKind(SymbolGenvar) > 0)
-        text += "int _GV[_CNT_gv_" + mod + "] = {0};\n";
+        out.line({"int _GV[_CNT_gv_", mod, "] = {0};"});
     genRepeatCounterDecls(text);
 
     std::string body;
@@ -121,15 +129,16 @@ void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
     genRegisteredTempDecls(text, false);
     genDdxDecls(text);
     genEventFlagDecls(text);
-    text += body;
+    out.put({body});
     genEvalIntrinsicBranchLoads(text, false);
-    text += "}\n";
+    out.close();
 }
 
 void ModuleCodeGen::genEvalIntrinsicBranchLoads(std::string& text, bool withJacobian)
 {
     if (!module().analogBlock()) return;
-    text += "\n\n    /* ===== Load code for intrinsic branches ==== */\n";
+    CWriter out(text);
+    out.blankLine().blankLine().line({"    /* ===== Load code for intrinsic branches ==== */"});
     for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         int type = branch.branchType();
@@ -144,18 +153,18 @@ void ModuleCodeGen::genEvalIntrinsicBranchLoads(std::string& text, bool withJaco
         std::string ownUnknown = module().dependencyVarName(name.c_str(), nullptr);
         int ownPair = module().rhsPairIndex(name.c_str(), nullptr);
 
-        text += "if (!evalData->isDup[" + intToString(branch.index()) + "])\n{\n";
-        text +=
-            "_rhsVal[" + intToString(module().rhsPairIndex(first, second)) + "] += " + flow + ";\n";
+        out.open({"if (!evalData->isDup[", intToString(branch.index()), "])"});
+        out.line(
+            {"_rhsVal[", intToString(module().rhsPairIndex(first, second)), "] += ", flow, ";"});
         if (withJacobian)
-            text += "_quartetVal[" +
-                intToString(module().derivQuartetIndex(first, second, ownUnknown)) + "] += 1.0;\n";
+            out.line({"_quartetVal[",
+                intToString(module().derivQuartetIndex(first, second, ownUnknown)), "] += 1.0;"});
         if (type == CurrentBranch) {
-            text += "_rhsVal[" + intToString(ownPair) + "] -= " + flow + ";\n";
+            out.line({"_rhsVal[", intToString(ownPair), "] -= ", flow, ";"});
             if (withJacobian)
-                text += "_quartetVal[" +
-                    intToString(module().derivQuartetIndex(name.c_str(), nullptr, ownUnknown)) +
-                    "] -= 1.0;\n";
+                out.line({"_quartetVal[",
+                    intToString(module().derivQuartetIndex(name.c_str(), nullptr, ownUnknown)),
+                    "] -= 1.0;"});
         } else if (type == VoltageBranch) {
             std::string potential;
             if (first && second)
@@ -167,16 +176,16 @@ void ModuleCodeGen::genEvalIntrinsicBranchLoads(std::string& text, bool withJaco
                 potential = "-realVars[_V_SOL" + symbolId(module(), second) + "]";
             else
                 potential = "0";
-            text += "_rhsVal[" + intToString(ownPair) + "] -= " + potential + ";\n";
+            out.line({"_rhsVal[", intToString(ownPair), "] -= ", potential, ";"});
             if (withJacobian)
-                text += "_quartetVal[" +
+                out.line({"_quartetVal[",
                     intToString(module().derivQuartetIndex(
-                        name.c_str(), nullptr, module().dependencyVarName(first, second))) +
-                    "] -= 1.0;\n";
+                        name.c_str(), nullptr, module().dependencyVarName(first, second))),
+                    "] -= 1.0;"});
         }
-        text += "}\n";
+        out.close();
     }
-    text += "\n    /* ==== End of branch contributions ==== */\n\n";
+    out.blankLine().line({"    /* ==== End of branch contributions ==== */"}).blankLine();
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 // produced and hand the operator branches their arguments.
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
 #include "functions/AnalogOperator.h"
@@ -42,38 +43,41 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
 {
     const std::string& mod = module().cName();
     std::string operatorLoads;
+    CWriter loadsOut(operatorLoads);
     for (const auto& item : module().analogOperators()) {
         auto* ddt = dynamic_cast<ddtCall*>(item.second);
         if (!ddt || module().isBranchDdtOperator(item.first)) continue;
         const std::string& name = item.first;
         std::string state = "pPrivateInfo->_" + name;
-        operatorLoads += "VLX_OpBranch_ddt_setArg(" + state + ", argData[" + name + "_Q], ldr);\n";
+        loadsOut.line({"VLX_OpBranch_ddt_setArg(", state, ", argData[", name, "_Q], ldr);"});
         for (const auto& unknown : ddt->operandDerivatives()) {
             std::string slot = "_dbtJ_" + name + "_d_" + unknown.first;
-            operatorLoads += "VLX_OpBranch_ddt_setArg_dwrt(pPrivateInfo->_" + name +
-                ", pPrivateInfo->" + slot + ", argData[" + slot + "], ldr);\n";
+            loadsOut.line({"VLX_OpBranch_ddt_setArg_dwrt(pPrivateInfo->_", name, ", pPrivateInfo->",
+                slot, ", argData[", slot, "], ldr);"});
         }
-        operatorLoads +=
-            "VLX_" + item.second->operatorName() + "GenericLoad(" + state + ", ldr);\n\n";
+        loadsOut.line({"VLX_", item.second->operatorName(), "GenericLoad(", state, ", ldr);"})
+            .blankLine();
     }
 
-    text += "\n\nstatic void " + mod +
-        "_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, _TemporaryVars_" +
-        mod + " *pTmpVars)\n{\n";
-    text += evalPrivateInfoCast(mod);
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod,
+        "_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, _TemporaryVars_", mod,
+        " *pTmpVars)"});
+    out.put({evalPrivateInfoCast(mod)});
     // The static block and the reset of the genvars before the evaluation block use the
     // instance's genvars.
-    if (module().countSymbolsOfKind(SymbolGenvar) > 0) text += "int *_GV = pPrivateInfo->_GV;\n";
+    if (module().countSymbolsOfKind(SymbolGenvar) > 0) out.line({"int *_GV = pPrivateInfo->_GV;"});
     genLoadArrays(text);
     if (module().declarationCount(SymbolRealParam) > 0)
-        text += "double *_RP = pInst ? pInst->m_params.RP : 0;\n";
+        out.line({"double *_RP = pInst ? pInst->m_params.RP : 0;"});
     bool noise = module().noiseTable().hasNoiseRecords();
     std::string argData;
     if (noise || module().ddtScale()) {
-        text += "double argData[" + genArgDataCounterName() + "] = {0.0};\n";
+        out.line({"double argData[", genArgDataCounterName(), "] = {0.0};"});
         argData = ", argData";
     }
-    text += "int flags[2] = {0}; /* 0: do noise, 1: do dc op */\n";
+    out.line({"int flags[2] = {0}; /* 0: do noise, 1: do dc op */"});
     StatementRep* staticBlock = module().evalOptBlock();
     if (staticBlock) genInitialStepTrigger(text, false);
     genTimeControlInit(text);
@@ -85,12 +89,12 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
         staticBlock->emitLoadCode(ctx);
     }
     if (module().enumIndex("_CNT_evalReal_") > 0)
-        text += mod +
-            "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);\n";
+        out.line({mod,
+            "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);"});
     if (module().ddtScale())
-        text +=
-            "argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);\n";
-    text += "int isLimited = 0;\n";
+        out.line(
+            {"argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);"});
+    out.line({"int isLimited = 0;"});
     // The evaluation block reads the temporaries the worker has just initialised (and that the
     // static evaluation block wrote), so it is handed the worker's structure, not a second,
     // uninitialised one.
@@ -101,23 +105,24 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
     if (!module().derivQuartets().empty()) arrays += ", _quartetVal";
     if (!module().derivQuartetsQ().empty()) arrays += ", _quartetValQ";
     std::string call = mod + "_evalAnalogBlock(&pPrivateInfo->_evalData" + arrays + argData +
-        ", pTmpVars, flags, &isLimited);\n";
+        ", pTmpVars, flags, &isLimited);";
     if (noise) {
-        text += "flags[0] = (ldr->pDoNoise)(ldr, pInst);\n\n";
-        text += call + "\n";
-        text += "if(flags[0]) /* do noise */\n{\n";
+        out.line({"flags[0] = (ldr->pDoNoise)(ldr, pInst);"}).blankLine();
+        out.line({call}).blankLine();
+        out.open({"if(flags[0]) /* do noise */"});
         module().noiseTable().emitLoadNoise(text);
-        text += "}\n\n";
+        out.close().blankLine();
     } else {
-        text += call;
+        out.line({call});
     }
     genMultiplicityAndLoad(text, true);
-    text += "\n/* Operator branch load */\n" + operatorLoads + "}\n\n";
+    out.blankLine().line({"/* Operator branch load */"}).put({operatorLoads}).close().blankLine();
 
-    text += "\n\nstatic void " + mod +
-        "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
-    text += "{\n_TemporaryVars_" + mod + " tmpVars;\n";
-    text += mod + "_doGenericAnalogLoad(pInst, ldr, &tmpVars);\n}\n\n";
+    out.blankLine().blankLine();
+    out.open(
+        {"static void ", mod, "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
+    out.line({"_TemporaryVars_", mod, " tmpVars;"});
+    out.line({mod, "_doGenericAnalogLoad(pInst, ldr, &tmpVars);"}).close().blankLine();
 }
 
 void ModuleCodeGen::genEvalOptLoadRhsBody(std::string& text)
@@ -126,13 +131,14 @@ void ModuleCodeGen::genEvalOptLoadRhsBody(std::string& text)
     std::vector<std::string> loaded;
     for (const auto& item : module().analogOperators())
         if (!module().isBranchDdtOperator(item.first)) loaded.push_back(item.first);
+    CWriter out(text);
     std::string argData;
     if (!loaded.empty()) {
-        text += "double argData[" + genArgDataCounterName() + "] = {0.0};\n";
+        out.line({"double argData[", genArgDataCounterName(), "] = {0.0};"});
         argData = ", argData";
     }
-    text += "int flags[2] = {0}; /* 0: do noise, 1: do dc op */\n\n";
-    text += "flags[1] = (ldr->pEvalOutVarBlock)(ldr, pInst);\n\n";
+    out.line({"int flags[2] = {0}; /* 0: do noise, 1: do dc op */"}).blankLine();
+    out.line({"flags[1] = (ldr->pEvalOutVarBlock)(ldr, pInst);"}).blankLine();
     if (StatementRep* staticBlock = module().evalOptBlock()) {
         genInitialStepTrigger(text, true);
         genEventFlagDecls(text);
@@ -141,28 +147,31 @@ void ModuleCodeGen::genEvalOptLoadRhsBody(std::string& text)
         staticBlock->emitEvalCode(ctx);
     }
     if (module().enumIndex("_CNT_evalReal_") > 0)
-        text += mod +
-            "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);\n\n";
+        out
+            .line({mod,
+                "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);"})
+            .blankLine();
     if (!loaded.empty())
-        text +=
-            "argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);\n";
+        out.line(
+            {"argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);"});
     genTimeControlInit(text);
-    text += "int isLimited = 0;\n";
+    out.line({"int isLimited = 0;"});
     genTemperatureRefresh(text);
     genTemporaryInit(text, "pTmpVars", false);
     std::string arrays;
     if (!module().rhsPairs().empty()) arrays += ", _rhsVal";
     if (!module().rhsPairsQ().empty()) arrays += ", _rhsValQ";
-    text += mod + "_evalAnalogBlockRhs(&pPrivateInfo->_evalData" + arrays + argData +
-        ", pTmpVars, flags, &isLimited);\n\n";
+    out.line({mod, "_evalAnalogBlockRhs(&pPrivateInfo->_evalData", arrays, argData,
+                 ", pTmpVars, flags, &isLimited);"})
+        .blankLine();
     genMultiplicityAndLoad(text, false);
-    text += "\n    /* Operator branch load rhs */\n";
+    out.blankLine().line({"    /* Operator branch load rhs */"});
     for (const std::string& name : loaded) {
         AnalogOperator* op = module().analogOperators().at(name);
-        text +=
-            "VLX_OpBranch_ddt_setArg(pPrivateInfo->_" + name + ", argData[" + name + "_Q], ldr);\n";
-        text +=
-            "VLX_" + op->operatorName() + "GenericLoadRHS(pPrivateInfo->_" + name + ", ldr);\n\n";
+        out.line(
+            {"VLX_OpBranch_ddt_setArg(pPrivateInfo->_", name, ", argData[", name, "_Q], ldr);"});
+        out.line({"VLX_", op->operatorName(), "GenericLoadRHS(pPrivateInfo->_", name, ", ldr);"})
+            .blankLine();
     }
 }
 

@@ -6,17 +6,18 @@
 #include <set>
 
 #include "ast/expr/BranchValue.h"
-#include "ast/expr/ExprIndexVisitor.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
-#include "ast/stmt/StmntIndexVisitor.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/Diagnostics.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/MathFunc.h"
 #include "module/Branch.h"
+#include "module/ExprIndexVisitor.h"
 #include "module/ModuleRep.h"
+#include "module/StmntIndexVisitor.h"
 #include "module/Symbol.h"
 
 namespace VLX {
@@ -166,13 +167,15 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
         evalOptReport(entry.comment + " [Real_OutVar]\n");
     }
 
-    std::string realText = "enum _EvalRealVar_" + mod + "_E {\n";
+    std::string realText;
+    CWriter realOut(realText);
+    realOut.line({"enum _EvalRealVar_", mod, "_E {"});
     genEvalVarEnumEntries(realText, realList);
     int position = static_cast<int>(realList.size());
     for (std::size_t i = 0; i < module().limexps().size(); ++i) {
         int line = module().limexps()[i] ? module().limexps()[i]->location().beginLine : 0;
         std::string note = std::to_string(position) + ": limexp, line " + std::to_string(line);
-        realText += "    _LIMEXP_CACHE_" + sizeToString(i) + ",  /* " + note + " */\n";
+        realOut.line({"    _LIMEXP_CACHE_", sizeToString(i), ",  /* ", note, " */"});
         evalOptReport(note + " [Real_Var]\n");
         ++position;
     }
@@ -180,12 +183,12 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
     for (const auto& item : module().analogOperators()) {
         if (module().isBranchDdtOperator(item.first)) continue;
         int line = item.second ? item.second->location().beginLine : 0;
-        realText += "    _SOL" + item.first + ",   /* " + std::to_string(position) +
-            ": operator, line " + std::to_string(line) + " */\n";
+        realOut.line({"    _SOL", item.first, ",   /* ", std::to_string(position),
+            ": operator, line ", std::to_string(line), " */"});
         ++position;
         ++operatorSlots;
     }
-    realText += "    _CNT_evalReal_" + mod + "\n};\n\n";
+    realOut.line({"    _CNT_evalReal_", mod}).line({"};"}).blankLine();
     int realCount = position;
 
     // The integer list; its report lines number on from the real slots.
@@ -205,14 +208,15 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
         evalOptReport(entry.comment + " [Int_OutVar]\n");
         intList.push_back(entry);
     }
-    std::string intText = "enum _EvalIntVar_" + mod + "_E {\n";
+    std::string intText;
+    CWriter intOut(intText);
+    intOut.line({"enum _EvalIntVar_", mod, "_E {"});
     genEvalVarEnumEntries(intText, intList);
-    intText += "    _CNT_evalInt_" + mod + "\n};\n\n";
+    intOut.line({"    _CNT_evalInt_", mod}).line({"};"}).blankLine();
 
     module().enumEntry("_CNT_evalReal_", realCount);
     module().enumEntry("_CNT_evalInt_", static_cast<int>(intList.size()));
-    text += realText;
-    text += intText;
+    CWriter(text).put({realText, intText});
 
     if (!module().evalOpt().logOn) return;
     int states = static_cast<int>(nodeEntries.size() + branchEntries.size()) + operatorSlots;
@@ -258,26 +262,29 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
 void ModuleCodeGen::genEvalDataStruct(std::string& text) const
 {
     const std::string& mod = module().cName();
-    text += "typedef struct\n{\n";
-    if (module().usesTemperature()) text += "double _systemTemp;\n";
+    CWriter out(text);
+    out.open({"typedef struct"});
+    if (module().usesTemperature()) out.line({"double _systemTemp;"});
     if (module().enumIndex("_CNT_evalReal_") >= 1)
-        text += "double _real[_CNT_evalReal_" + mod + "];\n";
-    if (module().enumIndex("_CNT_evalInt_") >= 1) text += "int _int[_CNT_evalInt_" + mod + "];\n";
-    text += "\n    /* $limit() cache*/\n";
+        out.line({"double _real[_CNT_evalReal_", mod, "];"});
+    if (module().enumIndex("_CNT_evalInt_") >= 1) out.line({"int _int[_CNT_evalInt_", mod, "];"});
+    out.blankLine().line({"    /* $limit() cache*/"});
+    // The cache array's declaration ends without a line feed: the comment line after it
+    // starts with one.
     if (!module().limitCalls().empty())
-        text += "VLX_LimitCache _limitCache[" + sizeToString(module().limitCalls().size()) + "];";
+        out.put({"VLX_LimitCache _limitCache[", sizeToString(module().limitCalls().size()), "];"});
     std::size_t duplicates = nonProbeBranchCount();
-    if (duplicates != 0)
-        text += "\n    /* Array to store whether or not a branch is a duplicate. */\nchar isDup[" +
-            sizeToString(duplicates) + "];\n";
-    text += "\n    /* Nodal collapse indicators */\n";
+    if (duplicates != 0) {
+        out.blankLine().line({"    /* Array to store whether or not a branch is a duplicate. */"});
+        out.line({"char isDup[", sizeToString(duplicates), "];"});
+    }
+    out.blankLine().line({"    /* Nodal collapse indicators */"});
     for (const auto& item : module().branches()) {
         if (!item.second->isStaticallyShorted()) continue;
         Symbol* symbol = module().findSymbol(item.first);
-        text +=
-            "unsigned int _collapse_" + (symbol ? symbol->cIdentifier() : item.first) + " : 1;\n";
+        out.line({"unsigned int _collapse_", symbol ? symbol->cIdentifier() : item.first, " : 1;"});
     }
-    text += "} _EvalData_" + mod + ";\n\n";
+    out.close({" _EvalData_", mod, ";"}).blankLine();
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 // the present solution (before every evaluation).
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "functions/AnalogOperator.h"
 #include "module/Branch.h"
@@ -38,9 +39,10 @@ void ModuleCodeGen::genInitEvalVarFromParams(std::string& text)
     int realCount = module().enumIndex("_CNT_evalReal_");
     int intCount = module().enumIndex("_CNT_evalInt_");
     if (realCount <= 0 && intCount <= 0) return;
-    text += "\n\nstatic void " + mod + "_init_eval_var_from_params(VLX_DeviceInst *pInst" +
-        (realCount > 0 ? ", double *realVars" : "") + (intCount > 0 ? ", int *intVars" : "") +
-        ")\n{\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod, "_init_eval_var_from_params(VLX_DeviceInst *pInst",
+        realCount > 0 ? ", double *realVars" : "", intCount > 0 ? ", int *intVars" : "", ")"});
     // Model parameters are where every other reference of the C text reads them.
     bool compact = module().checkCompactModelEligibility();
     for (const auto& item : module().evalOpt().readTable) {
@@ -52,35 +54,39 @@ void ModuleCodeGen::genInitEvalVarFromParams(std::string& text)
         bool model = compact && !module().isInstanceParameter(symbol->name());
         const char* source = model ? "pInst->m_model->m_params." : "pInst->m_params.";
         if (symbol->kind() == SymbolRealParam)
-            text += "realVars[_EVAL_REAL_PARAM" + id + "] = " + source + "RP[" + id + "];\n";
+            out.line({"realVars[_EVAL_REAL_PARAM", id, "] = ", source, "RP[", id, "];"});
         else if (symbol->kind() == SymbolIntegerParam)
-            text += "intVars[_EVAL_INT_PARAM" + id + "] = " + source + "IP[" + id + "];\n";
+            out.line({"intVars[_EVAL_INT_PARAM", id, "] = ", source, "IP[", id, "];"});
         else
             // The decision admits only real and integer parameters outside the initial step;
             // a slot of any other kind keeps the zero the instance starts with.
-            text += "/* " + symbol->name() + ": no parameter value */\n";
+            out.line({"/* ", symbol->name(), ": no parameter value */"});
     }
-    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
-        " *)pInst->pPrivateInfo;\n";
-    text += "}\n\n";
+    out.line(
+        {"_PrivateInfo_", mod, " *pPrivateInfo = (_PrivateInfo_", mod, " *)pInst->pPrivateInfo;"});
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genInitEvalVarsFromSolution(std::string& text)
 {
     const std::string& mod = module().cName();
     if (module().enumIndex("_CNT_evalReal_") <= 0) return;
-    text += "\n\nstatic void " + mod +
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod,
         "_init_eval_variables_from_solution(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
-        "double *realVars)\n{\n";
+        "double *realVars)"});
     std::string operatorLines;
+    CWriter operatorOut(operatorLines);
     for (const auto& item : module().analogOperators()) {
         if (module().isBranchDdtOperator(item.first)) continue;
-        operatorLines += "realVars[_SOL" + item.first + "] = VLX_I(pPrivateInfo->_" + item.first +
-            "->_branchVar, ldr, pInst);\n";
+        operatorOut.line({"realVars[_SOL", item.first, "] = VLX_I(pPrivateInfo->_", item.first,
+            "->_branchVar, ldr, pInst);"});
     }
     if (!operatorLines.empty())
-        text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
-            " *)pInst->pPrivateInfo;\n" + operatorLines;
+        out.line({"_PrivateInfo_", mod, " *pPrivateInfo = (_PrivateInfo_", mod,
+                     " *)pInst->pPrivateInfo;"})
+            .put({operatorLines});
     std::set<std::string> done;
     for (const auto& item : module().evalOpt().readTable) {
         auto* access = dynamic_cast<BranchValue*>(item.second);
@@ -97,7 +103,7 @@ void ModuleCodeGen::genInitEvalVarsFromSolution(std::string& text)
         if (branch.branchType() == VoltageBranch)
             branch.genEvalSolutionInit(text, 1, module(), done);
     }
-    text += "}\n\n";
+    out.close().blankLine();
 }
 
 } // namespace VLX

@@ -11,6 +11,7 @@
 #include "ast/stmt/CaseStmnt.h"
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/StmntAction.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/expr/CTextHelpers.h"
@@ -83,13 +84,7 @@ bool holdsFlatArms(const ModuleRep& module)
 // their order stay the same.
 void appendOpaquePointer(std::string& text, const char* type, const char* name)
 {
-    text += "{ ";
-    text += type;
-    text += "volatile _opaque = ";
-    text += name;
-    text += "; ";
-    text += name;
-    text += " = _opaque; }\n";
+    CWriter(text).line({"{ ", type, "volatile _opaque = ", name, "; ", name, " = _opaque; }"});
 }
 
 } // namespace
@@ -98,15 +93,8 @@ void ModuleCodeGen::appendParamPointers(std::string& text, const char* fallback)
 {
     for (const ParamPointer& pointer : kParamPointers) {
         if (module().countSymbolsOfKind(pointer.kind) <= 0) continue;
-        text += pointer.type;
-        text += "_";
-        text += pointer.member;
-        text += " = pInst ? pInst->m_params.";
-        text += pointer.member;
-        text += " : ";
-        text += fallback;
-        if (fallback[0] != '0') text += pointer.member;
-        text += ";\n";
+        CWriter(text).line({pointer.type, "_", pointer.member, " = pInst ? pInst->m_params.",
+            pointer.member, " : ", fallback, fallback[0] != '0' ? pointer.member : "", ";"});
     }
 }
 
@@ -121,17 +109,18 @@ void ModuleCodeGen::genParamPointerDeclsWithDefaults(std::string& text) const
     appendParamPointers(text, "valuePtrs->");
 }
 
-void ModuleCodeGen::genQueryMaskDecls(std::string& out) const
+void ModuleCodeGen::genQueryMaskDecls(std::string& text) const
 {
+    CWriter out(text);
     // Without a loader every query reads as false.
     if (!module().analysisQueries().empty())
-        out +=
-            "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n";
+        out.line({"unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) "
+                  ": 0;"});
     // The status the $fscanf and $sscanf texts collect.
-    if (module().usesScanf()) out += "int _scanFail;\n";
+    if (module().usesScanf()) out.line({"int _scanFail;"});
     // The counts of stored targets of the scan calls that write variables.
     if (module().scanCountSlots() > 0)
-        out += "int _scanStored[" + std::to_string(module().scanCountSlots()) + "];\n";
+        out.line({"int _scanStored[", std::to_string(module().scanCountSlots()), "];"});
 }
 
 void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const
@@ -140,69 +129,72 @@ void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const
     genParamPointerDecls(text);
     bool minimize = module().minimizeMemory();
     bool evalOpt = module().usesEvalOptimisation();
-    if (minimize && declareTmpVars) text += "_TemporaryVars_" + mod + " tmpVars;\n";
-    if (evalOpt) text += "_EvalData_" + mod + " *evalData = &pPrivateInfo->_evalData;\n";
+    CWriter out(text);
+    if (minimize && declareTmpVars) out.line({"_TemporaryVars_", mod, " tmpVars;"});
+    if (evalOpt) out.line({"_EvalData_", mod, " *evalData = &pPrivateInfo->_evalData;"});
     bool reals = true;
     if (!minimize && module().countSymbolsOfKind(SymbolReal) > 0)
-        text += "double *_RV = pPrivateInfo->_RV;\n";
+        out.line({"double *_RV = pPrivateInfo->_RV;"});
     else if (evalOpt && module().enumIndex("_CNT_evalReal_") > 0)
-        text += "double *_RV = evalData->_real;\n";
+        out.line({"double *_RV = evalData->_real;"});
     else
         reals = false;
     bool integers = true;
     if (!minimize && module().countSymbolsOfKind(SymbolInteger) > 0)
-        text += "int *_IV = pPrivateInfo->_IV;\n";
+        out.line({"int *_IV = pPrivateInfo->_IV;"});
     else if (evalOpt && module().enumIndex("_CNT_evalInt_") > 0)
-        text += "int *_IV = evalData->_int;\n";
+        out.line({"int *_IV = evalData->_int;"});
     else
         integers = false;
     if ((reals || integers) && holdsFlatArms(module())) {
         if (reals) appendOpaquePointer(text, "double *", "_RV");
         if (integers) appendOpaquePointer(text, "int *", "_IV");
     }
-    if (module().countSymbolsOfKind(SymbolGenvar) > 0) text += "int *_GV = pPrivateInfo->_GV;\n";
-    if (module().countSymbolsOfKind(SymbolString) > 0) text += "char **_SV = pPrivateInfo->_SV;\n";
+    if (module().countSymbolsOfKind(SymbolGenvar) > 0) out.line({"int *_GV = pPrivateInfo->_GV;"});
+    if (module().countSymbolsOfKind(SymbolString) > 0)
+        out.line({"char **_SV = pPrivateInfo->_SV;"});
     if (module().countSymbolsOfKind(SymbolRealArray) > 0)
-        text += "VLX_Array **_ARV = pPrivateInfo->_ARV;\n";
+        out.line({"VLX_Array **_ARV = pPrivateInfo->_ARV;"});
     if (module().countSymbolsOfKind(SymbolIntegerArray) > 0)
-        text += "VLX_Array **_AIV = pPrivateInfo->_AIV;\n";
-    text += "\n\n";
+        out.line({"VLX_Array **_AIV = pPrivateInfo->_AIV;"});
+    out.blankLine().blankLine();
 }
 
 void ModuleCodeGen::genRepeatCounterDecls(std::string& text) const
 {
     if (module().repeatCount() < 1) return;
-    text += "    int _rptIndx0";
-    for (int k = 1; k < module().repeatCount(); ++k) text += ", _rptIndx" + std::to_string(k);
-    text += ";\n";
+    CWriter out(text);
+    out.put({"    int _rptIndx0"});
+    for (int k = 1; k < module().repeatCount(); ++k) out.put({", _rptIndx", std::to_string(k)});
+    out.line({";"});
 }
 
 void ModuleCodeGen::genEventFlagDecls(std::string& text) const
 {
     for (int e = 0; e < module().eventCount(); ++e)
-        text += "int _evt" + std::to_string(e) + " = 0;\n";
+        CWriter(text).line({"int _evt", std::to_string(e), " = 0;"});
 }
 
 void ModuleCodeGen::genRegisteredTempDecls(std::string& text, bool idauxOnly) const
 {
     for (const std::string& name : state().temporaries.declaredNames()) {
         if (idauxOnly && std::string_view(name).substr(0, 3) != "_id") continue;
-        appendText(text, {"double ", name, " = 0.0;\n"});
+        CWriter(text).line({"double ", name, " = 0.0;"});
     }
 }
 
 void ModuleCodeGen::genDerivArrayDecls(std::string& text) const
 {
     for (const auto& pair : state().temporaries.derivativeArrays())
-        text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
-            module().getMangledSymbolName(pair.second.c_str(), nullptr) + ", " +
-            quoteCString(pair.second) + ");\n";
+        CWriter(text).line({"VLX_Array *", pair.first, " = VLX_createTempArray(",
+            module().getMangledSymbolName(pair.second.c_str(), nullptr), ", ",
+            quoteCString(pair.second), ");"});
 }
 
 void ModuleCodeGen::genDerivArrayFrees(std::string& text) const
 {
     for (const auto& pair : state().temporaries.derivativeArrays())
-        text += "VLX_freeArray(" + pair.first + ");\n";
+        CWriter(text).line({"VLX_freeArray(", pair.first, ");"});
 }
 
 void ModuleCodeGen::genDdxDecls(std::string& text) const
@@ -214,7 +206,8 @@ void ModuleCodeGen::genDdxDecls(std::string& text) const
         scope.second->declareTemporaries(lines);
         declarations.insert(lines.begin(), lines.end());
     }
-    for (const std::string& line : declarations) text += line + "\n";
+    CWriter out(text);
+    for (const std::string& line : declarations) out.line({line});
 }
 
 void ModuleCodeGen::genEvalVarEnumEntries(std::string& text, const EvalVarEntryList& entries)
@@ -222,7 +215,8 @@ void ModuleCodeGen::genEvalVarEnumEntries(std::string& text, const EvalVarEntryL
     int k = 0;
     for (const EvalVarEntry& entry : entries) {
         if (entry.recordsIndex && entry.symbol) module().enumEntry(entry.symbol->cIdentifier(), k);
-        text += "    " + entry.name + ",  /* " + std::to_string(k) + ": " + entry.comment + " */\n";
+        CWriter(text).line(
+            {"    ", entry.name, ",  /* ", std::to_string(k), ": ", entry.comment, " */"});
         ++k;
     }
 }

@@ -1,6 +1,7 @@
 // Copying and destroying an instance's private data: the deep copy the simulator makes for an
 // instance derived from another, and the release of everything the private block owns.
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
@@ -10,26 +11,27 @@ namespace VLX {
 
 void emitCloneArray(std::string& text, const std::string& member)
 {
-    text += "pClone->" + member + " = VLX_cloneArray(pOrig->" + member + ");\n";
+    CWriter(text).line({"pClone->", member, " = VLX_cloneArray(pOrig->", member, ");"});
 }
 
 void ModuleCodeGen::genClone(std::string& text) const
 {
     const std::string& mod = module().cName();
     const std::string info = "_PrivateInfo_" + mod;
-    text += "static void *" + mod +
-        "_clone(const void *pvOrig, VLX_DeviceInst *pOrigInst, VLX_DeviceInst *pCloneInst)\n{\n";
-    text += "const " + info + " *pOrig = (" + info + " *)pvOrig;\n";
-    text +=
-        info + " *pClone = VLX_CALLOC(" + info + ", 1, pOrigInst->pSimInterface, pOrigInst, 0);\n";
-    text += "*pClone = *pOrig;\n";
+    CWriter out(text);
+    out.open({"static void *", mod,
+        "_clone(const void *pvOrig, VLX_DeviceInst *pOrigInst, VLX_DeviceInst *pCloneInst)"});
+    out.line({"const ", info, " *pOrig = (", info, " *)pvOrig;"});
+    out.line(
+        {info, " *pClone = VLX_CALLOC(", info, ", 1, pOrigInst->pSimInterface, pOrigInst, 0);"});
+    out.line({"*pClone = *pOrig;"});
     int strings = module().countSymbolsOfKind(SymbolString);
     for (int i = 0; i < strings; ++i) {
         std::string index = intToString(i);
-        text += "pClone->_SV[" + index + "] = VLX_strdup(pOrig->_SV[" + index +
-            "], pOrigInst->pSimInterface, pOrigInst);\n";
+        out.line({"pClone->_SV[", index, "] = VLX_strdup(pOrig->_SV[", index,
+            "], pOrigInst->pSimInterface, pOrigInst);"});
     }
-    text += "\n";
+    out.blankLine();
     int realArrays = module().countSymbolsOfKind(SymbolRealArray);
     for (int i = 0; i < realArrays; ++i) emitCloneArray(text, "_ARV[" + intToString(i) + "]");
     int intArrays = module().countSymbolsOfKind(SymbolIntegerArray);
@@ -47,83 +49,86 @@ void ModuleCodeGen::genClone(std::string& text) const
         if (!symbol) continue;
         const std::string member = "_mem_" + symbol->cIdentifier();
         if (symbol->kind() == SymbolString)
-            text += "pClone->" + member + " = VLX_strdup(pOrig->" + member +
-                ", pOrigInst->pSimInterface, pOrigInst);\n";
+            out.line({"pClone->", member, " = VLX_strdup(pOrig->", member,
+                ", pOrigInst->pSimInterface, pOrigInst);"});
         else if (symbol->kind() == SymbolRealArray || symbol->kind() == SymbolIntegerArray)
             emitCloneArray(text, member);
     }
     for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
-        text += "pClone->_" + entry.first + " = VLX_OpClone_" + op->operatorName() + "(pOrig->_" +
-            entry.first + ", pCloneInst);\n";
+        out.line({"pClone->_", entry.first, " = VLX_OpClone_", op->operatorName(), "(pOrig->_",
+            entry.first, ", pCloneInst);"});
     }
     // The flat copy shares the random descriptors of its source; each is copied onto itself.
     for (const auto& seed : module().randomSeeds()) {
         std::string index = intToString(seed.first);
-        text += "    *(pClone->_randDesc" + index + ") = *(pOrig->_randDesc" + index + ");\n";
+        out.line({"    *(pClone->_randDesc", index, ") = *(pOrig->_randDesc", index, ");"});
     }
     std::size_t branches = nonProbeBranchCount();
     if (branches != 0) {
         std::string count = sizeToString(branches);
         bool flows = liveSwitchBranchCount() > 0;
         if (flows) {
-            text += "pClone->branchFlow = VLX_CALLOC( char, " + count +
-                ", pOrigInst->pSimInterface, pOrigInst, 0);\n\n";
-            text += "pClone->_mem_branchFlow = VLX_CALLOC( char, " + count +
-                ", pOrigInst->pSimInterface, pOrigInst, 0);\n\n";
+            out.line({"pClone->branchFlow = VLX_CALLOC( char, ", count,
+                         ", pOrigInst->pSimInterface, pOrigInst, 0);"})
+                .blankLine();
+            out.line({"pClone->_mem_branchFlow = VLX_CALLOC( char, ", count,
+                         ", pOrigInst->pSimInterface, pOrigInst, 0);"})
+                .blankLine();
         }
-        text += "pClone->numUniqueBranches = pOrig->numUniqueBranches;\n";
-        text += "\n{\n";
-        text += "int i;\nfor(i = 0; i < " + count + "; ++i)\n{\n";
+        out.line({"pClone->numUniqueBranches = pOrig->numUniqueBranches;"});
+        out.blankLine().openBrace();
+        out.line({"int i;"}).open({"for(i = 0; i < ", count, "; ++i)"});
         if (module().usesEvalOptimisation())
-            text += "pClone->_evalData.isDup[i] = pOrig->_evalData.isDup[i];\n";
+            out.line({"pClone->_evalData.isDup[i] = pOrig->_evalData.isDup[i];"});
         else
-            text += "pClone->isDup[i] = pOrig->isDup[i];\n";
+            out.line({"pClone->isDup[i] = pOrig->isDup[i];"});
         if (flows) {
-            text += "pClone->branchFlow[i] = pOrig->branchFlow[i];\n";
-            text += "pClone->_mem_branchFlow[i] = pOrig->_mem_branchFlow[i];\n";
+            out.line({"pClone->branchFlow[i] = pOrig->branchFlow[i];"});
+            out.line({"pClone->_mem_branchFlow[i] = pOrig->_mem_branchFlow[i];"});
         }
-        text += "}\n}\n";
+        out.close().close();
     }
-    text += "return pClone;\n";
-    text += "}\n\n";
+    out.line({"return pClone;"});
+    out.close().blankLine();
 }
 
 std::string& ModuleCodeGen::genDestroyInst(std::string& text) const
 {
     const std::string& mod = module().cName();
-    text += "static void\n" + mod + "_destroyInst(VLX_DeviceInst *pInst)\n{\n";
-    text += privateInfoCastLine();
-    text += "int i;\n";
-    text += "if(pPrivateInfo == 0) return;\n";
+    CWriter out(text);
+    out.line({"static void"}).open({mod, "_destroyInst(VLX_DeviceInst *pInst)"});
+    out.put({privateInfoCastLine()});
+    out.line({"int i;"});
+    out.line({"if(pPrivateInfo == 0) return;"});
     for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
-        text += " VLX_destroyOpBranch_" + op->operatorName() + "(pPrivateInfo->_" + entry.first +
-            ");\n";
+        out.line(
+            {" VLX_destroyOpBranch_", op->operatorName(), "(pPrivateInfo->_", entry.first, ");"});
     }
-    if (!module().arrayLiterals().empty()) text += mod + "_destroyArrayLiterals(pInst);\n";
+    if (!module().arrayLiterals().empty()) out.line({mod, "_destroyArrayLiterals(pInst);"});
     if (hasBranchFlows()) {
-        text += "VLX_free(pPrivateInfo->branchFlow);\n";
-        text += "VLX_free(pPrivateInfo->_mem_branchFlow);\n";
+        out.line({"VLX_free(pPrivateInfo->branchFlow);"});
+        out.line({"VLX_free(pPrivateInfo->_mem_branchFlow);"});
     }
     for (std::size_t i = 0; i < module().tableModels().size(); ++i)
-        text += "VLX_destroyTableModel( pPrivateInfo->_table_model_" + sizeToString(i) + ");\n";
+        out.line({"VLX_destroyTableModel( pPrivateInfo->_table_model_", sizeToString(i), ");"});
     for (std::size_t i = 0; i < module().noiseTables().size(); ++i)
-        text += "VLX_destroyNoiseTableFile( pPrivateInfo->_noise_table_file_" + sizeToString(i) +
-            ");\n";
+        out.line(
+            {"VLX_destroyNoiseTableFile( pPrivateInfo->_noise_table_file_", sizeToString(i), ");"});
     // The runtime keeps the records of the branches the instance created (see
     // genCreateBranches) by the instance's address: a later instance at the same address must
     // create its own.
     for (const auto& entry : module().branches()) {
         const int type = entry.second->branchType();
         if (type != CurrentBranch && type != VoltageBranch && type != SwitchBranch) continue;
-        text += "VLX_ReleaseBranchStateVars(pInst);\n";
+        out.line({"VLX_ReleaseBranchStateVars(pInst);"});
         break;
     }
-    text += "VLX_free(pInst->pPrivateInfo);\n";
-    text += "}\n\n";
+    out.line({"VLX_free(pInst->pPrivateInfo);"});
+    out.close().blankLine();
     return text;
 }
 

@@ -3,6 +3,9 @@
 // that live only during one evaluation.
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/Event.h"
+#include <string_view>
+
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
@@ -12,51 +15,54 @@
 
 namespace VLX {
 
-void ModuleCodeGen::genPrivateInfo(std::string& out)
+void ModuleCodeGen::genPrivateInfo(std::string& text)
 {
     const std::string& mod = module().cName();
     bool minimize = module().minimizeMemory();
     bool evalOpt = module().usesEvalOptimisation();
-    out += "typedef struct\n{\n";
-    out += "void *(*_pCloneSelf)(const void *pvPrivateInfo, VLX_DeviceInst *pOrigInst, "
-           "VLX_DeviceInst *pCloneInst);\n\n";
+    CWriter out(text);
+    out.open({"typedef struct"});
+    out.line({"void *(*_pCloneSelf)(const void *pvPrivateInfo, VLX_DeviceInst *pOrigInst, "
+              "VLX_DeviceInst *pCloneInst);"})
+        .blankLine();
     if ((!minimize && module().countSymbolsOfKind(SymbolReal) > 0) ||
         (!evalOpt && state().persistentRealCount > 0))
-        out += "    double _RV[_CNT_rv_" + mod + "];\n";
+        out.line({"    double _RV[_CNT_rv_", mod, "];"});
     if ((!minimize && module().countSymbolsOfKind(SymbolInteger) > 0) ||
         (!evalOpt && state().persistentIntCount > 0))
-        out += "    int _IV[_CNT_iv_" + mod + "];\n";
-    if (module().countSymbolsOfKind(SymbolGenvar) > 0) out += "    int _GV[_CNT_gv_" + mod + "];\n";
+        out.line({"    int _IV[_CNT_iv_", mod, "];"});
+    if (module().countSymbolsOfKind(SymbolGenvar) > 0)
+        out.line({"    int _GV[_CNT_gv_", mod, "];"});
     if (module().countSymbolsOfKind(SymbolString) > 0)
-        out += "    char *_SV[_CNT_sv_" + mod + "];\n";
+        out.line({"    char *_SV[_CNT_sv_", mod, "];"});
     if (module().countSymbolsOfKind(SymbolRealArray) > 0)
-        out += "    VLX_Array *_ARV[_CNT_arv_" + mod + "];\n";
+        out.line({"    VLX_Array *_ARV[_CNT_arv_", mod, "];"});
     if (module().countSymbolsOfKind(SymbolIntegerArray) > 0)
-        out += "    VLX_Array *_AIV[_CNT_aiv_" + mod + "];\n";
-    if (module().blockCacheOn()) out += "\n    int _execInvarCode;\n";
-    out += "\n    /* Jacobian entries */\n";
+        out.line({"    VLX_Array *_AIV[_CNT_aiv_", mod, "];"});
+    if (module().blockCacheOn()) out.blankLine().line({"    int _execInvarCode;"});
+    out.blankLine().line({"    /* Jacobian entries */"});
     if (!module().rhsPairs().empty())
-        out += "void *_rhsPairArray[" + intToString(static_cast<int>(module().rhsPairs().size())) +
-            "];\n";
+        out.line({"void *_rhsPairArray[", intToString(static_cast<int>(module().rhsPairs().size())),
+            "];"});
     if (!module().rhsPairsQ().empty())
-        out += "void *_rhsPairArrayQ[" +
-            intToString(static_cast<int>(module().rhsPairsQ().size())) + "];\n";
+        out.line({"void *_rhsPairArrayQ[",
+            intToString(static_cast<int>(module().rhsPairsQ().size())), "];"});
     if (!module().derivQuartets().empty())
-        out += "void *_quartetArray[" +
-            intToString(static_cast<int>(module().derivQuartets().size())) + "];\n";
+        out.line({"void *_quartetArray[",
+            intToString(static_cast<int>(module().derivQuartets().size())), "];"});
     if (!module().derivQuartetsQ().empty())
-        out += "void *_quartetArrayQ[" +
-            intToString(static_cast<int>(module().derivQuartetsQ().size())) + "];\n";
+        out.line({"void *_quartetArrayQ[",
+            intToString(static_cast<int>(module().derivQuartetsQ().size())), "];"});
     for (const auto& literal : module().arrayLiterals())
-        out += "    VLX_Array *_arrayLit" + intToString(literal.first) + ";\n";
+        out.line({"    VLX_Array *_arrayLit", intToString(literal.first), ";"});
     // The per-instance copies of the analog functions' local arrays.
     for (const AnalogFunctionSpec* function : module().analogFunctions()) {
         if (!function) continue;
         std::string functionName = function->name() ? function->name() : "";
         for (const auto& local : function->arrayLocals())
-            out += "    VLX_Array *" + functionArrayMemberName(functionName, local.first) + ";\n";
+            out.line({"    VLX_Array *", functionArrayMemberName(functionName, local.first), ";"});
     }
-    out += "\n    /* Memory states */\n";
+    out.blankLine().line({"    /* Memory states */"});
     for (const std::string& state : module().memoryStates()) {
         const Symbol* symbol = module().findSymbol(state);
         if (!symbol) continue;
@@ -79,32 +85,32 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
         default:
             break;
         }
-        if (type) out += type + symbol->cIdentifier() + ";\n";
+        if (type) out.line({type, symbol->cIdentifier(), ";"});
     }
-    out += "\n    /* Operator branches */\n";
+    out.blankLine().line({"    /* Operator branches */"});
     for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
-        out += "    VLX_OpBranch_" + op->operatorName() + " *_" + entry.first + ";\n";
+        out.line({"    VLX_OpBranch_", op->operatorName(), " *_", entry.first, ";"});
     }
     if (module().blockCacheOn()) {
         // The values each run of invariant statements saves for the evaluations that skip it;
         // only real and integer variables are ever cached.
-        out += "\n    /* Cache variables for invariance optimization */\n";
+        out.blankLine().line({"    /* Cache variables for invariance optimization */"});
         for (const auto& [run, names] : state().blockCache->cachedByRun())
             for (const std::string& name : names) {
                 const Symbol* symbol = module().findSymbol(name);
                 if (!symbol) continue;
-                out += std::string("    ") + (symbol->kind() == SymbolReal ? "double" : "int") +
-                    " _cache" + std::to_string(run) + "_" + symbol->cIdentifier() + ";\n";
+                out.line({"    ", symbol->kind() == SymbolReal ? "double" : "int", " _cache",
+                    std::to_string(run), "_", symbol->cIdentifier(), ";"});
             }
     }
     for (const auto& doublet : module().operatorBranches())
-        out += "    void *_dbtJ_" + doublet.first.first + "_d_" + doublet.first.second + ";\n";
+        out.line({"    void *_dbtJ_", doublet.first.first, "_d_", doublet.first.second, ";"});
     for (const auto& doublet : module().ddtOperatorBranches())
         if (module().operatorBranches().count(doublet.first) == 0)
-            out += "    void *_dbtJ_" + doublet.first.first + "_d_" + doublet.first.second + ";\n";
-    out += "\n    /* Cross arg deriv info */\n";
+            out.line({"    void *_dbtJ_", doublet.first.first, "_d_", doublet.first.second, ";"});
+    out.blankLine().line({"    /* Cross arg deriv info */"});
     for (const auto& entry : module().events()) {
         const auto* cross = dynamic_cast<const CrossEvent*>(entry.second);
         if (!cross || !cross->slot(0)) continue;
@@ -112,32 +118,32 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
         if (count == 0) continue;
         const std::string index = cross->indexText();
         const std::string length = "[" + std::to_string(count) + "]";
-        out += "    double crossArgDeriv_" + index + length + ";\n";
-        out += "    VLX_StateVar *crossArgDerivVars_" + index + length + "[2];\n";
-        out += "    unsigned int crossArgDerivIndex_" + index + length + ";\n";
+        out.line({"    double crossArgDeriv_", index, length, ";"});
+        out.line({"    VLX_StateVar *crossArgDerivVars_", index, length, "[2];"});
+        out.line({"    unsigned int crossArgDerivIndex_", index, length, ";"});
     }
-    out += "\n    /* Last crossing ops */\n";
+    out.blankLine().line({"    /* Last crossing ops */"});
     for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
-        out += "    VLX_LastCrossing *_lastcross_" + intToString(static_cast<int>(i)) + ";\n";
-    out += "\n    /* Table Model descriptors */\n";
+        out.line({"    VLX_LastCrossing *_lastcross_", intToString(static_cast<int>(i)), ";"});
+    out.blankLine().line({"    /* Table Model descriptors */"});
     for (std::size_t i = 0; i < module().tableModels().size(); ++i)
-        out += "    void* _table_model_" + intToString(static_cast<int>(i)) + ";\n";
-    out += "\n    /* NoiseTable File descriptors */\n";
+        out.line({"    void* _table_model_", intToString(static_cast<int>(i)), ";"});
+    out.blankLine().line({"    /* NoiseTable File descriptors */"});
     for (std::size_t i = 0; i < module().noiseTables().size(); ++i)
-        out += "    void* _noise_table_file_" + intToString(static_cast<int>(i)) + ";\n";
-    out += "\n    /* $simparam() descriptors */\n";
+        out.line({"    void* _noise_table_file_", intToString(static_cast<int>(i)), ";"});
+    out.blankLine().line({"    /* $simparam() descriptors */"});
     for (std::size_t i = 0; i < module().simParamQueries().size(); ++i)
-        out += "    VLX_SimParam* _sim_param_" + std::to_string(i) + ";\n";
+        out.line({"    VLX_SimParam* _sim_param_", std::to_string(i), ";"});
     if (!evalOpt) {
-        out += "\n    /* $limit() descriptors */\n";
+        out.blankLine().line({"    /* $limit() descriptors */"});
         for (std::size_t i = 0; i < module().limitCalls().size(); ++i)
-            out += "    void *_limit_function_" + intToString(static_cast<int>(i)) + ";\n";
+            out.line({"    void *_limit_function_", intToString(static_cast<int>(i)), ";"});
     }
-    out += "\n    /* RandDescs */\n";
+    out.blankLine().line({"    /* RandDescs */"});
     for (const auto& seed : module().randomSeeds())
-        out += "    VLX_RandomDesc *_randDesc" + std::to_string(seed.first) + ";\n";
+        out.line({"    VLX_RandomDesc *_randDesc", std::to_string(seed.first), ";"});
     for (const AnalysisQuery* query : module().analysisQueries())
-        out += "    unsigned long int _queryMask_" + std::to_string(query->queryIndex()) + ";\n";
+        out.line({"    unsigned long int _queryMask_", std::to_string(query->queryIndex()), ";"});
     std::size_t nonProbeBranches = 0;
     std::size_t switchBranches = 0;
     std::vector<const Branch*> branches = module().branchesInNameOrder();
@@ -149,30 +155,33 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
         if (!branch->isStaticallyShorted() && branch->branchType() == 3) ++switchBranches;
     }
     if (evalOpt) {
-        out += "\n    /* data for analog evaluation block */\n";
-        out += "_EvalData_" + mod + " _evalData;\n\n";
+        out.blankLine().line({"    /* data for analog evaluation block */"});
+        out.line({"_EvalData_", mod, " _evalData;"}).blankLine();
     } else {
-        if (module().usesTemperature()) out += "\n    double _systemTemp;\n";
-        out += "\n    /* $limit() cache*/\n";
+        if (module().usesTemperature()) out.blankLine().line({"    double _systemTemp;"});
+        out.blankLine().line({"    /* $limit() cache*/"});
+        // The cache array's declaration ends without a line feed: the comment line after it
+        // starts with one.
         if (!module().limitCalls().empty())
-            out +=
-                "VLX_LimitCache _limitCache[" + std::to_string(module().limitCalls().size()) + "];";
+            out.put({"VLX_LimitCache _limitCache[", std::to_string(module().limitCalls().size()),
+                "];"});
         if (nonProbeBranches != 0) {
-            out += "\n    /* Array to store whether or not a branch is a duplicate. */\n";
-            out += "char isDup[" + std::to_string(nonProbeBranches) + "];\n";
+            out.blankLine().line(
+                {"    /* Array to store whether or not a branch is a duplicate. */"});
+            out.line({"char isDup[", std::to_string(nonProbeBranches), "];"});
         }
-        out += "\n    /* Nodal collapse indicators */\n";
+        out.blankLine().line({"    /* Nodal collapse indicators */"});
         for (const Branch* branch : branches)
             if (branch->isStaticallyShorted())
-                out += "unsigned int " +
-                    genCollapseFlagRef(branch->name())
-                        .substr(std::string("pPrivateInfo->").size()) +
-                    " : 1;\n";
+                out.line({"unsigned int ",
+                    std::string_view(genCollapseFlagRef(branch->name()))
+                        .substr(std::string_view("pPrivateInfo->").size()),
+                    " : 1;"});
     }
-    if (nonProbeBranches != 0) out += "int numUniqueBranches;\n";
+    if (nonProbeBranches != 0) out.line({"int numUniqueBranches;"});
     if (nonProbeBranches != 0 && switchBranches > 0)
-        out += "char *branchFlow;\nchar *_mem_branchFlow;\n";
-    out += "} _PrivateInfo_" + mod + ";\n\n";
+        out.line({"char *branchFlow;"}).line({"char *_mem_branchFlow;"});
+    out.close({" _PrivateInfo_", mod, ";"}).blankLine();
 }
 
 bool ModuleCodeGen::isTemporaryVariable(const Symbol& symbol) const
@@ -182,11 +191,13 @@ bool ModuleCodeGen::isTemporaryVariable(const Symbol& symbol) const
         !module().isPersistentVariable(symbol.key());
 }
 
-void ModuleCodeGen::genTemporaryVars(std::string& out)
+void ModuleCodeGen::genTemporaryVars(std::string& text)
 {
     const std::string& mod = module().cName();
-    out += "enum _TempReal_" + mod + "{\n";
+    CWriter out(text);
+    out.line({"enum _TempReal_", mod, "{"});
     std::string integers;
+    CWriter integersOut(integers);
     int realIndex = 0;
     int intIndex = 0;
     for (const auto& item : module().symbols()) {
@@ -194,23 +205,24 @@ void ModuleCodeGen::genTemporaryVars(std::string& out)
         if (!isTemporaryVariable(symbol)) continue;
         const std::string& id = symbol.cIdentifier();
         if (symbol.kind() == SymbolReal) {
-            out += "_TEMP_REAL" + id + ", \n";
+            out.line({"_TEMP_REAL", id, ", "});
             module().enumEntry(id, realIndex++);
         } else {
-            integers += "_TEMP_INT" + id + ", \n";
+            integersOut.line({"_TEMP_INT", id, ", "});
             module().enumEntry(id, intIndex++);
         }
     }
-    out += "_CNT_tempReal_" + mod + "\n";
-    out += "};\n";
-    std::string structure = "typedef struct\n{\n";
-    structure += "double _RV[_CNT_tempReal_" + mod + "];\n";
+    out.line({"_CNT_tempReal_", mod});
+    out.line({"};"});
     if (!integers.empty()) {
-        integers = "\nenum _TempInt_" + mod + "{\n" + integers + "_CNT_tempInt_" + mod + "\n};\n";
-        structure += "int _IV[_CNT_tempInt_" + mod + "];\n";
+        out.blankLine().line({"enum _TempInt_", mod, "{"}).put({integers});
+        out.line({"_CNT_tempInt_", mod}).line({"};"});
     }
-    structure += "} _TemporaryVars_" + mod + ";\n\n";
-    out += integers + "\n" + structure;
+    out.blankLine();
+    out.open({"typedef struct"});
+    out.line({"double _RV[_CNT_tempReal_", mod, "];"});
+    if (!integers.empty()) out.line({"int _IV[_CNT_tempInt_", mod, "];"});
+    out.close({" _TemporaryVars_", mod, ";"}).blankLine();
 }
 
 } // namespace VLX

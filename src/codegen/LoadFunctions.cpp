@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "ast/stmt/StatementRep.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
@@ -30,13 +31,15 @@ std::string privateInfoCast(const std::string& mod)
 
 void appendArrayDeclaration(std::string& text, const char* name, std::size_t count)
 {
-    if (count != 0) text += "double " + std::string(name) + "[" + sizeToString(count) + "];\n";
+    if (count != 0) CWriter(text).line({"double ", name, "[", sizeToString(count), "];"});
 }
 
 void appendArrayReset(std::string& text, const char* name, std::size_t count)
 {
     if (count != 0)
-        text += "for(_i = 0; _i < " + sizeToString(count) + "; ++_i) " + name + "[_i] = 0.0;\n\n";
+        CWriter(text)
+            .line({"for(_i = 0; _i < ", sizeToString(count), "; ++_i) ", name, "[_i] = 0.0;"})
+            .blankLine();
 }
 
 // True for a registered name that a right-hand-side body declares: the "_id" temporaries and
@@ -63,14 +66,14 @@ void ModuleCodeGen::genSwitchFlowResets(std::string& text)
         if (branch.branchType() == 0 || branch.isStaticallyShorted() || branch.isBsourceProbe())
             continue;
         if (branch.branchType() != 3) continue;
-        text += "pPrivateInfo->branchFlow[" + module().branchVarText(entry.first) +
-            "->pBranchInfo->id] = 1;\n";
+        CWriter(text).line({"pPrivateInfo->branchFlow[", module().branchVarText(entry.first),
+            "->pBranchInfo->id] = 1;"});
     }
 }
 
 void ModuleCodeGen::genLoadArrays(std::string& text)
 {
-    text += "int _i;\n\n";
+    CWriter(text).line({"int _i;"}).blankLine();
     appendArrayDeclaration(text, "_rhsVal", module().rhsPairs().size());
     appendArrayDeclaration(text, "_rhsValQ", module().rhsPairsQ().size());
     appendArrayDeclaration(text, "_quartetVal", module().derivQuartets().size());
@@ -86,30 +89,31 @@ void ModuleCodeGen::genLoadArrays(std::string& text)
 void ModuleCodeGen::genGenericAnalogLoad(std::string& text)
 {
     const std::string& mod = module().cName();
+    CWriter out(text);
+    out.blankLine().blankLine();
     if (module().minimizeMemory())
-        text += "\n\nstatic void " + mod +
-            "_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
-            "_TemporaryVars_" +
-            mod + " *pTmpVars)\n";
+        out.open({"static void ", mod,
+            "_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, _TemporaryVars_",
+            mod, " *pTmpVars)"});
     else
-        text += "\n\nstatic void " + mod +
-            "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
-    text += "{\n";
+        out.open({"static void ", mod,
+            "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
     genLoadBody(text);
-    text += "}\n\n";
+    out.close().blankLine();
     if (module().minimizeMemory()) {
-        text += "\n\nstatic void " + mod +
-            "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
-        text += "{\n";
-        text += "_TemporaryVars_" + mod + " tmpVars;\n";
-        text += mod + "_doGenericAnalogLoad(pInst, ldr, &tmpVars);\n";
-        text += "}\n\n";
+        out.blankLine().blankLine();
+        out.open({"static void ", mod,
+            "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
+        out.line({"_TemporaryVars_", mod, " tmpVars;"});
+        out.line({mod, "_doGenericAnalogLoad(pInst, ldr, &tmpVars);"});
+        out.close().blankLine();
     }
 }
 
 void ModuleCodeGen::genLoadBody(std::string& text)
 {
-    text += privateInfoCast(module().cName());
+    CWriter out(text);
+    out.put({privateInfoCast(module().cName())});
     genLoadArrays(text);
     genLocalDecls(text, false);
     genQueryMaskDecls(text);
@@ -130,59 +134,65 @@ void ModuleCodeGen::genLoadBody(std::string& text)
     genDdxDecls(text);
     genDerivArrayDecls(text);
     if (!module().blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
-    text += "\n";
+    out.blankLine();
     genTimeControlInit(text);
     genMemoryStateRestore(text);
-    text += "\n\n";
+    out.blankLine().blankLine();
     genTemperatureRefresh(text);
     appendLongText(text, blockText);
     genIntrinsicBranchLoads(text, true);
-    text += "\n\n    /* Operator branch load */\n";
+    out.blankLine().blankLine().line({"    /* Operator branch load */"});
     for (const auto& entry : module().analogOperators()) {
         if (module().isBranchDdtOperator(entry.first)) continue;
-        text += "VLX_" + entry.second->operatorName() + "GenericLoad(pPrivateInfo->_" +
-            entry.first + ", ldr);\n";
+        out.line({"VLX_", entry.second->operatorName(), "GenericLoad(pPrivateInfo->_", entry.first,
+            ", ldr);"});
     }
-    if (module().blockCacheOn()) text += "\n\n    pPrivateInfo->_execInvarCode = 0;\n";
+    if (module().blockCacheOn())
+        out.blankLine().blankLine().line({"    pPrivateInfo->_execInvarCode = 0;"});
     genDerivArrayFrees(text);
 }
 
 void ModuleCodeGen::genGenericAnalogLoadRhs(std::string& text)
 {
     const std::string& mod = module().cName();
-    text += "\n\nstatic void " + mod +
-        "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod,
+        "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
     if (module().limitCalls().empty() || module().hasCompactModelOpBlock())
         genLoadRhsBody(text);
     else
-        text += mod + "_genericAnalogLoad(pInst, ldr);\n";
-    text += "\n}\n";
+        out.line({mod, "_genericAnalogLoad(pInst, ldr);"});
+    out.blankLine().close();
 }
 
 void ModuleCodeGen::genGenericAnalogLoadRhsWithTemps(std::string& text)
 {
     const std::string& mod = module().cName();
-    text += "\n\nstatic void " + mod +
-        "_doGenericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
-        "_TemporaryVars_" +
-        mod + " *pTmpVars)\n{\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod,
+        "_doGenericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, _TemporaryVars_",
+        mod, " *pTmpVars)"});
     if (module().limitCalls().empty() || module().hasCompactModelOpBlock()) {
         genLoadRhsBody(text);
     } else {
-        text += "VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);\n";
-        text += mod + "_doGenericAnalogLoad(pInst, &rhsLdr, pTmpVars);";
+        out.line({"VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);"});
+        out.put({mod, "_doGenericAnalogLoad(pInst, &rhsLdr, pTmpVars);"});
     }
-    text += "\n}\n";
-    text += "\n\nstatic void " + mod +
-        "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n";
-    text += "_TemporaryVars_" + mod + " tmpVars;\n";
-    text += mod + "_doGenericAnalogLoadRHS(pInst, ldr, &tmpVars);\n";
-    text += "}\n\n";
+    out.blankLine().close();
+    out.blankLine().blankLine();
+    out.open({"static void ", mod,
+        "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
+    out.line({"_TemporaryVars_", mod, " tmpVars;"});
+    out.line({mod, "_doGenericAnalogLoadRHS(pInst, ldr, &tmpVars);"});
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genLoadRhsBody(std::string& text)
 {
-    text += privateInfoCast(module().cName());
+    CWriter out(text);
+    out.put({privateInfoCast(module().cName())});
     genLocalDecls(text, false);
     genLoadArrays(text);
     if (module().usesEvalOptimisation()) {
@@ -196,7 +206,7 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
     genDdxDecls(text);
     for (const auto& entry : module().analogOperators())
         if (module().isBranchDdtOperator(entry.first))
-            text += "double " + entry.second->stateSuffix() + entry.first + " = 0.0;\n";
+            out.line({"double ", entry.second->stateSuffix(), entry.first, " = 0.0;"});
     if (!module().blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
 
     std::string blockText;
@@ -219,22 +229,22 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
             variableIdentifiers.insert(entry.second->cIdentifier());
     }
     for (const std::string& name : state().temporaries.declaredNames())
-        if (isRhsDeclaredName(name, variableIdentifiers))
-            appendText(text, {"double ", name, " = 0.0;\n"});
+        if (isRhsDeclaredName(name, variableIdentifiers)) out.line({"double ", name, " = 0.0;"});
     genTimeControlInit(text);
     genMemoryStateRestore(text);
-    text += "\n\n";
+    out.blankLine().blankLine();
     genTemperatureRefresh(text);
     appendLongText(text, blockText);
-    text += "\n";
+    out.blankLine();
     genIntrinsicBranchLoads(text, false);
-    text += "\n\n    /* Operator branch load */\n";
+    out.blankLine().blankLine().line({"    /* Operator branch load */"});
     for (const auto& entry : module().analogOperators()) {
         if (module().isBranchDdtOperator(entry.first)) continue;
-        text += "VLX_" + entry.second->operatorName() + "GenericLoadRHS(pPrivateInfo->_" +
-            entry.first + ", ldr);\n";
+        out.line({"VLX_", entry.second->operatorName(), "GenericLoadRHS(pPrivateInfo->_",
+            entry.first, ", ldr);"});
     }
-    if (module().blockCacheOn()) text += "\n\n    pPrivateInfo->_execInvarCode = 0;\n";
+    if (module().blockCacheOn())
+        out.blankLine().blankLine().line({"    pPrivateInfo->_execInvarCode = 0;"});
 }
 
 } // namespace VLX

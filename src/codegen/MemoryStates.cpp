@@ -5,6 +5,7 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/InitDeclSpec.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
@@ -62,10 +63,12 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
     const std::string cast = privateInfoCastLine();
     bool minimize = module().minimizeMemory();
     std::size_t flows = hasBranchFlows() ? nonProbeBranchCount() : 0;
+    CWriter out(text);
 
     // Storing the working values.
-    text += "\nstatic void " + mod +
-        "_setMemoryStates(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" + cast;
+    out.blankLine().open(
+        {"static void ", mod, "_setMemoryStates(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
+    out.put({cast});
     for (const std::string& name : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(name);
         if (!symbol) continue;
@@ -73,23 +76,23 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
         switch (symbol->kind()) {
         case SymbolReal:
         case SymbolInteger:
-            text += "pPrivateInfo->_mem_" + id + " = " + (minimize ? "" : "pPrivateInfo->") +
-                module().getMangledSymbolName(name.c_str(), nullptr) + ";\n";
+            out.line({"pPrivateInfo->_mem_", id, " = ", minimize ? "" : "pPrivateInfo->",
+                module().getMangledSymbolName(name.c_str(), nullptr), ";"});
             break;
         case SymbolGenvar:
-            text += "pPrivateInfo->_mem_" + id + " = pPrivateInfo->" +
-                module().getMangledSymbolName(name.c_str(), nullptr) + ";\n";
+            out.line({"pPrivateInfo->_mem_", id, " = pPrivateInfo->",
+                module().getMangledSymbolName(name.c_str(), nullptr), ";"});
             break;
         case SymbolString:
-            text += "VLX_StringAssign(&(pPrivateInfo->_mem_" + id + "), pPrivateInfo->" +
-                module().getMangledSymbolName(name.c_str(), nullptr) + ", pInst);\n";
+            out.line({"VLX_StringAssign(&(pPrivateInfo->_mem_", id, "), pPrivateInfo->",
+                module().getMangledSymbolName(name.c_str(), nullptr), ", pInst);"});
             break;
         case SymbolRealArray:
         case SymbolIntegerArray: {
             std::string storage =
                 "pPrivateInfo->" + module().getMangledSymbolName(name.c_str(), nullptr);
-            text += "if(" + storage + "->_contentsModified) VLX_assignArray(pPrivateInfo->_mem_" +
-                id + ", " + storage + ");\n";
+            out.line({"if(", storage, "->_contentsModified) VLX_assignArray(pPrivateInfo->_mem_",
+                id, ", ", storage, ");"});
             break;
         }
         default:
@@ -98,24 +101,24 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
     }
     for (std::size_t i = 0; i < flows; ++i) {
         std::string index = sizeToString(i);
-        text += "pPrivateInfo->_mem_branchFlow[" + index + "] = pPrivateInfo->branchFlow[" + index +
-            "];\n";
+        out.line({"pPrivateInfo->_mem_branchFlow[", index, "] = pPrivateInfo->branchFlow[", index,
+            "];"});
     }
     for (const auto& seed : module().randomSeeds())
-        text += "VLX_randomAcceptPoint(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
+        out.line({"VLX_randomAcceptPoint(pPrivateInfo->_randDesc", intToString(seed.first), ");"});
     for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         if (event && event->simEventTypeName() == "SimEvent_above")
-            text += "VLX_accept" + event->simEventTypeName() + "(pInst->pEvents[" +
-                event->indexText() + "], ldr);\n";
+            out.line({"VLX_accept", event->simEventTypeName(), "(pInst->pEvents[",
+                event->indexText(), "], ldr);"});
     }
-    text += module().fileDescAcceptText();
-    text += "}\n\n";
+    out.put({module().fileDescAcceptText()});
+    out.close().blankLine();
 
     // Resetting to the initial state.
-    text += "\nstatic void " + mod + "_resetMemoryStates(VLX_DeviceInst *pInst)\n{\n";
-    if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
-    text += cast;
+    out.blankLine().open({"static void ", mod, "_resetMemoryStates(VLX_DeviceInst *pInst)"});
+    if (needsStaticCheckLoader()) out.line({"VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;"});
+    out.put({cast});
     genParamPointerDecls(text);
     for (const std::string& name : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(name);
@@ -123,85 +126,88 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
         const std::string& id = symbol->cIdentifier();
         switch (symbol->kind()) {
         case SymbolGenvar:
-            text += "pPrivateInfo->_mem_" + id + " = 0;\n";
+            out.line({"pPrivateInfo->_mem_", id, " = 0;"});
             break;
         case SymbolReal:
         case SymbolInteger:
-            text += "pPrivateInfo->_mem_" + id + " = " + symbol->initialValueText() + ";\n";
+            out.line({"pPrivateInfo->_mem_", id, " = ", symbol->initialValueText(), ";"});
             break;
         case SymbolString:
-            text += "VLX_StringAssign(&(pPrivateInfo->_mem_" + id + "), " +
-                symbol->initialValueText() + ", pInst);\n";
+            out.line({"VLX_StringAssign(&(pPrivateInfo->_mem_", id, "), ",
+                symbol->initialValueText(), ", pInst);"});
             break;
         case SymbolRealArray:
         case SymbolIntegerArray:
             // The working array takes the reset values as well: a load restores it from the
             // copy only where it was written since.
-            text += emitArrayMemoryStateReset(*symbol);
-            text += "VLX_assignArray(pPrivateInfo->" +
-                module().getMangledSymbolName(name.c_str(), nullptr) + ", pPrivateInfo->_mem_" +
-                id + ");\n";
+            out.put({emitArrayMemoryStateReset(*symbol)});
+            out.line({"VLX_assignArray(pPrivateInfo->",
+                module().getMangledSymbolName(name.c_str(), nullptr), ", pPrivateInfo->_mem_", id,
+                ");"});
             break;
         default:
             break;
         }
     }
-    if (!minimize) text += mod + "_forceExecInvarCode(pInst, 1);\n";
-    text += mod + "_initPersistentVariables(pInst);\n\n";
+    if (!minimize) out.line({mod, "_forceExecInvarCode(pInst, 1);"});
+    out.line({mod, "_initPersistentVariables(pInst);"}).blankLine();
     for (std::size_t i = 0; i < flows; ++i)
-        text += "pPrivateInfo->_mem_branchFlow[" + sizeToString(i) + "] = 1;\n";
+        out.line({"pPrivateInfo->_mem_branchFlow[", sizeToString(i), "] = 1;"});
     for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         if (event && event->isSignalEvent())
-            text += "VLX_reset" + event->simEventTypeName() + "(pInst->pEvents[" +
-                event->indexText() + "]);\n";
+            out.line({"VLX_reset", event->simEventTypeName(), "(pInst->pEvents[",
+                event->indexText(), "]);"});
     }
     for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
-        text += "VLX_resetLastCrossing(pPrivateInfo->_lastcross_" + sizeToString(i) + ");\n";
+        out.line({"VLX_resetLastCrossing(pPrivateInfo->_lastcross_", sizeToString(i), ");"});
     for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
-        text += "VLX_" + op->operatorName() + "Reset(pPrivateInfo->_" + entry.first + ");\n";
+        out.line({"VLX_", op->operatorName(), "Reset(pPrivateInfo->_", entry.first, ");"});
     }
     for (const auto& seed : module().randomSeeds())
-        text += "VLX_randomResetSeed(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
-    text += "pInst->needAnalogInitialLoad = 1;\n";
-    text += "}\n\n";
+        out.line({"VLX_randomResetSeed(pPrivateInfo->_randDesc", intToString(seed.first), ");"});
+    out.line({"pInst->needAnalogInitialLoad = 1;"});
+    out.close().blankLine();
 
     // Accepting a transient time point.
-    text += "\nstatic void " + mod +
-        "_tranAcceptPoint(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" + cast;
-    text += mod + "_setMemoryStates(pInst, ldr);\n";
+    out.blankLine().open(
+        {"static void ", mod, "_tranAcceptPoint(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
+    out.put({cast});
+    out.line({mod, "_setMemoryStates(pInst, ldr);"});
     for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
-        text += "VLX_" + op->operatorName() + "AcceptTimePoint(pPrivateInfo->_" + entry.first +
-            ", ldr);\n";
+        out.line({"VLX_", op->operatorName(), "AcceptTimePoint(pPrivateInfo->_", entry.first,
+            ", ldr);"});
     }
     for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         if (event && event->isSignalEvent() && event->simEventTypeName() != "SimEvent_above")
-            text += "VLX_accept" + event->simEventTypeName() + "(pInst->pEvents[" +
-                event->indexText() + "], ldr);\n";
+            out.line({"VLX_accept", event->simEventTypeName(), "(pInst->pEvents[",
+                event->indexText(), "], ldr);"});
     }
     for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
-        text += "VLX_acceptLastCrossing(pPrivateInfo->_lastcross_" + sizeToString(i) + ", ldr);\n";
-    text += "}\n\n";
+        out.line({"VLX_acceptLastCrossing(pPrivateInfo->_lastcross_", sizeToString(i), ", ldr);"});
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genForceExecInvarCode(std::string& text) const
 {
-    text += "static void " + module().cName() +
-        "_forceExecInvarCode(VLX_DeviceInst *pInst, int force)\n{\n";
+    CWriter out(text);
+    out.open({"static void ", module().cName(),
+        "_forceExecInvarCode(VLX_DeviceInst *pInst, int force)"});
     if (module().blockCacheOn()) {
-        text += privateInfoCastLine();
-        text += "pPrivateInfo->_execInvarCode = (force != 0);\n\n";
+        out.put({privateInfoCastLine()});
+        out.line({"pPrivateInfo->_execInvarCode = (force != 0);"}).blankLine();
     }
-    text += "}\n\n";
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genMemoryStateRestore(std::string& text) const
 {
+    CWriter out(text);
     for (const std::string& name : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(name);
         if (!symbol) continue;
@@ -210,21 +216,21 @@ void ModuleCodeGen::genMemoryStateRestore(std::string& text) const
         case SymbolReal:
         case SymbolInteger:
         case SymbolGenvar:
-            text += module().getMangledSymbolName(name.c_str(), nullptr) +
-                " = pPrivateInfo->_mem_" + id + ";\n";
+            out.line({module().getMangledSymbolName(name.c_str(), nullptr),
+                " = pPrivateInfo->_mem_", id, ";"});
             break;
         case SymbolString:
-            text += "VLX_StringAssign(&(" + module().getMangledSymbolName(name.c_str(), nullptr) +
-                "), pPrivateInfo->_mem_" + id + ", pInst);\n";
+            out.line({"VLX_StringAssign(&(", module().getMangledSymbolName(name.c_str(), nullptr),
+                "), pPrivateInfo->_mem_", id, ", pInst);"});
             break;
         case SymbolRealArray:
         case SymbolIntegerArray: {
             std::string storage =
                 "pPrivateInfo->" + module().getMangledSymbolName(name.c_str(), nullptr);
-            text += "if(" + storage + "->_contentsModified)\n{\n";
-            text += "VLX_assignArray(" + storage + ", pPrivateInfo->_mem_" + id + ");\n";
-            text += storage + "->_contentsModified = 0;\n";
-            text += "}\n";
+            out.open({"if(", storage, "->_contentsModified)"});
+            out.line({"VLX_assignArray(", storage, ", pPrivateInfo->_mem_", id, ");"});
+            out.line({storage, "->_contentsModified = 0;"});
+            out.close();
             break;
         }
         default:
@@ -232,8 +238,8 @@ void ModuleCodeGen::genMemoryStateRestore(std::string& text) const
         }
     }
     for (const auto& seed : module().randomSeeds())
-        text += "VLX_randomInitPoint(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
-    text += module().fileDescPositionText();
+        out.line({"VLX_randomInitPoint(pPrivateInfo->_randDesc", intToString(seed.first), ");"});
+    out.put({module().fileDescPositionText()});
 }
 
 } // namespace VLX

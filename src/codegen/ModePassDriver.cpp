@@ -1,6 +1,7 @@
 // The pass-driven emission of the analog block (see ModePassDriver.h).
 #include "codegen/ModePassDriver.h"
 
+#include "codegen/ModuleEmissionState.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -23,15 +24,13 @@ std::string runModePasses(ModuleRep& module, const ModePasses& passes, const Mod
     DefaultModeGuard guard {module};
     std::string text;
     text.reserve(kModePassTextReserve);
+    ReadNameLedger& names = module.emissionState().readNames;
     module.setEmissionMode(passes.first);
-    module.pendingNames().clear();
-    module.doneNames().clear();
+    names.clear();
     write(text, passes.first);
-    // Every repeat pass moves the queued names to the done names, and a done name is never
-    // queued again, so the passes end once the block reads no new name.
-    while (!module.pendingNames().empty()) {
-        module.doneNames().insert(module.pendingNames().begin(), module.pendingNames().end());
-        module.pendingNames().clear();
+    // Every repeat pass takes the queued names in, and a name taken in is never queued again,
+    // so the passes end once the block reads no new name.
+    while (names.takeInQueued()) {
         module.setEmissionMode(passes.repeat);
         write(text, passes.repeat);
     }

@@ -10,15 +10,36 @@
 
 namespace VLX {
 
-std::unique_ptr<ModuleEmissionState, ModuleRep::OwnedDeleter> ModuleRep::newEmissionState(
-    ModuleRep* module)
+std::shared_ptr<ModuleEmissionState> ModuleRep::newEmissionState(ModuleRep* module)
 {
-    return std::unique_ptr<ModuleEmissionState, OwnedDeleter>(new ModuleEmissionState(module));
+    return std::make_shared<ModuleEmissionState>(module);
 }
 
-void ModuleRep::OwnedDeleter::operator()(ModuleEmissionState* state) const
+ModuleEmissionState::ModuleEmissionState(ModuleRep* module)
+    : blockCache(std::make_unique<BlockCache>(module, true)), readNames(*module)
 {
-    delete state;
+    module->setReadNameRecorder(&readNames);
+}
+
+void ReadNameLedger::noteRead(const std::string& storageText)
+{
+    if ((module_.emissionMode() & 4u) == 0) return;
+    if (done_.count(storageText) != 0) return;
+    queued_.insert(storageText);
+}
+
+void ReadNameLedger::clear()
+{
+    queued_.clear();
+    done_.clear();
+}
+
+bool ReadNameLedger::takeInQueued()
+{
+    if (queued_.empty()) return false;
+    done_.insert(queued_.begin(), queued_.end());
+    queued_.clear();
+    return true;
 }
 
 TempNameRegistry* ModuleRep::scopeNameSets()
@@ -51,18 +72,18 @@ VarDepState* ModuleRep::newVarDepState(TempNameRegistry* registry, const VarDepS
 EmitBlock currentEmitBlock(const ModuleRep* module)
 {
     if (module == nullptr || !module->evalOptimisation()) return EmitBlock::Function;
-    return module->emissionState().block;
+    return module->evalOpt().emittingEvalBlock ? EmitBlock::Evaluation : EmitBlock::Function;
 }
 
 EmitBlockScope::EmitBlockScope(ModuleRep& module, EmitBlock block)
-    : module_(module), saved_(module.emissionState().block)
+    : module_(module), saved_(module.evalOpt().emittingEvalBlock)
 {
-    module_.emissionState().block = block;
+    module_.evalOpt().emittingEvalBlock = block == EmitBlock::Evaluation;
 }
 
 EmitBlockScope::~EmitBlockScope()
 {
-    module_.emissionState().block = saved_;
+    module_.evalOpt().emittingEvalBlock = saved_;
 }
 
 VarDepState* ModuleRep::cloneVarDepState(const VarDepState* state)

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "codegen/EmitContext.h"
+#include "codegen/NoiseSourceList.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/BlockCache.h"
+#include "module/ReadNameRecorder.h"
 
 namespace VLX {
 
@@ -43,23 +45,36 @@ struct ModePassRun {
     std::unordered_set<const StatementRep*> markedEnclosing;
 };
 
-// The nodes whose solution variables one dependency map of the data flow reaches, kept while the
-// answers cannot change: the map holds only registered unknowns, whose node pairs stay as they
-// were registered. The entry holds the map, so that no other map takes its address.
-struct DependsOnAnswers {
-    std::shared_ptr<const std::map<std::string, int>> map;
-    // The node pairs of the map's unknowns, as the module registered them.
-    std::vector<const std::string*> nodes;
-    // False when the map holds a limiter's temporary or an unknown not registered (yet): then
-    // every question walks the map.
-    bool kept = false;
+// The storage texts the slices of a run of the mode passes read: those a chain pass (mode bit 4)
+// queued and those the passes have taken in. A name taken in is not queued again, so the passes
+// end once the block reads no new name.
+class ReadNameLedger final : public ReadNameRecorder {
+public:
+    explicit ReadNameLedger(const ModuleRep& module) : module_(module) { }
+
+    // Queues the storage text while a chain pass runs, unless it is taken in already.
+    void noteRead(const std::string& storageText) override;
+    bool isDone(const std::string& storageText) const override
+    {
+        return done_.count(storageText) != 0;
+    }
+
+    // Forgets the queued names and those taken in, for a new run.
+    void clear();
+    // Takes the queued names in; false when none was queued.
+    bool takeInQueued();
+    const std::set<std::string>& queued() const { return queued_; }
+    const std::set<std::string>& done() const { return done_; }
+
+private:
+    const ModuleRep& module_;
+    std::set<std::string> queued_;
+    std::set<std::string> done_;
 };
 
 struct ModuleEmissionState {
-    explicit ModuleEmissionState(ModuleRep* module)
-        : blockCache(std::make_unique<BlockCache>(module, true))
-    {
-    }
+    // Hands the record of the names read to the module, which offers them to it.
+    explicit ModuleEmissionState(ModuleRep* module);
 
     // The temporaries, derivative temporaries and derivative arrays registered module-wide.
     TempNameRegistry temporaries;
@@ -67,19 +82,14 @@ struct ModuleEmissionState {
     std::unique_ptr<BlockCache> blockCache;
     // The state of the run of the mode passes under way; none between runs.
     ModePassRun* modePassRun = nullptr;
-    // Names queued while a chain pass (mode bit 4) runs, and those already done.
-    std::set<std::string> pendingNames;
-    std::set<std::string> doneNames;
+    // The names the slices of the mode passes read.
+    ReadNameLedger readNames;
     // Set while the functions that have the loader `ldr` in scope are written.
     bool loaderInScope = false;
-    // The answers of variableDependsOn by the dependency map asked about.
-    std::unordered_map<const std::map<std::string, int>*, DependsOnAnswers> dependsOnAnswers;
     // Set while a load body or evaluation block writes the analog block.
     bool emittingAnalogBlock = false;
-    // The block being written (EmitBlockScope sets it).
-    EmitBlock block = EmitBlock::Function;
-    // The MINIMIZE_MEMORY switch as the module text is written.
-    bool minimizeMemory = false;
+    // The module's noise table, made on the first request.
+    std::unique_ptr<NoiseSourceList> noiseTable;
     // Element names whose index is checked at run time.
     std::set<std::string> indexCheckSet;
     // The enumerators the writers recorded, with their indices (only looked up, never walked).

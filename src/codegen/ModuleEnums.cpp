@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/NoiseSourceList.h"
@@ -52,7 +53,7 @@ public:
         // without the replay has no enumerator for it.
         Symbol* symbol = module_.findSymbol("$mfactor");
         if (!symbol) return;
-        texts_[0] += "    " + entry(0, symbol->cIdentifier()) + ", /* $mfactor */ \n";
+        CWriter(texts_[0]).line({"    ", entry(0, symbol->cIdentifier()), ", /* $mfactor */ "});
     }
 
     // The instance parameters, then the model parameters, each in key order: one walk asks
@@ -76,12 +77,14 @@ public:
             addParameter(slotOf(symbol->kind()), *key, *symbol, false);
     }
 
-    void finish(std::string& out)
+    void finish(std::string& text)
     {
-        for (std::size_t i = 0; i < kParamEnumCount; ++i) {
-            texts_[i] += std::string(kParamEnums[i].counter) + module_.cName() + "\n};\n\n";
-            out += texts_[i];
-        }
+        CWriter out(text);
+        for (std::size_t i = 0; i < kParamEnumCount; ++i)
+            out.put({texts_[i]})
+                .line({kParamEnums[i].counter, module_.cName()})
+                .line({"};"})
+                .blankLine();
     }
 
 private:
@@ -94,8 +97,8 @@ private:
     void addParameter(std::size_t slot, const std::string& key, const Symbol& symbol, bool instance)
     {
         const std::string enumerator = entry(slot, symbol.cIdentifier());
-        appendText(texts_[slot],
-            {"    ", enumerator, instance ? ", /* instance_param " : ", /* ", key, " */\n"});
+        CWriter(texts_[slot])
+            .line({"    ", enumerator, instance ? ", /* instance_param " : ", /* ", key, " */"});
     }
     std::string entry(std::size_t slot, const std::string& identifier)
     {
@@ -179,7 +182,8 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
             record(id, stringCount++);
             break;
         case SymbolReg:
-            if (symbol.childRef()) reg += "    " + module().enumEntry(id, regCount++) + ", \n";
+            if (symbol.childRef())
+                CWriter(reg).line({"    ", module().enumEntry(id, regCount++), ", "});
             break;
         case SymbolGenvar:
             appendText(genvar, {"    ", id, ", \n"});
@@ -196,55 +200,63 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
             break;
         }
     }
+    CWriter writer(out);
+    // Each enumeration: its head and enumerators, then its counter and the end of the block.
+    auto finish = [&writer, &mod](const std::string& enumeration, const char* counter) {
+        writer.put({enumeration}).line({"    ", counter, mod}).line({"};"}).blankLine();
+    };
     if (!evalOpt) {
-        out += real + "    _CNT_rv_" + mod + "\n};\n\n";
-        out += integer + "    _CNT_iv_" + mod + "\n};\n\n";
+        finish(real, "_CNT_rv_");
+        finish(integer, "_CNT_iv_");
     }
-    out += genvar + "    _CNT_gv_" + mod + "\n};\n\n";
-    out += string + "    _CNT_sv_" + mod + "\n};\n\n";
-    out += reg + "    _CNT_reg_" + mod + "\n};\n\n";
-    out += realArray + "    _CNT_arv_" + mod + "\n};\n\n";
-    out += intArray + "    _CNT_aiv_" + mod + "\n};\n\n";
+    finish(genvar, "_CNT_gv_");
+    finish(string, "_CNT_sv_");
+    finish(reg, "_CNT_reg_");
+    finish(realArray, "_CNT_arv_");
+    finish(intArray, "_CNT_aiv_");
 }
 
-void ModuleCodeGen::genDigVarEnum(std::string& out)
+void ModuleCodeGen::genDigVarEnum(std::string& text)
 {
     const std::string& mod = module().cName();
-    out += "enum _DigVar_" + mod + "_E {\n";
+    CWriter out(text);
+    out.line({"enum _DigVar_", mod, "_E {"});
     for (const auto& item : module().symbols())
         if (!item.second->digId().empty())
-            out += "    " + item.second->digId() + ", /* " + item.second->name() + " */\n";
-    out += "    _CNT_dig_" + mod + "\n};\n\n";
+            out.line({"    ", item.second->digId(), ", /* ", item.second->name(), " */"});
+    out.line({"    _CNT_dig_", mod}).line({"};"}).blankLine();
 }
 
-void ModuleCodeGen::genPortEnum(std::string& out)
+void ModuleCodeGen::genPortEnum(std::string& text)
 {
     const std::string& mod = module().cName();
-    out += "\nenum _Port_" + mod + "_E {\n";
+    CWriter out(text);
+    out.blankLine().line({"enum _Port_", mod, "_E {"});
     int position = 0;
     for (const char* portName : module().headerPortNames()) {
         int p = position++;
         Symbol* symbol = module().findSymbol(portName ? portName : "");
         if (!symbol || symbol->name().empty()) continue;
         if (symbol->kind() == SymbolVectorPort || symbol->kind() == SymbolRegVectorPort) continue;
-        out += module().enumEntry(symbol->cIdentifier(), p) + ", /* " + symbol->name() + " */\n";
+        out.line({module().enumEntry(symbol->cIdentifier(), p), ", /* ", symbol->name(), " */"});
     }
-    out += "_CNT_port_" + mod + "\n};\n\n";
+    out.line({"_CNT_port_", mod}).line({"};"}).blankLine();
 }
 
-void ModuleCodeGen::genLocalStateVarEnum(std::string& out)
+void ModuleCodeGen::genLocalStateVarEnum(std::string& text)
 {
-    out += "\nenum _LocalStateVar_" + module().cName() + "_E {\n";
-    out += "\n    /* Internal nodes */\n";
+    CWriter out(text);
+    out.blankLine().line({"enum _LocalStateVar_", module().cName(), "_E {"});
+    out.blankLine().line({"    /* Internal nodes */"});
     int n = 0;
     for (const auto& item : module().symbols()) {
         if (item.second->kind() != SymbolInternalNode || module().isGroundNode(item.first.c_str()))
             continue;
-        out += "    " + module().enumEntry(item.second->cIdentifier(), n++) + ", /* " + item.first +
-            " */\n";
+        out.line({"    ", module().enumEntry(item.second->cIdentifier(), n++), ", /* ", item.first,
+            " */"});
         ++state().localStateVarCount;
     }
-    out += "\n    /* Branches */\n";
+    out.blankLine().line({"    /* Branches */"});
     for (const Branch* branch : module().branchesInNameOrder()) {
         const char* comment = nullptr;
         switch (branch->branchType()) {
@@ -262,30 +274,31 @@ void ModuleCodeGen::genLocalStateVarEnum(std::string& out)
         }
         Symbol* symbol = module().findSymbol(branch->name());
         std::string id = symbol ? symbol->cIdentifier() : branch->name();
-        out += "    " + id + comment + branch->name() + " */\n";
+        out.line({"    ", id, comment, branch->name(), " */"});
         ++state().localStateVarCount;
         module().enumEntry(id, n++);
     }
-    out += "_CNT_locsv_" + module().cName() + "\n};\n\n";
+    out.line({"_CNT_locsv_", module().cName()}).line({"};"}).blankLine();
 }
 
-void ModuleCodeGen::genVectorEnum(std::string& out)
+void ModuleCodeGen::genVectorEnum(std::string& text)
 {
-    out += "\nenum _Vector_" + module().cName() + "_E {\n";
+    CWriter out(text);
+    out.blankLine().line({"enum _Vector_", module().cName(), "_E {"});
     state().vectorCount = 0;
     struct Section {
         const char* comment;
         bool (*takes)(const Symbol&);
     };
     static const Section sections[] = {
-        {"/* Port vectors */\n",
+        {"/* Port vectors */",
             [](const Symbol& s) {
                 return s.kind() == SymbolVectorPort || s.kind() == SymbolRegVectorPort;
             }},
-        {"/* Internal node vectors */\n",
+        {"/* Internal node vectors */",
             [](const Symbol& s) { return s.kind() == SymbolVectorNode; }},
-        {"/* Branch vectors */\n", [](const Symbol& s) { return s.kind() == SymbolVectorBranch; }},
-        {"/* Reg vectors */\n",
+        {"/* Branch vectors */", [](const Symbol& s) { return s.kind() == SymbolVectorBranch; }},
+        {"/* Reg vectors */",
             [](const Symbol& s) {
                 return (s.kind() == SymbolRegVector || s.kind() == SymbolRegArray ||
                            s.kind() == SymbolRegVector2) &&
@@ -293,32 +306,33 @@ void ModuleCodeGen::genVectorEnum(std::string& out)
             }},
     };
     for (const Section& section : sections) {
-        out += section.comment;
+        out.line({section.comment});
         for (const auto& item : module().symbols())
             if (section.takes(*item.second))
-                out += "    " +
-                    module().enumEntry(item.second->cIdentifier(), state().vectorCount++) +
-                    ", /* " + item.first + " */\n";
+                out.line(
+                    {"    ", module().enumEntry(item.second->cIdentifier(), state().vectorCount++),
+                        ", /* ", item.first, " */"});
     }
-    out += "_CNT_vec_" + module().cName() + "\n};\n\n";
+    out.line({"_CNT_vec_", module().cName()}).line({"};"}).blankLine();
 }
 
-void ModuleCodeGen::genArgDataEnum(std::string& out)
+void ModuleCodeGen::genArgDataEnum(std::string& text)
 {
-    out += "\nenum _argData_" + module().cName() + "_E {\n";
+    CWriter out(text);
+    out.blankLine().line({"enum _argData_", module().cName(), "_E {"});
     // A referenced ddt keeps its charge and the charge's partial derivatives in slots of the
     // argument data; the load function hands them to the operator state and scales by them.
     for (const auto& entry : module().analogOperators()) {
         const auto* ddt = dynamic_cast<const ddtCall*>(entry.second);
         if (ddt == nullptr || module().isBranchDdtOperator(entry.first)) continue;
         state().ddtScale = true;
-        out += entry.first + "_Q,\n";
+        out.line({entry.first, "_Q,"});
         for (const auto& derivative : ddt->operandDerivatives())
-            out += "_dbtJ_" + entry.first + "_d_" + derivative.first + ",\n";
+            out.line({"_dbtJ_", entry.first, "_d_", derivative.first, ","});
     }
-    if (state().ddtScale) out += "_one_div_by_ddt_scale,\n";
-    if (module().noiseTable().hasNoiseRecords()) module().noiseTable().emitEnumEntries(out);
-    out += genArgDataCounterName() + "\n};\n\n";
+    if (state().ddtScale) out.line({"_one_div_by_ddt_scale,"});
+    if (module().noiseTable().hasNoiseRecords()) module().noiseTable().emitEnumEntries(text);
+    out.line({genArgDataCounterName()}).line({"};"}).blankLine();
 }
 
 std::vector<const Branch*> ModuleRep::branchesInNameOrder() const

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
@@ -57,17 +58,19 @@ void ModuleRep::generateCText(const CompilerSettings& settings)
 
 void ModuleCodeGen::genStaticPrototypes(std::string& text) const
 {
+    CWriter out(text);
     for (const char* prototype : kStaticPrototypes)
-        text += "static void " + module().cName() + prototype;
+        out.put({"static void ", module().cName(), prototype});
 }
 
 void ModuleCodeGen::genChildModuleDefNames(std::string& text) const
 {
     std::set<std::string> names;
     for (const ChildInstance* child : module().childInstances()) names.insert(child->masterName);
-    text += "static const char *ChildModuleDefNames_" + module().cName() + "[] = {\n";
-    for (const std::string& name : names) text += quoteCString(name) + ",\n";
-    text += "    0\n};\n\n\n";
+    CWriter out(text);
+    out.line({"static const char *ChildModuleDefNames_", module().cName(), "[] = {"});
+    for (const std::string& name : names) out.line({quoteCString(name), ","});
+    out.line({"    0"}).line({"};"}).blankLine().blankLine();
 }
 
 std::string ModuleCodeGen::genHeaderPart(const CompilerSettings& settings)
@@ -75,7 +78,8 @@ std::string ModuleCodeGen::genHeaderPart(const CompilerSettings& settings)
     module().setMinimizeMemory(settings.minimizeMemory());
     std::string text;
     text.reserve(kTextReserve);
-    text += "\n\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
     appendAnalogFunctionPrototypes(module(), text);
     genStaticPrototypes(text);
     genParamEnums(text);
@@ -83,7 +87,7 @@ std::string ModuleCodeGen::genHeaderPart(const CompilerSettings& settings)
     genDigVarEnum(text);
     double maxSoftExpArg = settings.maxSoftExpArg();
     if (maxSoftExpArg > 0)
-        text += "static double __sExpMax = " + softExpLimitText(maxSoftExpArg) + "; " + "\n\n";
+        out.line({"static double __sExpMax = ", softExpLimitText(maxSoftExpArg), "; "}).blankLine();
     genPortEnum(text);
     genLocalStateVarEnum(text);
     genVectorEnum(text);
@@ -110,10 +114,11 @@ std::string ModuleCodeGen::genBodyPart(const CompilerSettings& settings)
 void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string& text)
 {
     (void)settings;
+    CWriter out(text);
     genChildModuleDefNames(text);
     genInitVarArrays(text);
     genVariableInitFunctions(text);
-    text += "\n\n";
+    out.blankLine().blankLine();
     genChangeFlow(text);
     genDestroyInst(text);
     genClone(text);
@@ -140,7 +145,7 @@ void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string
         genGenericAnalogLoadRhsWithTemps(text);
     else
         genGenericAnalogLoadRhs(text);
-    text += "\n\n";
+    out.blankLine().blankLine();
     genDoAnalogStrobe(text);
     state().loaderInScope = false;
     genStaticCheck(text);
@@ -148,35 +153,13 @@ void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string
     genDestroyArrayLiterals(text);
     genInitVectorData(text);
     genGetOutVarInfo(text);
-    text += "\n\n";
+    out.blankLine().blankLine();
     genForceExecInvarCode(text);
     genMemoryStateFunctions(text);
     genDoAnalogInitial(text);
     genSaveRestoreDeviceState(text);
     appendAnalogFunctions(module(), text);
     genCheckVectorIndices(text);
-}
-
-void ModuleRep::notePendingName(const std::string& storageText)
-{
-    if ((emissionMode() & 4u) == 0) return;
-    if (emission_->doneNames.count(storageText) != 0) return;
-    emission_->pendingNames.insert(storageText);
-}
-
-bool ModuleRep::isNameDone(const std::string& name) const
-{
-    return emission_->doneNames.count(name) != 0;
-}
-
-std::set<std::string>& ModuleRep::pendingNames()
-{
-    return emission_->pendingNames;
-}
-
-std::set<std::string>& ModuleRep::doneNames()
-{
-    return emission_->doneNames;
 }
 
 const std::string& ModuleRep::cText() const
@@ -194,24 +177,9 @@ void ModuleRep::setLoaderInScope(bool inScope)
     emission_->loaderInScope = inScope;
 }
 
-bool ModuleRep::minimizeMemory() const
-{
-    return emission_->minimizeMemory;
-}
-
-void ModuleRep::setMinimizeMemory(bool on)
-{
-    emission_->minimizeMemory = on;
-}
-
 const std::set<std::string>& ModuleRep::indexCheckSet() const
 {
     return emission_->indexCheckSet;
-}
-
-bool ModuleRep::isEmittingEvalBlock() const
-{
-    return currentEmitBlock(this) == EmitBlock::Evaluation;
 }
 
 bool ModuleRep::emittingAnalogBlock() const
@@ -252,13 +220,14 @@ bool ModuleRep::ddtScale() const
 void ModuleCodeGen::genRegisterCallbacks(std::string& text) const
 {
     const std::string& mod = module().cName();
-    text += "\n";
-    text += "static void registerCallbacks(VLX_ModuleDescriptor* pMD)\n{\n";
-    text += "assert(pMD);\n";
-    text += "pMD->numOfOutVars = sizeof(OutVarDescArray_" + mod + ")/sizeof(VLX_OutVarDesc)-1;\n";
-    text += "pMD->outVarDescArray = OutVarDescArray_" + mod + ";\n";
-    text +=
-        "pMD->nonAlgebraicContents = " + uintToString(module().nonAlgebraicContentsMask()) + ";\n";
+    CWriter out(text);
+    out.blankLine();
+    out.open({"static void registerCallbacks(VLX_ModuleDescriptor* pMD)"});
+    out.line({"assert(pMD);"});
+    out.line({"pMD->numOfOutVars = sizeof(OutVarDescArray_", mod, ")/sizeof(VLX_OutVarDesc)-1;"});
+    out.line({"pMD->outVarDescArray = OutVarDescArray_", mod, ";"});
+    out.line(
+        {"pMD->nonAlgebraicContents = ", uintToString(module().nonAlgebraicContentsMask()), ";"});
     static const struct {
         const char* member;
         const char* suffix;
@@ -281,15 +250,15 @@ void ModuleCodeGen::genRegisterCallbacks(std::string& text) const
         {"pRestoreDeviceState", "_restoreDeviceState"},
     };
     for (const auto& callback : kCallbacks)
-        text += std::string("pMD->") + callback.member + " = " + mod + callback.suffix + ";\n";
-    text += "pMD->pFreeDeviceSerializer = VLX_FreeDeviceSerializer;\n";
-    text += "pMD->pDestroyDevice = " + mod + "_destroyInst;\n";
+        out.line({"pMD->", callback.member, " = ", mod, callback.suffix, ";"});
+    out.line({"pMD->pFreeDeviceSerializer = VLX_FreeDeviceSerializer;"});
+    out.line({"pMD->pDestroyDevice = ", mod, "_destroyInst;"});
     if (!module().analogFunctions().empty()) {
-        text +=
-            "pMD->numOfExportFuncs = " + sizeToString(module().analogFunctions().size()) + ";\n";
-        text += "pMD->exportFuncArray = " + mod + "_ExportFuncArray;\n";
+        out.line(
+            {"pMD->numOfExportFuncs = ", sizeToString(module().analogFunctions().size()), ";"});
+        out.line({"pMD->exportFuncArray = ", mod, "_ExportFuncArray;"});
     }
-    text += "}\n\n";
+    out.close().blankLine();
 }
 
 void ModuleRep::useRegisteredCText(const std::function<void(const char*)>& use)

@@ -14,6 +14,7 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/StmntAction.h"
 #include "codegen/EmitContext.h"
+#include "codegen/ModuleEmissionState.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -359,13 +360,9 @@ namespace VLX {
 
 NoiseSourceList& ModuleRep::noiseTable() const
 {
-    if (!noiseTable_) noiseTable_.reset(new NoiseSourceList(const_cast<ModuleRep*>(this)));
-    return *noiseTable_;
-}
-
-void NoiseSourceListDeleter::operator()(NoiseSourceList* table) const
-{
-    delete table;
+    std::unique_ptr<NoiseSourceList>& table = emission_->noiseTable;
+    if (!table) table = std::make_unique<NoiseSourceList>(const_cast<ModuleRep*>(this));
+    return *table;
 }
 
 } // namespace VLX

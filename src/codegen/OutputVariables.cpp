@@ -1,5 +1,6 @@
 // The module's output variables: the table that describes each variable the simulator may
 // report (header part) and the query that fills their current values (body part).
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
@@ -78,7 +79,8 @@ const char* outVarKindName(int kind)
 void ModuleCodeGen::genOutVarDescArray(std::string& text)
 {
     const std::string& mod = module().cName();
-    text += "static VLX_OutVarDesc OutVarDescArray_" + mod + "[] = {\n";
+    CWriter out(text);
+    out.line({"static VLX_OutVarDesc OutVarDescArray_", mod, "[] = {"});
     for (const auto& entry : module().symbols()) {
         Symbol* symbol = entry.second.get();
         if (!module().isOutputVariable(symbol)) continue;
@@ -100,12 +102,14 @@ void ModuleCodeGen::genOutVarDescArray(std::string& text)
                             : std::string("_OUTVAR_") + type) +
                 index;
         }
-        text += "{\n" + quoteCString(entry.first) + ",\n" + kindName + ",\n" + description + ",\n" +
-            units + ",\n" + index + "\n},\n";
+        out.openBrace();
+        out.line({quoteCString(entry.first), ","}).line({kindName, ","});
+        out.line({description, ","}).line({units, ","}).line({index});
+        out.close({","});
         module().setHasAnalogBehavior();
     }
-    text += "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n";
-    text += "    \n};\n\n\n";
+    out.line({"{ 0, VLX_OUT_INVALID, 0, 0, -1 }"});
+    out.line({"    "}).line({"};"}).blankLine().blankLine();
 }
 
 void ModuleCodeGen::genGetOutVarInfo(std::string& text)
@@ -116,35 +120,37 @@ void ModuleCodeGen::genGetOutVarInfo(std::string& text)
     int integers = module().minimizeMemory() ? state().persistentIntCount
                                              : module().countSymbolsOfKind(SymbolInteger);
     bool evalOpt = module().usesEvalOptimisation();
-    text += "\n\nstatic void " + mod +
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod,
         "_getOutVarInfo(int numOfEntries, const VLX_OutVarDesc *pDesc, VLX_OutVal *pOutVal, "
-        "VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
-    text += "{\nint i;\n";
-    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
-        " *)pInst->pPrivateInfo;\n";
+        "VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
+    out.line({"int i;"});
+    out.line(
+        {"_PrivateInfo_", mod, " *pPrivateInfo = (_PrivateInfo_", mod, " *)pInst->pPrivateInfo;"});
     // The fill macro reads all five locals, so each is declared, as 0 when the instance data
     // holds no such variables.
-    std::string realLine = "double *_RV = 0;\n";
-    if (reals > 0 && !evalOpt) realLine = "double *_RV = pPrivateInfo->_RV;\n";
+    const char* realLine = "double *_RV = 0;";
+    if (reals > 0 && !evalOpt) realLine = "double *_RV = pPrivateInfo->_RV;";
     if (reals > 0 && evalOpt && module().enumIndex("_CNT_evalReal_") > 0)
-        realLine = "double *_RV = pPrivateInfo->_evalData._real;\n";
-    text += realLine;
-    text += module().countSymbolsOfKind(SymbolString) > 0 ? "char **_SV = pPrivateInfo->_SV;\n"
-                                                          : "char **_SV = 0;\n";
-    std::string intLine = "int *_IV = 0;\n";
-    if (integers > 0 && !evalOpt) intLine = "int *_IV = pPrivateInfo->_IV;\n";
+        realLine = "double *_RV = pPrivateInfo->_evalData._real;";
+    out.line({realLine});
+    out.line({module().countSymbolsOfKind(SymbolString) > 0 ? "char **_SV = pPrivateInfo->_SV;"
+                                                            : "char **_SV = 0;"});
+    const char* intLine = "int *_IV = 0;";
+    if (integers > 0 && !evalOpt) intLine = "int *_IV = pPrivateInfo->_IV;";
     if (integers > 0 && evalOpt && module().enumIndex("_CNT_evalInt_") > 0)
-        intLine = "int *_IV = pPrivateInfo->_evalData._int;\n";
-    text += intLine;
-    text += module().countSymbolsOfKind(SymbolRealArray) > 0
-        ? "VLX_Array **_ARV = pPrivateInfo->_ARV;\n"
-        : "VLX_Array **_ARV = 0;\n";
-    text += module().countSymbolsOfKind(SymbolIntegerArray) > 0
-        ? "VLX_Array **_AIV = pPrivateInfo->_AIV;\n"
-        : "VLX_Array **_AIV = 0;\n";
-    text += "for(i = 0; i < numOfEntries; ++i)\n{\n";
-    text += "VLX_FILL_OUTVAR_ENTRY(pDesc[i], pOutVal[i]);\n";
-    text += "}\n}\n\n";
+        intLine = "int *_IV = pPrivateInfo->_evalData._int;";
+    out.line({intLine});
+    out.line(
+        {module().countSymbolsOfKind(SymbolRealArray) > 0 ? "VLX_Array **_ARV = pPrivateInfo->_ARV;"
+                                                          : "VLX_Array **_ARV = 0;"});
+    out.line({module().countSymbolsOfKind(SymbolIntegerArray) > 0
+            ? "VLX_Array **_AIV = pPrivateInfo->_AIV;"
+            : "VLX_Array **_AIV = 0;"});
+    out.open({"for(i = 0; i < numOfEntries; ++i)"});
+    out.line({"VLX_FILL_OUTVAR_ENTRY(pDesc[i], pOutVal[i]);"});
+    out.close().close().blankLine();
 }
 
 } // namespace VLX

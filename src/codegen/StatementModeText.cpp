@@ -136,7 +136,7 @@ void markAssignmentsToDoneNames(ModuleRep& module, ModePassRun& run, int mode)
     }
     run.reached.clear();
     if (run.waitingByTarget.empty()) return;
-    for (const std::string& name : module.doneNames()) {
+    for (const std::string& name : module.emissionState().readNames.done()) {
         auto waiting = run.waitingByTarget.find(name);
         if (waiting == run.waitingByTarget.end()) continue;
         std::vector<AssignStmnt*> assignments = std::move(waiting->second);

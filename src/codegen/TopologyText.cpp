@@ -5,6 +5,7 @@
 #include "ast/expr/AC_Stim.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/Event.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerSettings.h"
 #include "driver/TextHelpers.h"
@@ -19,7 +20,7 @@ namespace VLX {
 namespace {
 
 const char* const kTemperatureQuery =
-    "((pInst->pSimInterface->pGetTemperature)(pInst, pInst->pSimInterface, pInst->pContext));\n";
+    "((pInst->pSimInterface->pGetTemperature)(pInst, pInst->pSimInterface, pInst->pContext));";
 
 // The node argument of a runtime call: the node's solution variable, "0" for ground.
 std::string nodeVarText(const ModuleRep& module, const std::string& node)
@@ -64,17 +65,21 @@ ModuleCodeGen::BranchCounts ModuleCodeGen::branchCounts() const
 void ModuleCodeGen::genTemperatureRefresh(std::string& text) const
 {
     if (!module().usesTemperature()) return;
+    CWriter out(text);
     if (module().usesEvalOptimisation() && currentEmitBlock(&module()) == EmitBlock::Evaluation) {
-        text += std::string("evalData->_systemTemp = ") + kTemperatureQuery;
+        out.line({"evalData->_systemTemp = ", kTemperatureQuery});
     } else if (module().blockCacheOn()) {
         // A temperature change makes the invariant code run again.
-        text += std::string("{\n    double newTemp = ") + kTemperatureQuery;
-        text += "    if(newTemp != pPrivateInfo->_systemTemp) pPrivateInfo->_execInvarCode = 1;\n";
-        text += "    pPrivateInfo->_systemTemp = newTemp;\n}\n\n";
+        out.openBrace();
+        out.line({"    double newTemp = ", kTemperatureQuery});
+        out.line(
+            {"    if(newTemp != pPrivateInfo->_systemTemp) pPrivateInfo->_execInvarCode = 1;"});
+        out.line({"    pPrivateInfo->_systemTemp = newTemp;"});
+        out.close().blankLine();
     } else if (module().usesEvalOptimisation()) {
-        text += std::string("pPrivateInfo->_evalData._systemTemp = ") + kTemperatureQuery;
+        out.line({"pPrivateInfo->_evalData._systemTemp = ", kTemperatureQuery});
     } else {
-        text += std::string("pPrivateInfo->_systemTemp = ") + kTemperatureQuery;
+        out.line({"pPrivateInfo->_systemTemp = ", kTemperatureQuery});
     }
 }
 
@@ -83,77 +88,79 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
     const std::string& mod = module().cName();
     const CompilerSettings* settings = module().runSettings();
     bool evalOpt = module().usesEvalOptimisation();
-    text += "\n\nstatic int " + mod +
-        "_finalizeAnalogTopology(VLX_DeviceInst *pInst, void* pContext)\n{\n";
-    text += "_PrivateInfo_" + mod + " *pPrivateInfo = VLX_CALLOC(_PrivateInfo_" + mod +
-        ", 1, pInst->pSimInterface, 0, 0);\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open(
+        {"static int ", mod, "_finalizeAnalogTopology(VLX_DeviceInst *pInst, void* pContext)"});
+    out.line({"_PrivateInfo_", mod, " *pPrivateInfo = VLX_CALLOC(_PrivateInfo_", mod,
+        ", 1, pInst->pSimInterface, 0, 0);"});
     bool fpChecks = module().fpChecksEnabled();
     if (!module().analogFunctions().empty() || fpChecks)
-        text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
-    text += "int i=0;\n";
+        out.line({"VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;"});
+    out.line({"int i=0;"});
     genLocalDecls(text, true);
     if (settings && settings->debugInternals())
-        text += "printf(\"DEBUG_INTERNALS: %s's sizeof(PrivateInfo) is %lu\\n\", " +
-            quoteCString(module().plainName() ? module().plainName() : "") +
-            ", (unsigned long)sizeof(_PrivateInfo_" + mod + "));\n";
-    text += "pPrivateInfo->_pCloneSelf = " + mod + "_clone;\n\n";
-    text += "pInst->pPrivateInfo = (void*) pPrivateInfo;\n";
-    if (module().blockCacheOn()) text += "\n    pPrivateInfo->_execInvarCode = 1;\n";
+        out.line({"printf(\"DEBUG_INTERNALS: %s's sizeof(PrivateInfo) is %lu\\n\", ",
+            quoteCString(module().plainName() ? module().plainName() : ""),
+            ", (unsigned long)sizeof(_PrivateInfo_", mod, "));"});
+    out.line({"pPrivateInfo->_pCloneSelf = ", mod, "_clone;"}).blankLine();
+    out.line({"pInst->pPrivateInfo = (void*) pPrivateInfo;"});
+    if (module().blockCacheOn()) out.blankLine().line({"    pPrivateInfo->_execInvarCode = 1;"});
     if (module().usesTemperature())
-        text += std::string(evalOpt ? "\n    pPrivateInfo->_evalData._systemTemp = "
-                                    : "\n    pPrivateInfo->_systemTemp = ") +
-            "((pInst->pSimInterface->pGetTemperature)(pInst, pInst->pSimInterface, pContext));\n";
+        out.blankLine().line({evalOpt ? "    pPrivateInfo->_evalData._systemTemp = "
+                                      : "    pPrivateInfo->_systemTemp = ",
+            "((pInst->pSimInterface->pGetTemperature)(pInst, pInst->pSimInterface, pContext));"});
     for (const auto& literal : module().arrayLiterals()) {
         std::string name = "_arrayLit" + intToString(literal.first);
-        text += "pPrivateInfo->" + name + " = VLX_createArray(VLX_REAL_ARRAY, " +
-            quoteCString(name) + ", pInst->pSimInterface);\n";
+        out.line({"pPrivateInfo->", name, " = VLX_createArray(VLX_REAL_ARRAY, ", quoteCString(name),
+            ", pInst->pSimInterface);"});
     }
-    text += "\n";
-    text += mod + "_initVarArrays(pInst);\n";
-    text += "\n";
+    out.blankLine();
+    out.line({mod, "_initVarArrays(pInst);"});
+    out.blankLine();
     for (const auto& entry : module().analogOperators())
         if (entry.second && !entry.second->isChargeDdt())
-            text += "pPrivateInfo->_" + entry.first + " = 0;\n";
+            out.line({"pPrivateInfo->_", entry.first, " = 0;"});
     for (std::size_t i = 0; i < module().limexps().size(); ++i)
-        text += "pInst->pLimexps[" + sizeToString(i) +
-            "] = " + module().limexps()[i]->setupCallText() + ";\n";
+        out.line({"pInst->pLimexps[", sizeToString(i),
+            "] = ", module().limexps()[i]->setupCallText(), ";"});
     for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
-        text +=
-            "pPrivateInfo->_lastcross_" + sizeToString(i) + " = VLX_createLastCrossing(pInst);\n";
+        out.line(
+            {"pPrivateInfo->_lastcross_", sizeToString(i), " = VLX_createLastCrossing(pInst);"});
     for (const auto& seed : module().randomSeeds())
-        text += "pPrivateInfo->_randDesc" + intToString(seed.first) + " = VLX_createRandomDesc(" +
-            (seed.second ? "1" : "0") + ", pInst);\n";
+        out.line({"pPrivateInfo->_randDesc", intToString(seed.first), " = VLX_createRandomDesc(",
+            seed.second ? "1" : "0", ", pInst);"});
     module().noiseTable().emitSourceInfo(text);
     for (const AC_Stim* stimulus : module().acStimulusList()) {
         std::string k = intToString(stimulus->stimulusIndex());
-        text += "pInst->pAC_Sources[" + k + "] = VLX_create_acStim(pInst, " + k + ", " +
-            stimulus->analysisListText() + ");\n";
+        out.line({"pInst->pAC_Sources[", k, "] = VLX_create_acStim(pInst, ", k, ", ",
+            stimulus->analysisListText(), ");"});
     }
     for (const auto& entry : module().events()) {
         const Event* event = entry.second;
-        text += "pInst->pEvents[" + event->indexText() + "] = VLX_create" +
-            event->simEventTypeName() + "(pInst" + event->extraArgumentText() + ");\n";
+        out.line({"pInst->pEvents[", event->indexText(), "] = VLX_create",
+            event->simEventTypeName(), "(pInst", event->extraArgumentText(), ");"});
     }
-    text += module().fileDescInitText();
+    out.put({module().fileDescInitText()});
     for (const AnalogFunctionSpec* function : module().analogFunctions())
-        if (function) text += function->emitArrayCreation();
-    text += module().analysisMaskSetupText();
+        if (function) out.put({function->emitArrayCreation()});
+    out.put({module().analysisMaskSetupText()});
     if (!module().tableModels().empty()) {
-        text += "\n/* Table Model Initialization */\n";
+        out.blankLine().line({"/* Table Model Initialization */"});
         for (std::size_t k = 0; k < module().tableModels().size(); ++k)
-            text += "pPrivateInfo->_table_model_" + sizeToString(k) + " = NULL;\n";
-        text += "\n";
+            out.line({"pPrivateInfo->_table_model_", sizeToString(k), " = NULL;"});
+        out.blankLine();
     }
     for (std::size_t k = 0; k < module().noiseTables().size(); ++k)
-        text += "pPrivateInfo->_noise_table_file_" + sizeToString(k) + " = NULL;\n";
-    text += mod + "_initPersistentVariables(pInst);\n";
+        out.line({"pPrivateInfo->_noise_table_file_", sizeToString(k), " = NULL;"});
+    out.line({mod, "_initPersistentVariables(pInst);"});
     if (module().usesEvalOptimisation()) {
         int realSlots = module().enumIndex("_CNT_evalReal_");
         int intSlots = module().enumIndex("_CNT_evalInt_");
         if (realSlots > 0 || intSlots > 0)
-            text += mod + "_init_eval_var_from_params(pInst" +
-                (realSlots > 0 ? ", pPrivateInfo->_evalData._real" : "") +
-                (intSlots > 0 ? ", pPrivateInfo->_evalData._int" : "") + ");\n";
+            out.line({mod, "_init_eval_var_from_params(pInst",
+                realSlots > 0 ? ", pPrivateInfo->_evalData._real" : "",
+                intSlots > 0 ? ", pPrivateInfo->_evalData._int" : "", ");"});
     }
     for (const std::string& key : module().memoryStates()) {
         const Symbol* symbol = module().findSymbol(key);
@@ -162,14 +169,14 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
         switch (symbol->kind()) {
         case SymbolReal:
         case SymbolInteger:
-            text += member + " = " + symbol->initialValueText() + ";\n";
+            out.line({member, " = ", symbol->initialValueText(), ";"});
             break;
         case SymbolGenvar:
-            text += member + " = 0;\n";
+            out.line({member, " = 0;"});
             break;
         case SymbolString:
-            text +=
-                "VLX_StringAssign(&(" + member + "), " + symbol->initialValueText() + ", pInst);\n";
+            out.line(
+                {"VLX_StringAssign(&(", member, "), ", symbol->initialValueText(), ", pInst);"});
             break;
         default:
             break;
@@ -178,42 +185,47 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
     BranchCounts counts = branchCounts();
     if (counts.flowFlags > 0 && counts.switches > 0) {
         std::string f = intToString(counts.flowFlags);
-        text += "pPrivateInfo->branchFlow = VLX_CALLOC( char, " + f +
-            ", pInst->pSimInterface, pInst, 0);\n\n";
-        text += "pPrivateInfo->_mem_branchFlow = VLX_CALLOC( char, " + f +
-            ", pInst->pSimInterface, pInst, 0);\n";
+        out.line({"pPrivateInfo->branchFlow = VLX_CALLOC( char, ", f,
+                     ", pInst->pSimInterface, pInst, 0);"})
+            .blankLine();
+        out.line({"pPrivateInfo->_mem_branchFlow = VLX_CALLOC( char, ", f,
+            ", pInst->pSimInterface, pInst, 0);"});
         for (int j = 0; j < counts.flowFlags; ++j) {
-            text += "pPrivateInfo->branchFlow[" + intToString(j) + "] = 1;\n";
-            text += "pPrivateInfo->_mem_branchFlow[" + intToString(j) + "] = 1;\n";
+            std::string index = intToString(j);
+            out.line({"pPrivateInfo->branchFlow[", index, "] = 1;"});
+            out.line({"pPrivateInfo->_mem_branchFlow[", index, "] = 1;"});
         }
     }
-    text += mod + "_initVectorData(pInst, pContext);\n";
-    text += mod + "_checkVectorIndices( pInst );\n";
+    out.line({mod, "_initVectorData(pInst, pContext);"});
+    out.line({mod, "_checkVectorIndices( pInst );"});
     genBranchBoundsChecks(text);
-    text += module().simParamSetupText();
+    out.put({module().simParamSetupText()});
     if (!evalOpt) {
         for (const GenericExpr* call : module().limitCalls())
             if (const auto* limit = dynamic_cast<const LimitFunc*>(call))
-                text += "\n/* $limit function initialization */\n" + limit->emitSetupCode();
-        text += "\n";
+                out.blankLine()
+                    .line({"/* $limit function initialization */"})
+                    .put({limit->emitSetupCode()});
+        out.blankLine();
     }
-    text += mod + "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);\n\n";
+    out.line({mod, "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);"}).blankLine();
     for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
-        text += "pPrivateInfo->_" + entry.first + " = VLX_createOpBranch_" + op->operatorName() +
-            "(" + quoteCString(entry.first) + ", pInst" + op->createArgsTail() + ");\n\n";
+        out.line({"pPrivateInfo->_", entry.first, " = VLX_createOpBranch_", op->operatorName(), "(",
+                     quoteCString(entry.first), ", pInst", op->createArgsTail(), ");"})
+            .blankLine();
         module().setHasAnalogBehavior();
     }
-    text += mod + "_staticCheck(pInst, &VLX_StaticCheckLoader);\n\n";
+    out.line({mod, "_staticCheck(pInst, &VLX_StaticCheckLoader);"}).blankLine();
     // The nodes of statically shorted branches that the shorted-node alias table knows are the
     // shorted structural nodes; the module structure writer's view gathers them from the same
     // tables (ModuleView), so this function notes nothing of its own.
-    text += "\n";
+    out.blankLine();
     std::string finalizeCalls;
     genAllSetArgInfo(text, finalizeCalls);
-    text += "return 1;\n";
-    text += "}\n\n\n";
+    out.line({"return 1;"});
+    out.close().blankLine().blankLine();
     genCreateSystemStateVars(text, finalizeCalls);
 }
 
@@ -230,10 +242,10 @@ void ModuleCodeGen::genBranchBoundsChecks(std::string& text) const
             if (!node.first || node.second) continue;
             const RangePair* nodeRange = module().findVectorRange(node.first);
             if (!nodeRange || !nodeRange->left || !nodeRange->right) continue;
-            text += "VLX_CheckBranchBounds( pInst, " + quoteCString(name) + ", " +
-                range->left->toCText() + ", " + range->right->toCText() + ", " +
-                quoteCString(node.first) + ", " + nodeRange->left->toCText() + ", " +
-                nodeRange->right->toCText() + ");\n";
+            CWriter(text).line(
+                {"VLX_CheckBranchBounds( pInst, ", quoteCString(name), ", ", range->left->toCText(),
+                    ", ", range->right->toCText(), ", ", quoteCString(node.first), ", ",
+                    nodeRange->left->toCText(), ", ", nodeRange->right->toCText(), ");"});
         }
     }
 }
@@ -265,23 +277,27 @@ void ModuleCodeGen::genSetArgInfo(std::string& text,
             if (pending.count(dependency)) genSetArgInfo(text, pending, dependency, finalizeCalls);
             arguments += ", " + module().branchVarText(dependency);
         }
-        text += "VLX_" + op->operatorName() + "SetArgInfo(pPrivateInfo->_" + name + ", " +
-            arguments + ");\n";
+        CWriter(text).line({"VLX_", op->operatorName(), "SetArgInfo(pPrivateInfo->_", name, ", ",
+            arguments, ");"});
     }
-    finalizeCalls += "VLX_" + op->operatorName() + "FinalizeTopology(pPrivateInfo->_" + name +
-        ", pContext, VLX_KeepStateVarName(pInst->pSimInterface));\n\n";
+    CWriter(finalizeCalls)
+        .line({"VLX_", op->operatorName(), "FinalizeTopology(pPrivateInfo->_", name,
+            ", pContext, VLX_KeepStateVarName(pInst->pSimInterface));"})
+        .blankLine();
 }
 
 void ModuleCodeGen::genCreateSystemStateVars(
     std::string& text, const std::string& finalizeCalls) const
 {
     const std::string& mod = module().cName();
-    text += "\n\nstatic void " + mod +
-        "_createSystemStateVars(VLX_DeviceInst *pInst, void* pContext)\n{\n";
-    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
-        " *)pInst->pPrivateInfo;\n";
-    text += finalizeCalls;
-    text += "}\n\n\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open(
+        {"static void ", mod, "_createSystemStateVars(VLX_DeviceInst *pInst, void* pContext)"});
+    out.line(
+        {"_PrivateInfo_", mod, " *pPrivateInfo = (_PrivateInfo_", mod, " *)pInst->pPrivateInfo;"});
+    out.put({finalizeCalls});
+    out.close().blankLine().blankLine();
 }
 
 void ModuleCodeGen::genCreateBranches(std::string& text)
@@ -290,50 +306,52 @@ void ModuleCodeGen::genCreateBranches(std::string& text)
     const char* dupFlags =
         module().usesEvalOptimisation() ? "pPrivateInfo->_evalData.isDup[" : "pPrivateInfo->isDup[";
     BranchCounts counts = branchCounts();
-    text +=
-        "\n\nstatic void " + mod + "_createBranches(VLX_DeviceInst *pInst, void* pContext)\n{\n";
-    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
-        " *)pInst->pPrivateInfo;\n\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod, "_createBranches(VLX_DeviceInst *pInst, void* pContext)"});
+    out.line({"_PrivateInfo_", mod, " *pPrivateInfo = (_PrivateInfo_", mod,
+                 " *)pInst->pPrivateInfo;"})
+        .blankLine();
     genLocalDecls(text, true);
     bool declared = false;
     if (counts.flowFlags > 0) {
-        text += "VLX_StateVar *pSV;\n";
-        text += "pPrivateInfo->numUniqueBranches = 0;\n";
+        out.line({"VLX_StateVar *pSV;"});
+        out.line({"pPrivateInfo->numUniqueBranches = 0;"});
         declared = true;
     }
     if (counts.switches > 0)
         for (int j = 0; j < counts.flowFlags; ++j)
-            text += "pPrivateInfo->_mem_branchFlow[" + intToString(j) + "] = 1;\n";
+            out.line({"pPrivateInfo->_mem_branchFlow[", intToString(j), "] = 1;"});
     for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         int type = branch.branchType();
         if (type != CurrentBranch && type != VoltageBranch && type != SwitchBranch) continue;
         // A module whose every branch is a probe branch still needs the state variable.
         if (!declared) {
-            text += "VLX_StateVar *pSV;\n";
+            out.line({"VLX_StateVar *pSV;"});
             declared = true;
         }
         const std::string& name = branch.name();
-        text += "pSV = VLX_CreateBranchStateVar(" + genBranchNameText(name) + ", " +
-            branchKindName(type) + ", " + nodeVarText(module(), branch.firstNode()) + ", " +
-            nodeVarText(module(), branch.secondNode()) + ", pInst, pContext);\n";
+        out.line({"pSV = VLX_CreateBranchStateVar(", genBranchNameText(name), ", ",
+            branchKindName(type), ", ", nodeVarText(module(), branch.firstNode()), ", ",
+            nodeVarText(module(), branch.secondNode()), ", pInst, pContext);"});
         if (!branch.isBsourceProbe()) {
-            text += "if(pSV->pBranchInfo->id < 0)\n{\n";
-            if (counts.switches > 0) text += "int ind;\n";
-            text += "pSV->pBranchInfo->id = pPrivateInfo->numUniqueBranches++;\n";
+            out.open({"if(pSV->pBranchInfo->id < 0)"});
+            if (counts.switches > 0) out.line({"int ind;"});
+            out.line({"pSV->pBranchInfo->id = pPrivateInfo->numUniqueBranches++;"});
             if (counts.switches > 0) {
-                text += "ind = pSV->pBranchInfo->id;\n";
-                text += std::string("pPrivateInfo->branchFlow[ind] = ") +
-                    (type == VoltageBranch ? "0" : "1") + ";\n";
-                text += "pPrivateInfo->_mem_branchFlow[ind] = pPrivateInfo->branchFlow[ind];\n";
+                out.line({"ind = pSV->pBranchInfo->id;"});
+                out.line(
+                    {"pPrivateInfo->branchFlow[ind] = ", type == VoltageBranch ? "0" : "1", ";"});
+                out.line({"pPrivateInfo->_mem_branchFlow[ind] = pPrivateInfo->branchFlow[ind];"});
             }
-            text += "}\n";
-            text += "if (pSV) " + std::string(dupFlags) + intToString(branch.index()) +
-                "] = (pSV->pBranchInfo->dupCount > 1);\n";
+            out.close();
+            out.line({"if (pSV) ", dupFlags, intToString(branch.index()),
+                "] = (pSV->pBranchInfo->dupCount > 1);"});
         }
-        text += module().getMangledSymbolName(name.c_str(), nullptr) + " = pSV;\n";
+        out.line({module().getMangledSymbolName(name.c_str(), nullptr), " = pSV;"});
     }
-    text += "}\n\n";
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genReportTopology(std::string& text)
@@ -341,12 +359,13 @@ void ModuleCodeGen::genReportTopology(std::string& text)
     const std::string& mod = module().cName();
     const char* dupFlags = module().usesEvalOptimisation() ? "if (!pPrivateInfo->_evalData.isDup["
                                                            : "if (!pPrivateInfo->isDup[";
-    text +=
-        "\n\nstatic void " + mod + "_reportTopology(VLX_DeviceInst *pInst, void* pContext)\n{\n";
-    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
-        " *)pInst->pPrivateInfo;\n";
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", mod, "_reportTopology(VLX_DeviceInst *pInst, void* pContext)"});
+    out.line(
+        {"_PrivateInfo_", mod, " *pPrivateInfo = (_PrivateInfo_", mod, " *)pInst->pPrivateInfo;"});
     genLocalDecls(text, true);
-    text += "if (!pInst->pSimInterface->pReportTopology) return;\n";
+    out.line({"if (!pInst->pSimInterface->pReportTopology) return;"});
     for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe()) continue;
@@ -359,44 +378,43 @@ void ModuleCodeGen::genReportTopology(std::string& text)
             : resistance == 1                            ? "TOPOLOGY_DC_RES"
             : type == VoltageBranch                      ? "TOPOLOGY_DC_SHORT"
                                                          : "TOPOLOGY_DC_OPEN";
-        text += dupFlags + intToString(branch.index()) + "])\n";
-        text += "(pInst->pSimInterface->pReportTopology)(" +
-            nodeStorageText(module(), branch.firstNode()) + ", " +
-            nodeStorageText(module(), branch.secondNode()) + ", " + topologyClass + ", " +
-            genBranchNameText(branch.name()) + ", pInst, pContext);\n";
+        out.line({dupFlags, intToString(branch.index()), "])"});
+        out.line({"(pInst->pSimInterface->pReportTopology)(",
+            nodeStorageText(module(), branch.firstNode()), ", ",
+            nodeStorageText(module(), branch.secondNode()), ", ", topologyClass, ", ",
+            genBranchNameText(branch.name()), ", pInst, pContext);"});
     }
     for (const auto& entry : module().portBranches()) {
         const Branch& branch = *entry.second;
-        text += "(pInst->pSimInterface->pReportTopology)(" +
-            nodeStorageText(module(), branch.firstNode()) + ", " +
-            nodeStorageText(module(), branch.secondNode()) + ", TOPOLOGY_DC_SHORT, " +
-            genBranchNameText(branch.name()) + ", pInst, pContext);\n";
+        out.line({"(pInst->pSimInterface->pReportTopology)(",
+            nodeStorageText(module(), branch.firstNode()), ", ",
+            nodeStorageText(module(), branch.secondNode()), ", TOPOLOGY_DC_SHORT, ",
+            genBranchNameText(branch.name()), ", pInst, pContext);"});
     }
-    text += "return;\n";
-    text += "\n}\n\n";
+    out.line({"return;"});
+    out.blankLine().close().blankLine();
 }
 
 void ModuleCodeGen::genChangeFlow(std::string& text)
 {
     if (module().branches().empty() || branchCounts().switches == 0) return;
     const std::string& mod = module().cName();
-    text += "static void " + mod + "_changeFlow(";
-    text += "VLX_StateVar *pSV, int flow, int zeroDerivs,\n";
-    text +=
-        "double *_rhsVal, double *_quartetVal, VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
-    text += "{\n";
-    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
-        " *)pInst->pPrivateInfo;\n";
-    text += "VLX_BranchInfo *pBI = pSV->pBranchInfo;\n";
-    text += "char *pFlowFlag = &(pPrivateInfo->branchFlow[pBI->id]);\n";
-    text += "char mem_FlowFlag = pPrivateInfo->_mem_branchFlow[pBI->id];\n";
+    CWriter out(text);
+    out.line({"static void ", mod, "_changeFlow(VLX_StateVar *pSV, int flow, int zeroDerivs,"});
+    out.open(
+        {"double *_rhsVal, double *_quartetVal, VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)"});
+    out.line(
+        {"_PrivateInfo_", mod, " *pPrivateInfo = (_PrivateInfo_", mod, " *)pInst->pPrivateInfo;"});
+    out.line({"VLX_BranchInfo *pBI = pSV->pBranchInfo;"});
+    out.line({"char *pFlowFlag = &(pPrivateInfo->branchFlow[pBI->id]);"});
+    out.line({"char mem_FlowFlag = pPrivateInfo->_mem_branchFlow[pBI->id];"});
     genLocalDecls(text, true);
-    text += "if (flow != mem_FlowFlag)\n";
-    text += "ldr->pReportDiscontinuity(0, ldr, pInst, SWITCH_DISCONTINUITY, pSV);\n";
-    text += "if (flow != *pFlowFlag)\n";
-    text += "*pFlowFlag = flow;\n";
-    text += "else return;\n";
-    text += "if(!zeroDerivs) return;\n";
+    out.line({"if (flow != mem_FlowFlag)"});
+    out.line({"ldr->pReportDiscontinuity(0, ldr, pInst, SWITCH_DISCONTINUITY, pSV);"});
+    out.line({"if (flow != *pFlowFlag)"});
+    out.line({"*pFlowFlag = flow;"});
+    out.line({"else return;"});
+    out.line({"if(!zeroDerivs) return;"});
     QuartetRows rows = quartetRows();
     for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
@@ -404,11 +422,11 @@ void ModuleCodeGen::genChangeFlow(std::string& text)
             branch.branchType() != SwitchBranch)
             continue;
         if (branch.isDeclared())
-            text += "if(!pBI->is_ub && !strcmp(pBI->origName, " + genBranchNameText(branch.name()) +
-                "))\n{\n";
+            out.open({"if(!pBI->is_ub && !strcmp(pBI->origName, ", genBranchNameText(branch.name()),
+                "))"});
         else
-            text += "if(VLX_UBranchMatch(pBI," + nodeVarText(module(), branch.firstNode()) + ", " +
-                nodeVarText(module(), branch.secondNode()) + "))\n{\n";
+            out.open({"if(VLX_UBranchMatch(pBI,", nodeVarText(module(), branch.firstNode()), ", ",
+                nodeVarText(module(), branch.secondNode()), "))"});
         // Only the resistive arrays of the load are passed in; the reactive rows stay as loaded.
         std::string reset = genBranchLoadReset(branch, rows);
         std::size_t start = 0;
@@ -416,13 +434,13 @@ void ModuleCodeGen::genChangeFlow(std::string& text)
             std::size_t end = reset.find('\n', start);
             std::string line = reset.substr(start, end - start + 1);
             if (line.compare(0, 8, "_rhsVal[") == 0 || line.compare(0, 12, "_quartetVal[") == 0)
-                text += line;
+                out.put({line});
             start = end + 1;
         }
-        text += "}\n";
+        out.close();
     }
-    text += "return;\n";
-    text += "}\n\n";
+    out.line({"return;"});
+    out.close().blankLine();
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 // the run-time checks of vector element indices whose bounds are not literal numbers.
 #include "ast/expr/ConcatExpr.h"
 #include "ast/stmt/InitDeclSpec.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
@@ -18,74 +19,78 @@ bool ModuleCodeGen::needsStaticCheckLoader() const
 void ModuleCodeGen::genInitVarArrays(std::string& text) const
 {
     const std::string& mod = module().cName();
-    text += "static void " + mod + "_initVarArrays(VLX_DeviceInst *pInst)\n{\n";
-    text += privateInfoCastLine() + "\n";
-    if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
+    CWriter out(text);
+    out.open({"static void ", mod, "_initVarArrays(VLX_DeviceInst *pInst)"});
+    out.line({privateInfoCastLine()});
+    if (needsStaticCheckLoader()) out.line({"VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;"});
     genLocalDecls(text, true);
     for (const ModuleRep::OwnedSpec& spec : module().declSpecs())
-        if (dynamic_cast<const VarArrayDeclSpec*>(spec.get())) text += spec->emitDeclaration();
-    if (!module().arrayLiterals().empty()) text += mod + "_initArrayLiterals(pInst);\n";
+        if (dynamic_cast<const VarArrayDeclSpec*>(spec.get())) out.put({spec->emitDeclaration()});
+    if (!module().arrayLiterals().empty()) out.line({mod, "_initArrayLiterals(pInst);"});
     int strings = module().countSymbolsOfKind(SymbolString);
     if (strings > 0) {
-        text += "int strVar = 0;\n";
-        text += "for(strVar = 0; strVar < " + intToString(strings) + "; strVar++)\n";
-        text += "_SV[strVar] = 0;\n";
+        out.line({"int strVar = 0;"});
+        out.line({"for(strVar = 0; strVar < ", intToString(strings), "; strVar++)"});
+        out.line({"_SV[strVar] = 0;"});
     }
-    text += "}\n\n";
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genInitArrayLiterals(std::string& text)
 {
     if (module().arrayLiterals().empty()) return;
     module().setHasAnalogBehavior();
-    text +=
-        "\n\nstatic void " + module().cName() + "_initArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
-    text += privateInfoCastLine();
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", module().cName(), "_initArrayLiterals(VLX_DeviceInst *pInst)"});
+    out.put({privateInfoCastLine()});
     genLocalDecls(text, true);
-    if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
+    if (needsStaticCheckLoader()) out.line({"VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;"});
     for (const auto& entry : module().arrayLiterals()) {
         const std::string member = "pPrivateInfo->_arrayLit" + intToString(entry.first);
         const ConcatExpr* literal = entry.second;
         const ExprList* elements = literal ? literal->elements() : nullptr;
         if (elements && isConcatFreeInitList(elements)) {
             std::size_t count = elements->size();
-            text += "VLX_setArrayBounds(" + member + ", 0, " +
-                uintToString(static_cast<uint32_t>(count - 1)) + ");\n";
-            text +=
-                "VLX_initRealArray(" + member + ", " + uintToString(static_cast<uint32_t>(count));
+            out.line({"VLX_setArrayBounds(", member, ", 0, ",
+                uintToString(static_cast<uint32_t>(count - 1)), ");"});
+            out.put(
+                {"VLX_initRealArray(", member, ", ", uintToString(static_cast<uint32_t>(count))});
             for (const GenericExpr* element : *elements) {
                 if (element && element->isStaticWithOomr())
-                    text += ", (double)" + element->toCText();
+                    out.put({", (double)", element->toCText()});
                 else
-                    text += ", (double) 0";
+                    out.put({", (double) 0"});
             }
-            text += ");\n";
+            out.line({");"});
         } else if (literal) {
-            text += "VLX_initAndSetBoundsOfRealArrayByConcat(" + member +
-                ", VLX_RealReplicate(pInst, 1" + emitArrayReplicateInit(*literal, "Real") + "));\n";
+            out.line({"VLX_initAndSetBoundsOfRealArrayByConcat(", member,
+                ", VLX_RealReplicate(pInst, 1", emitArrayReplicateInit(*literal, "Real"), "));"});
         }
     }
-    text += "}\n\n";
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genDestroyArrayLiterals(std::string& text) const
 {
     if (module().arrayLiterals().empty()) return;
-    text +=
-        "\n\nstatic void " + module().cName() + "_destroyArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
-    text += privateInfoCastLine();
+    CWriter out(text);
+    out.blankLine().blankLine();
+    out.open({"static void ", module().cName(), "_destroyArrayLiterals(VLX_DeviceInst *pInst)"});
+    out.put({privateInfoCastLine()});
     genLocalDecls(text, true);
     for (const auto& entry : module().arrayLiterals())
-        text += "VLX_freeArray(pPrivateInfo->_arrayLit" + intToString(entry.first) + ");\n";
-    text += "}\n\n";
+        out.line({"VLX_freeArray(pPrivateInfo->_arrayLit", intToString(entry.first), ");"});
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genInitVectorData(std::string& text)
 {
-    text += "static void " + module().cName() +
-        "_initVectorData(VLX_DeviceInst *pInst, void *pContext)\n{\n";
-    text += privateInfoCastLine();
-    text += "int _tmpWidth[1][3];\n";
+    CWriter out(text);
+    out.open({"static void ", module().cName(),
+        "_initVectorData(VLX_DeviceInst *pInst, void *pContext)"});
+    out.put({privateInfoCastLine()});
+    out.line({"int _tmpWidth[1][3];"});
     genParamPointerDecls(text);
     for (const auto& entry : module().symbols()) {
         const Symbol& symbol = *entry.second;
@@ -95,18 +100,19 @@ void ModuleCodeGen::genInitVectorData(std::string& text)
         std::string left = range && range->left ? range->left->toCText() : "0";
         std::string right = range && range->right ? range->right->toCText() : "0";
         const std::string vector = "pInst->pVectors[" + symbol.cIdentifier() + "]";
-        text += vector + ".pSVs = VLX_CALLOC( VLX_StateVar *, 1 + abs(" + right + " - " + left +
-            "), pInst->pSimInterface, pInst, 0);\n";
-        text += vector + ".L = " + left + ";\n";
-        text += vector + ".R = " + right + ";\n";
+        out.line({vector, ".pSVs = VLX_CALLOC( VLX_StateVar *, 1 + abs(", right, " - ", left,
+            "), pInst->pSimInterface, pInst, 0);"});
+        out.line({vector, ".L = ", left, ";"});
+        out.line({vector, ".R = ", right, ";"});
     }
-    text += "}\n\n";
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genCheckVectorIndices(std::string& text)
 {
-    text += "static void " + module().cName() + "_checkVectorIndices(VLX_DeviceInst *pInst)\n{\n";
-    text += privateInfoCastLine();
+    CWriter out(text);
+    out.open({"static void ", module().cName(), "_checkVectorIndices(VLX_DeviceInst *pInst)"});
+    out.put({privateInfoCastLine()});
     genLocalDecls(text, true);
     // Copied first: the storage texts of the index expressions may record further names.
     const std::set<std::string> elements = module().indexCheckSet();
@@ -122,10 +128,10 @@ void ModuleCodeGen::genCheckVectorIndices(std::string& text)
         module().setHasAnalogBehavior();
         std::string indexText =
             indexExpression ? indexExpression->toCText() : std::to_string(index);
-        text += "VLX_VectorCheck( pInst, " + quoteCString(base) + ", " + symbol->cIdentifier() +
-            ", " + indexText + ");\n";
+        out.line({"VLX_VectorCheck( pInst, ", quoteCString(base), ", ", symbol->cIdentifier(), ", ",
+            indexText, ");"});
     }
-    text += "}\n\n";
+    out.close().blankLine();
 }
 
 } // namespace VLX

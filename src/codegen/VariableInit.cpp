@@ -3,6 +3,7 @@
 // reset of the non-persistent variables at the start of every function that evaluates the
 // analog block.
 #include "ast/expr/GenericExpr.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
@@ -31,13 +32,16 @@ void ModuleCodeGen::genVariableInitFunctions(std::string& text) const
 {
     const std::string& mod = module().cName();
     bool minimize = module().minimizeMemory();
+    CWriter out(text);
     if (minimize) {
-        text += "\n\nstatic void " + mod +
-            "_initTemporaryNumericVars(VLX_DeviceInst *pInst, _TemporaryVars_" + mod +
-            " *pTmpVars, VLX_ContribLoader *ldr)\n{\n";
+        out.blankLine().blankLine();
+        out.open({"static void ", mod,
+            "_initTemporaryNumericVars(VLX_DeviceInst *pInst, _TemporaryVars_", mod,
+            " *pTmpVars, VLX_ContribLoader *ldr)"});
         genParamPointerDecls(text);
     }
     std::string persistent;
+    CWriter persistentOut(persistent);
     bool persistentCallsFunction = false;
     for (const auto& entry : module().symbols()) {
         const Symbol& symbol = *entry.second;
@@ -47,70 +51,73 @@ void ModuleCodeGen::genVariableInitFunctions(std::string& text) const
         if (minimize && !module().isPersistentVariable(entry.first)) {
             if (symbol.plainCName()) continue; // an inline-expansion temporary
             if (kind == SymbolReal)
-                text += "pTmpVars->_RV[_TEMP_REAL" + symbol.cIdentifier() +
-                    "] = " + symbol.initialValueText() + ";\n";
+                out.line({"pTmpVars->_RV[_TEMP_REAL", symbol.cIdentifier(),
+                    "] = ", symbol.initialValueText(), ";"});
             else if (kind == SymbolInteger)
-                text += "pTmpVars->_IV[_TEMP_INT" + symbol.cIdentifier() +
-                    "] = " + symbol.initialValueText() + ";\n";
+                out.line({"pTmpVars->_IV[_TEMP_INT", symbol.cIdentifier(),
+                    "] = ", symbol.initialValueText(), ";"});
             continue;
         }
         if (kind == SymbolReal || kind == SymbolInteger || kind == SymbolString)
             persistentCallsFunction = persistentCallsFunction || initialValueCallsFunction(symbol);
         if (kind == SymbolReal || kind == SymbolInteger)
-            persistent += module().getMangledSymbolName(entry.first.c_str(), nullptr) + " = " +
-                symbol.initialValueText() + ";\n";
+            persistentOut.line({module().getMangledSymbolName(entry.first.c_str(), nullptr), " = ",
+                symbol.initialValueText(), ";"});
         else if (kind == SymbolString)
-            persistent += "VLX_StringAssign(&(" +
-                module().getMangledSymbolName(entry.first.c_str(), nullptr) + "), " +
-                symbol.initialValueText() + ", pInst);\n";
+            persistentOut.line(
+                {"VLX_StringAssign(&(", module().getMangledSymbolName(entry.first.c_str(), nullptr),
+                    "), ", symbol.initialValueText(), ", pInst);"});
     }
-    if (minimize) text += "}\n";
-    text += "\n\nstatic void " + mod + "_initPersistentVariables(VLX_DeviceInst *pInst )\n{\n";
-    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
-        " *)pInst->pPrivateInfo;\n";
+    if (minimize) out.close();
+    out.blankLine().blankLine();
+    out.open({"static void ", mod, "_initPersistentVariables(VLX_DeviceInst *pInst )"});
+    out.line(
+        {"_PrivateInfo_", mod, " *pPrivateInfo = (_PrivateInfo_", mod, " *)pInst->pPrivateInfo;"});
     genParamPointerDecls(text);
     // The set-up and a reset run the initial values outside any load: a function they call
     // gets the loader of the static checks.
-    if (persistentCallsFunction) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
+    if (persistentCallsFunction) out.line({"VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;"});
     if (module().usesEvalOptimisation()) {
         if (module().enumIndex("_CNT_evalReal_") > 0)
-            text += "double *_RV = pPrivateInfo->_evalData._real;\n";
+            out.line({"double *_RV = pPrivateInfo->_evalData._real;"});
         if (module().enumIndex("_CNT_evalInt_") > 0)
-            text += "int *_IV = pPrivateInfo->_evalData._int;\n";
+            out.line({"int *_IV = pPrivateInfo->_evalData._int;"});
     } else if (!minimize) {
         if (module().countSymbolsOfKind(SymbolReal) > 0)
-            text += "double *_RV = pPrivateInfo->_RV;\n";
+            out.line({"double *_RV = pPrivateInfo->_RV;"});
         if (module().countSymbolsOfKind(SymbolInteger) > 0)
-            text += "int *_IV = pPrivateInfo->_IV;\n";
+            out.line({"int *_IV = pPrivateInfo->_IV;"});
     }
-    if (module().countSymbolsOfKind(SymbolString) > 0) text += "char **_SV = pPrivateInfo->_SV;\n";
-    text += persistent;
-    text += "}\n\n";
+    if (module().countSymbolsOfKind(SymbolString) > 0)
+        out.line({"char **_SV = pPrivateInfo->_SV;"});
+    out.put({persistent});
+    out.close().blankLine();
 }
 
 void ModuleCodeGen::genTemporaryInit(
     std::string& text, const std::string& tmpVarsText, bool skipStrings) const
 {
     bool minimize = module().minimizeMemory();
+    CWriter out(text);
     for (const auto& entry : module().symbols()) {
         const Symbol& symbol = *entry.second;
         if (symbol.assignState() == 2 || module().isPersistentVariable(entry.first)) continue;
         int kind = symbol.kind();
         if (kind == SymbolGenvar) {
-            text += module().getMangledSymbolName(entry.first.c_str(), nullptr) + " = 0;\n";
+            out.line({module().getMangledSymbolName(entry.first.c_str(), nullptr), " = 0;"});
         } else if ((kind == SymbolReal || kind == SymbolInteger) && !minimize) {
             std::string value = symbol.initialValueText();
             if (value != "0")
-                text += module().getMangledSymbolName(entry.first.c_str(), nullptr) + " = " +
-                    value + ";\n";
+                out.line({module().getMangledSymbolName(entry.first.c_str(), nullptr), " = ", value,
+                    ";"});
         } else if (kind == SymbolString && !skipStrings) {
-            text += "VLX_StringAssign(&(" +
-                module().getMangledSymbolName(entry.first.c_str(), nullptr) + "), " +
-                symbol.initialValueText() + ", pInst);\n";
+            out.line(
+                {"VLX_StringAssign(&(", module().getMangledSymbolName(entry.first.c_str(), nullptr),
+                    "), ", symbol.initialValueText(), ", pInst);"});
         }
     }
     if (minimize && !skipStrings)
-        text += module().cName() + "_initTemporaryNumericVars(pInst, " + tmpVarsText + ", ldr);\n";
+        out.line({module().cName(), "_initTemporaryNumericVars(pInst, ", tmpVarsText, ", ldr);"});
 }
 
 } // namespace VLX

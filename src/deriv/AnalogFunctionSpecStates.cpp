@@ -1,26 +1,18 @@
-// The data-flow states an analog function makes and owns, and the question whether an actual
-// argument of a call carries a solution-dependent value into the function.
+// The data-flow states an analog function makes and owns.
 #include <memory>
 
-#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TreeHost.h"
-#include "module/SymbolKind.h"
 
 namespace VLX {
-
-void AnalogFunctionSpec::OwnedDeleter::operator()(VarDepState* state) const
-{
-    delete state;
-}
 
 VarDepState* AnalogFunctionSpec::cloneVarDepState(const VarDepState* state)
 {
     if (!state) return newVarDepState(nullptr, nullptr);
-    ownedStates_.push_back(std::unique_ptr<VarDepState, OwnedDeleter>(new VarDepState(*state)));
+    ownedStates_.push_back(std::make_shared<VarDepState>(*state));
     return ownedStates_.back().get();
 }
 
@@ -29,30 +21,8 @@ VarDepState* AnalogFunctionSpec::newVarDepState(
 {
     if (context() == nullptr)
         raiseCompileError(location(), VLX_MSG(InternalDependencyStateOutsideRun));
-    ownedStates_.push_back(std::unique_ptr<VarDepState, OwnedDeleter>(
-        new VarDepState(context()->session(), registry, copyFrom)));
+    ownedStates_.push_back(std::make_shared<VarDepState>(context()->session(), registry, copyFrom));
     return ownedStates_.back().get();
-}
-
-bool argumentDependsOnSolution(GenericExpr& expression, const VarDepState* state)
-{
-    if (!expression.noiseSources().empty()) return true;
-    ExprCollection stimuli;
-    expression.collectMatching(stimuli, [](const GenericExpr& node, const ExprCollection&) {
-        return node.acStimName() != nullptr;
-    });
-    if (!stimuli.empty()) return true;
-    if (!state) return false;
-    ExprCollection variables;
-    expression.collectMatching(variables, [](const GenericExpr& node, const ExprCollection&) {
-        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
-        return identifier && identifier->symbolKind() == SymbolReal;
-    });
-    for (GenericExpr* node : variables) {
-        const Symbol* symbol = static_cast<SymbolicIdentifier*>(node)->symbol();
-        if (symbol && !state->acStimNamesOf(symbol).empty()) return true;
-    }
-    return false;
 }
 
 } // namespace VLX

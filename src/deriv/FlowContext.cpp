@@ -48,7 +48,7 @@ bool isWritingCall(const VLX::GenericExpr& node)
 
 const VLX::SymbolicIdentifier* assignedVariable(const VLX::GenericExpr* node)
 {
-    auto* identifier = dynamic_cast<const VLX::SymbolicIdentifier*>(node);
+    auto* identifier = VLX::exprAs<const VLX::SymbolicIdentifier>(node);
     if (identifier == nullptr || identifier->isParameterKind()) return nullptr;
     const VLX::Symbol* symbol = identifier->symbol();
     if (symbol != nullptr && symbol->assignState() == 2) return nullptr;
@@ -311,7 +311,7 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
         if (isBranchAccess(*node)) {
             // The access refuses the evaluation optimisation itself outside the analog block.
             node->checkInitialStaticBlock(*this);
-            auto* access = dynamic_cast<VLX::BranchValue*>(node);
+            auto* access = VLX::exprAs<VLX::BranchValue>(node);
             if (module != nullptr && module->evalOptimisation() && access != nullptr &&
                 access->branch() != nullptr)
                 noteEvalRead(access->branch()->name(), node, access->branch());

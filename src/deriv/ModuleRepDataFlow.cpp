@@ -54,7 +54,8 @@ void ModuleRep::trackVariableDefinitions()
 
 // The variables whose values live from one evaluation to the next: the analog initial block's
 // assignments, the arrays not assigned digitally and what the flow classification of the analog
-// block finds; the invariance cache is decided once they are known.
+// block finds; the invariance cache is decided once they are known (prepareBlockCache, the next
+// step).
 void ModuleRep::classifyMemoryStates()
 {
     FlowContext flow(this, 2);
@@ -78,7 +79,6 @@ void ModuleRep::classifyMemoryStates()
         warnAtName(2, context(), name(), VLX_MSG(ModuleMemoryState), memoryStateModuleName(name()),
             state.c_str());
     if (!memoryStates_.empty()) hasMemoryStates_ = true;
-    if (blockCacheOn()) prepareBlockCache();
     hasBehaviour_ = true;
     hasAnalogBehavior_ = true;
 }

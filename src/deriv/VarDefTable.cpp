@@ -355,7 +355,7 @@ void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* state
     // reach on.
     const std::set<const GenericExpr*> scanned = scanTargetsIn(*expression);
     for (GenericExpr* target : written) {
-        auto* identifier = dynamic_cast<SymbolicIdentifier*>(target);
+        auto* identifier = exprAs<SymbolicIdentifier>(target);
         const Symbol* symbol = identifier ? identifier->symbol() : nullptr;
         if (symbol == nullptr || symbol->assignState() == 2) continue;
         int kind = symbol->kind();

@@ -22,10 +22,10 @@ namespace {
 // other form is never taken for a smoothed comparison.
 bool isSmoothStepForm(const GenericExpr* expression)
 {
-    auto* product = dynamic_cast<const MultExpr*>(expression);
+    auto* product = exprAs<const MultExpr>(expression);
     if (product == nullptr) return false;
-    auto* half = dynamic_cast<const RealConst*>(product->left());
-    auto* sum = dynamic_cast<const AddExpr*>(product->right());
+    auto* half = exprAs<const RealConst>(product->left());
+    auto* sum = exprAs<const AddExpr>(product->right());
     return half != nullptr && sum != nullptr && std::strcmp(half->text(), "0.5") == 0 &&
         dynamic_cast<const TanhFunc*>(sum->right()) != nullptr;
 }

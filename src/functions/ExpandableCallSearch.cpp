@@ -5,7 +5,7 @@
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
-#include "functions/ExpandFuncCall.h"
+#include "ast/expr/ExpandFuncCall.h"
 #include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
 

@@ -167,7 +167,7 @@ std::string StringReadCall::toCText() const
 
 void StringReadCall::collectWrittenVariables(ExprCollection& written)
 {
-    if (dynamic_cast<SymbolicIdentifier*>(stringArg_) != nullptr) written.push_back(stringArg_);
+    if (exprAs<SymbolicIdentifier>(stringArg_) != nullptr) written.push_back(stringArg_);
 }
 
 SysCall_ferror::SysCall_ferror(

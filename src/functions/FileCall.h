@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ast/stmt/AssignableVariable.h"
+#include "module/AssignableVariable.h"
 #include "functions/SystemCall.h"
 
 namespace VLX {

@@ -9,6 +9,7 @@
 #include "functions/AnalogOperator.h"
 #include "functions/ArrayOrId.h"
 #include "module/ModuleRep.h"
+#include "module/ModuleStage.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -35,7 +36,7 @@ std::string lookupFilterArray(
         return key;
     }
     if (array.expression) {
-        auto* literal = dynamic_cast<ConcatExpr*>(array.expression.get());
+        auto* literal = exprAs<ConcatExpr>(array.expression.get());
         if (literal == nullptr)
             raiseCompileError(
                 array.expression->location(), VLX_MSG(InvalidInitializationArrayLiteral));
@@ -66,10 +67,8 @@ std::string filterArrayText(
     const ArrayOrId& array, const std::string& bound, const AnalogOperator& op)
 {
     if (array.name == nullptr || bound.empty()) return bound;
-    ModuleRep* module = enclosingModule(&op);
-    if (module == nullptr)
-        raiseCompileError(
-            op.location(), VLX_MSG(InternalNotYetBuilt), "a filter array outside a module");
+    ModuleRep* module = &moduleAtStage(enclosingModule(&op), ModuleStage::derived,
+        "the storage name of a filter array", op.location());
     return module->getMangledSymbolName(bound.c_str(), nullptr);
 }
 

@@ -2,7 +2,6 @@
 #include "driver/TreeHost.h"
 #include "functions/LimitFunc.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "ast/expr/BranchValue.h"
@@ -37,7 +36,7 @@ LimitFunc::LimitFunc(TreeHost* context, GenericExpr* access, int kind, const cha
 {
     std::unique_ptr<GenericExpr> ownedAccess(access);
     ExprList* extras = extraArguments;
-    auto* branch = dynamic_cast<BranchValue*>(access);
+    auto* branch = exprAs<BranchValue>(access);
     if (branch == nullptr) {
         deleteExprList(extras);
         raiseCompileError(location, VLX_MSG(LimitLimitedQuantityBranch));
@@ -86,7 +85,7 @@ void LimitFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 void LimitFunc::bindInModule(StatementRep* scope, TopItem* owner)
 {
     auto* module = dynamic_cast<ModuleRep*>(owner);
-    if (module) descriptorIndex_ = module->addLimitCall(this);
+    if (module) descriptorIndex_ = module->addLimitCall(this, branchValue_);
     recordBinding(scope, owner);
     for (GenericExpr* argument : *arguments_) {
         if (!argument) raiseCompileError(location(), VLX_MSG(NullArgumentsNotAllowed), "$limit");
@@ -226,17 +225,6 @@ std::string LimitFunc::toSourceText() const
         if ((*arguments_)[i] != nullptr) text += (*arguments_)[i]->toSourceText();
     }
     return text + ")";
-}
-
-bool isLimitTempName(const std::string& name)
-{
-    return name.size() >= 6 && name.compare(0, 5, kLimitPrefix) == 0;
-}
-
-int limitTempIndex(const std::string& name)
-{
-    if (!isLimitTempName(name)) return -1;
-    return std::atoi(name.c_str() + 5);
 }
 
 bool LimitFunc::accept(ExprVisitor& visitor)

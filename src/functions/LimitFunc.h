@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -90,11 +91,5 @@ private:
     AnalogFunctionSpec* limiterFunction_ = nullptr;
     std::string moduleCName_;
 };
-
-// Limiter unknowns, "_lim_" followed by the limiter number (LimitFunc::limitUnknown).
-// True for a name of at least six characters that begins with "_lim_".
-bool isLimitTempName(const std::string& name);
-// The limiter number after the "_lim_" prefix of a limiter unknown.
-int limitTempIndex(const std::string& name);
 
 } // namespace VLX

@@ -1,7 +1,7 @@
-// The module's members that work on its analog operators and limiter calls: the operator
-// registry with its state names and referenced marks, the non-algebraic contents bits, the
-// operator argument checks and matrix entries of the module's completion, the solution variable
-// of an operator, the ddt lines of the module summary and the node pair of a limiter unknown;
+// The module's members that work on its analog operators: the operator registry with its state
+// names and referenced marks, the non-algebraic contents bits, the operator argument checks and
+// matrix entries of the module's completion, the solution variable of an operator and the ddt
+// lines of the module summary;
 // and the members that read its analysis() queries and $simparam calls: the per-instance set-up
 // lines the topology-finalising function writes for them; and the test for a call of $realtime
 // or $abstime.
@@ -9,11 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "ast/expr/BranchValue.h"
 #include "ast/stmt/Event.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
-#include "functions/LimitFunc.h"
 #include "functions/SimParamCall.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
@@ -135,25 +133,6 @@ std::string ModuleRep::ddtOperatorSummaryText() const
     text += "\nBranch ddt operators:\n";
     text += branchDdts.empty() ? "\t[ none ]\n" : branchDdts;
     return text;
-}
-
-std::pair<std::string, std::string> ModuleRep::dependencyName(const std::string& unknown) const
-{
-    // A limiter's temporary stands for the first unknown its limited access depends on; the
-    // depth bound ends a chain of limiters that leads back to itself.
-    std::string name = unknown;
-    for (int depth = 0; depth < 64 && isLimitTempName(name); ++depth) {
-        int index = limitTempIndex(name);
-        if (index < 0 || index >= static_cast<int>(limitCalls_.size())) break;
-        auto* call = dynamic_cast<LimitFunc*>(limitCalls_[static_cast<size_t>(index)]);
-        if (!call || !call->branchValue()) break;
-        DependencyLevelMap levels = call->branchValue()->dependencyLevels();
-        if (levels.empty()) break;
-        name = levels.begin()->first;
-    }
-    std::pair<std::string, std::string> pair;
-    if (dependencyPair(name, pair)) return pair;
-    return {name, "0"};
 }
 
 std::string ModuleRep::analysisMaskSetupText() const

@@ -65,7 +65,7 @@ bool RandomCallBase::takeTypeString()
 
 bool RandomCallBase::seedIsVariable() const
 {
-    auto* name = dynamic_cast<const SymbolicIdentifier*>(seed());
+    auto* name = exprAs<const SymbolicIdentifier>(seed());
     return name != nullptr && name->symbolKind() == 11;
 }
 
@@ -82,7 +82,7 @@ void RandomCallBase::collectWrittenVariables(ExprCollection& written)
 {
     GenericExpr* value = seed();
     if (value == nullptr) return;
-    if (dynamic_cast<SymbolicIdentifier*>(value) != nullptr)
+    if (exprAs<SymbolicIdentifier>(value) != nullptr)
         written.push_back(value);
     else
         value->collectWrittenVariables(written);

@@ -33,9 +33,9 @@ SysCall_scanf::SysCall_scanf(TreeHost* context, ExprList* arguments, int variant
     if (formatArg_ == nullptr) raiseCompileError(location, VLX_MSG(SecondArgumentScanfFormat));
     for (int i = 2; i < argumentCount(); ++i) {
         GenericExpr* target = argument(i);
-        if (target == nullptr || dynamic_cast<StringConst*>(target) != nullptr)
+        if (target == nullptr || exprAs<StringConst>(target) != nullptr)
             raiseCompileError(location, VLX_MSG(InvalidArgumentScanfTarget));
-        auto* identifier = dynamic_cast<SymbolicIdentifier*>(target);
+        auto* identifier = exprAs<SymbolicIdentifier>(target);
         if (identifier == nullptr)
             raiseCompileError(target->location(), VLX_MSG(TargetsScanfVariables));
         targets_.push_back(identifier);
@@ -56,10 +56,10 @@ void SysCall_scanf::bindOperands(Bind bind)
             raiseCompileError(fdArg_->location(), VLX_MSG(FirstArgumentFscanfIntegerValued));
     } else if (sourceArg_ != nullptr) {
         bind(sourceArg_);
-        if (dynamic_cast<StringConst*>(sourceArg_) != nullptr) {
+        if (exprAs<StringConst>(sourceArg_) != nullptr) {
             // $sscanf("text", a, b...): the literal is the format and every further argument
             // a target passed by value.
-            auto* first = dynamic_cast<SymbolicIdentifier*>(formatArg_);
+            auto* first = exprAs<SymbolicIdentifier>(formatArg_);
             if (first == nullptr)
                 raiseCompileError(formatArg_->location(), VLX_MSG(TargetsScanfVariables));
             variant_ = LiteralStringScan;
@@ -72,7 +72,7 @@ void SysCall_scanf::bindOperands(Bind bind)
     }
     if (variant_ != LiteralStringScan) {
         bind(formatArg_);
-        if (dynamic_cast<StringConst*>(formatArg_) == nullptr)
+        if (exprAs<StringConst>(formatArg_) == nullptr)
             raiseCompileError(formatArg_->location(), VLX_MSG(FormatStringsBasedString));
     }
     for (SymbolicIdentifier* target : targets_) bind(target);
@@ -139,7 +139,7 @@ namespace {
 std::vector<FormatItem> formatItems(
     TreeHost* context, const GenericExpr* format, const SourceLocation& location, bool sscanf)
 {
-    auto* literal = dynamic_cast<const StringConst*>(format);
+    auto* literal = exprAs<const StringConst>(format);
     // Binding refuses such a format; a call emitted unbound is refused the same way.
     if (literal == nullptr)
         raiseCompileError(format->location(), VLX_MSG(FormatStringsBasedString));

@@ -46,7 +46,7 @@ void AnalysisQuery::bindInModule(StatementRep* scope, TopItem* owner)
         name->bindInModule(scope, owner);
         if (name->valueType() != ValueString)
             raiseCompileError(name->location(), VLX_MSG(IllegalUseNumericalExpression));
-        if (dynamic_cast<StringConst*>(name) == nullptr)
+        if (exprAs<StringConst>(name) == nullptr)
             raiseCompileError(name->location(), VLX_MSG(StringParametersVariablesNot));
     }
 }
@@ -94,7 +94,7 @@ GenericExpr* SysCallParamGiven::clone(const SubstitutionMap& map) const
 void SysCallParamGiven::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    auto* name = dynamic_cast<SymbolicIdentifier*>(argument(0));
+    auto* name = exprAs<SymbolicIdentifier>(argument(0));
     int kind = name != nullptr && owner != nullptr ? owner->getSymbolKind(name->name()) : 0;
     if (!isParameterKind(kind)) raiseCompileError(location(), VLX_MSG(ArgumentParamGivenNot));
     if (name->indexList() != nullptr && name->indexList()->size() > 0)
@@ -114,7 +114,7 @@ void SysCallParamGiven::bindInParamset(StatementRep*, TopItem*)
 
 int SysCallParamGiven::givenFlagPosition() const
 {
-    auto* name = dynamic_cast<const SymbolicIdentifier*>(argument(0));
+    auto* name = exprAs<const SymbolicIdentifier>(argument(0));
     ModuleRep* module = boundModule();
     if (name == nullptr || module == nullptr) return -1;
     return module->givenFlagIndex(name->name());
@@ -146,7 +146,7 @@ GenericExpr* SysCallPortConnected::clone(const SubstitutionMap& map) const
 void SysCallPortConnected::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    auto* port = dynamic_cast<SymbolicIdentifier*>(argument(0));
+    auto* port = exprAs<SymbolicIdentifier>(argument(0));
     if (port == nullptr) raiseCompileError(location(), VLX_MSG(InvalidArgumentTypeSupplied));
     int kind = owner != nullptr ? owner->getSymbolKind(port->name()) : 0;
     bool indexed = port->indexList() != nullptr && port->indexList()->size() > 0;

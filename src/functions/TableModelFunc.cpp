@@ -13,6 +13,7 @@
 #include "driver/Session.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
+#include "module/ModuleStage.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -100,10 +101,8 @@ void TableModelFunc::bindInParamset(StatementRep* scope, TopItem* owner)
 void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    auto* module = dynamic_cast<ModuleRep*>(owner);
-    if (module == nullptr)
-        raiseCompileError(
-            location(), VLX_MSG(InternalNotYetBuilt), "$table_model outside a module");
+    ModuleRep* module = &moduleAtStage(dynamic_cast<ModuleRep*>(owner), ModuleStage::items,
+        "the binding of $table_model", location());
     for (const TableModelArg& record : arguments_)
         if (!record.expression && !record.array)
             raiseCompileError(location(), VLX_MSG(NullArgumentsNotAllowed), "$table_model");
@@ -118,7 +117,7 @@ void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
             dataSeen = true;
             continue;
         }
-        if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(record.expression.get())) {
+        if (auto* identifier = exprAs<SymbolicIdentifier>(record.expression.get())) {
             int kind = module->getSymbolKind(identifier->name());
             bool array = kind == SymbolRealArray || kind == SymbolIntegerArray ||
                 kind == SymbolIntArrayParam || kind == SymbolRealArrayParam;
@@ -218,7 +217,7 @@ std::string TableModelFunc::toCText() const
 void appendTableModelArg(TableModelArgList& list, GenericExpr* expression)
 {
     TableModelArg record;
-    if (auto* concatenation = dynamic_cast<ConcatExpr*>(expression))
+    if (auto* concatenation = exprAs<ConcatExpr>(expression))
         record.array.reset(concatenation);
     else
         record.expression.reset(expression);

@@ -8,7 +8,7 @@
 
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/GenericExpr.h"
-#include "functions/ExpandFuncCall.h"
+#include "ast/expr/ExpandFuncCall.h"
 
 namespace VLX {
 

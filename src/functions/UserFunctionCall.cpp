@@ -180,7 +180,7 @@ bool isInputArgumentKind(int kind)
 
 const SymbolicIdentifier* asIdentifier(const GenericExpr* actual)
 {
-    return dynamic_cast<const SymbolicIdentifier*>(actual);
+    return exprAs<const SymbolicIdentifier>(actual);
 }
 
 bool writtenWithIndex(const SymbolicIdentifier& identifier)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "functions/ExpandFuncCall.h"
+#include "ast/expr/ExpandFuncCall.h"
 #include "functions/FunctionCall.h"
 
 namespace VLX {

@@ -1,6 +1,7 @@
-// The analog function's scope in its module: making a function in its module, naming its
-// symbols after the module's, the names it asks of the module, the module's services to calls
-// in its body, its inline expansion and the data flow of its body.
+// The analog function's scope in its module: making a function in its module, declaring its
+// arguments and locals with their checks and naming their symbols after the module's, the names
+// it asks of the module, the names of its C functions, the module's services to calls in its
+// body and its inline expansion.
 #include "ast/stmt/AnalogFunctionSpec.h"
 
 #include <algorithm>
@@ -21,8 +22,15 @@ namespace VLX {
 
 namespace {
 
+constexpr int kUntypedArgument = 26;
+
+bool isDirection(const std::string& keyword)
+{
+    return keyword == "input" || keyword == "output" || keyword == "inout";
+}
+
 // The module of a function; a function always has one.
-ModuleRep& analogFunctionModuleOf(AnalogFunctionSpec* function)
+ModuleRep& analogFunctionModuleOf(const AnalogFunctionSpec* function)
 {
     ModuleRep* module = function ? enclosingModule(function) : nullptr;
     if (!module)
@@ -36,11 +44,76 @@ ModuleRep& analogFunctionModuleOf(AnalogFunctionSpec* function)
 AnalogFunctionSpec::AnalogFunctionSpec(TreeHost* context, const char* name,
     const FunctionItemList& items, StatementRep* body, int returnType, ModuleRep* module,
     const SourceLocation& location)
-    : TopItem(context, name, module, location), temporaries_(newNameRegistry()),
-      returnType_(returnType), body_(body)
+    : TopItem(context, name, module, location), returnType_(returnType), body_(body)
 {
     declareSymbol(name, returnType == 1 ? 11 : 10, 0);
     declareItems(items);
+}
+
+void AnalogFunctionSpec::declareItems(const FunctionItemList& items)
+{
+    const char* functionName = name();
+    std::map<std::string, int> working;
+    std::map<std::string, const char*> interned;
+    for (const FunctionItem& item : items) {
+        if (!isDirection(item.keyword)) continue;
+        for (const VarDeclEntry& entry : item.names) {
+            std::string argument = entry.name ? entry.name : "";
+            if (working.count(argument))
+                raiseErrorAtName(context(), entry.name, VLX_MSG(RedeclarationParamFunction),
+                    argument.c_str(), functionName);
+            working[argument] = kUntypedArgument;
+            interned[argument] = entry.name;
+            argumentNames_.push_back(argument);
+            directions_[argument] = item.keyword;
+            if (item.keyword != "input") notCallable_ = true;
+        }
+    }
+    for (const FunctionItem& item : items) {
+        if (isDirection(item.keyword)) continue;
+        for (const VarDeclEntry& entry : item.names) {
+            std::string local = entry.name ? entry.name : "";
+            std::string direction = argumentDirection(local);
+            bool isArray = entry.ranges != nullptr;
+            int kind = 0;
+            if (isArray) {
+                arrays_[local] = entry.ranges;
+                if (item.keyword == "real")
+                    kind = direction == "input" ? 24 : 16;
+                else if (item.keyword == "integer")
+                    kind = direction == "input" ? 23 : 17;
+                else
+                    raiseError(VLX_MSG(StringArraysNotCurrently));
+            } else {
+                kind = item.keyword == "real" ? 10 : item.keyword == "integer" ? 11 : 12;
+            }
+            auto found = working.find(local);
+            if (found == working.end()) {
+                declareSymbol(entry.name, kind, 0);
+                continue;
+            }
+            if (found->second != kUntypedArgument)
+                raiseErrorAtName(context(), entry.name, VLX_MSG(DuplicateDeclarationFunction),
+                    local.c_str(), functionName);
+            if (direction != "input" || isArray) {
+                found->second = kind;
+                if (isArray) notCallable_ = true;
+            } else {
+                found->second = item.keyword == "real" ? 27 : item.keyword == "integer" ? 28 : 29;
+            }
+        }
+    }
+    if (argumentNames_.empty())
+        raiseErrorAtName(context(), functionName, VLX_MSG(AnalogFunctionZeroInput), functionName);
+    for (const std::string& argument : argumentNames_) {
+        int kind = working[argument];
+        bool input = directions_[argument] == "input";
+        bool typed = input ? (kind == 27 || kind == 28 || kind == 29 || kind == 23 || kind == 24)
+                           : (kind == 10 || kind == 11 || kind == 12 || kind == 16 || kind == 17);
+        if (!typed)
+            raiseError(VLX_MSG(ParameterFunctionUndefinedType), argument.c_str(), functionName);
+    }
+    for (const auto& entry : working) declareSymbol(interned[entry.first], entry.second, 0);
 }
 
 std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int expansionFlag)
@@ -56,6 +129,27 @@ std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int ex
     if (expansionFlag != 0) variables_[key]->markExpansionTemp();
     declarationOrder_.push_back(key);
     return key;
+}
+
+std::string AnalogFunctionSpec::declareRealArrayLocal(const char* name, RangeList* ranges)
+{
+    std::string key = declareSymbol(name, 16, 0);
+    arrays_[key] = ranges;
+    return key;
+}
+
+std::string AnalogFunctionSpec::declareIntArrayLocal(const char* name, RangeList* ranges)
+{
+    std::string key = declareSymbol(name, 17, 0);
+    arrays_[key] = ranges;
+    return key;
+}
+
+std::string AnalogFunctionSpec::cFunctionName(const char* prefix) const
+{
+    const ModuleRep& module = analogFunctionModuleOf(this);
+    return std::string(prefix) + module.cName() + "_" +
+        module.analogFunctionCName(name() ? name() : "");
 }
 
 std::string AnalogFunctionSpec::getMangledSymbolName(const char* symbol, void* further) const
@@ -145,14 +239,6 @@ StatementRep* AnalogFunctionSpec::expandInline()
         new SequenceBlock(module ? module->context() : parse, statements.release(), nullptr, where);
     inlineExpansion_.reset(block);
     return block;
-}
-
-void AnalogFunctionSpec::analyzeBody()
-{
-    if (!body_) return;
-    body_->propagateDependencies(
-        analogFunctionModuleOf(this).newVarDepState(temporaries_.get(), nullptr));
-    body_->emitLoadCode(codeText_, 4);
 }
 
 } // namespace VLX

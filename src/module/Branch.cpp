@@ -55,14 +55,6 @@ const char* branchTypeLabel(int type)
     }
 }
 
-int Branch::accessKind(const char* accessName) const
-{
-    if (!accessName) return 0;
-    if (!flowAccess_.empty() && flowAccess_ == accessName) return 2;
-    if (!potentialAccess_.empty() && potentialAccess_ == accessName) return 1;
-    return 0;
-}
-
 void Branch::noteFlowProbe(StatementRep* statement)
 {
     flowProbed_ = true;

@@ -75,7 +75,13 @@ public:
     bool isUnnamed() const { return name_.compare(0, 4, "_ub_") == 0; }
 
     // 2 for the flow access name of the discipline, 1 for the potential access name, else 0.
-    int accessKind(const char* accessName) const;
+    int accessKind(const char* accessName) const
+    {
+        if (!accessName) return 0;
+        if (!flowAccess_.empty() && flowAccess_ == accessName) return 2;
+        if (!potentialAccess_.empty() && potentialAccess_ == accessName) return 1;
+        return 0;
+    }
 
     // --- Probes and contributions ---------------------------------------------------------
     // A read of the flow by the statement (none for a read outside statements).

@@ -94,11 +94,11 @@ void bindConcatenation(ModuleRep& module, ConcatExpr& concatenation)
     if (!elements) return;
     for (GenericExpr*& element : *elements) {
         if (!element) continue;
-        if (auto* nested = dynamic_cast<ConcatExpr*>(element)) {
+        if (auto* nested = exprAs<ConcatExpr>(element)) {
             bindConcatenation(module, *nested);
             continue;
         }
-        auto* term = dynamic_cast<ConnTerm*>(element);
+        auto* term = exprAs<ConnTerm>(element);
         if (!term) {
             // Any other element becomes a connection term of its own, made from a copy of
             // the element; making the term checks that an expression may be connected.

@@ -1,5 +1,6 @@
 // How parameter and variable declarations declare their symbols into a module: binding and
-// checking their initialisers and bounds in the module, and their errors at the declared name.
+// checking their initialisers, bounds and value ranges in the module, and their errors at the
+// declared name.
 #include "ast/stmt/InitDeclSpec.h"
 
 #include <algorithm>
@@ -19,6 +20,11 @@ namespace VLX {
 
 namespace {
 
+bool staticOrInfinite(const GenericExpr* bound)
+{
+    return bound->isStatic() || bound->infinitySign() != 0;
+}
+
 TreeHost* declSpecContextOf(const ModuleRep* module)
 {
     return module ? module->context() : nullptr;
@@ -37,7 +43,7 @@ void refuseInitialiserWrittenVariables(
     ExprCollection written;
     initialiser.collectWrittenVariables(written);
     for (const GenericExpr* expr : written) {
-        auto* variable = dynamic_cast<const SymbolicIdentifier*>(expr);
+        auto* variable = exprAs<const SymbolicIdentifier>(expr);
         if (variable && variable->isScalarOrArrayVariableKind())
             raiseErrorAtName(declSpecContextOf(module), name, VLX_MSG(InitialValueWritesVariable),
                 name, variable->name(), name);
@@ -57,7 +63,7 @@ long long initialiserValueCount(const ConcatExpr& concatenation)
     if (const ExprList* elements = concatenation.elements()) {
         long long count = 0;
         for (const GenericExpr* element : *elements) {
-            const auto* nested = dynamic_cast<const ConcatExpr*>(element);
+            const auto* nested = exprAs<const ConcatExpr>(element);
             long long values = nested ? initialiserValueCount(*nested) : 1;
             if (values < 0) return -1;
             count += values;
@@ -93,7 +99,7 @@ long long arrayElementCount(const std::vector<const RangePair*>& dimensions)
 void checkInitialiserValueCount(const ModuleRep* module, const char* name,
     const GenericExpr* initialiser, const std::vector<const RangePair*>& dimensions)
 {
-    const auto* values = dynamic_cast<const ConcatExpr*>(initialiser);
+    const auto* values = exprAs<const ConcatExpr>(initialiser);
     if (!values) return;
     long long given = initialiserValueCount(*values);
     long long elements = arrayElementCount(dimensions);
@@ -124,6 +130,22 @@ void BaseParamDeclSpec::errorAtName(const char* format) const
 void BaseParamDeclSpec::warningAtName(const char* format) const
 {
     declSpecWarning(owner(), name_, format);
+}
+
+void BaseParamDeclSpec::checkRanges(
+    const ValueRangeList* ranges, ModuleRep* module, bool numeric) const
+{
+    if (!ranges) return;
+    for (const auto& range : *ranges) {
+        bind(range->low(), module);
+        if (range->high() != range->low()) bind(range->high(), module);
+        if (!staticOrInfinite(range->low()) || !staticOrInfinite(range->high()))
+            errorAtName(VLX_MSG(InvalidRangeSpecParameter));
+        // A numeric value is not compared with a string.
+        if (numeric &&
+            (range->low()->valueType() == ValueString || range->high()->valueType() == ValueString))
+            errorAtName(VLX_MSG(InvalidRangeSpecParameter));
+    }
 }
 
 void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)

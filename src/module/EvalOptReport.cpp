@@ -34,9 +34,9 @@ bool readsParameter(const ModuleRep& module, const Symbol& parameter)
 {
     if (parameter.isUsed()) return true;
     for (const auto& entry : module.symbols()) {
-        const auto* declaration =
-            dynamic_cast<const BaseParamDeclSpec*>(entry.second->declaration());
-        if (!declaration) continue;
+        const InitDeclSpec* specification = entry.second->declaration();
+        if (specification == nullptr || !specification->isParameter()) continue;
+        const auto* declaration = static_cast<const BaseParamDeclSpec*>(specification);
         const ReferencedParameters& read = declaration->referencedParameters();
         if (std::find(read.begin(), read.end(), &parameter) != read.end()) return true;
     }

@@ -30,6 +30,8 @@ public:
     // Reads of the analog block recorded by the memory-state analysis while enabled.
     std::map<std::string, GenericExpr*> readTable;
     std::vector<std::string> reasons;
+    // Set while the code generator writes the evaluation block.
+    bool emittingEvalBlock = false;
     // The log has been opened for this module; code generation appends only while set.
     bool logOn = false;
     std::ofstream log;

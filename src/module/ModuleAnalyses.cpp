@@ -117,7 +117,7 @@ private:
 
 bool isParameterIdentifier(const GenericExpr* expression)
 {
-    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(expression);
+    auto* identifier = exprAs<const SymbolicIdentifier>(expression);
     return identifier && identifier->isParameterKind();
 }
 

@@ -4,7 +4,7 @@
 // in deriv/ModuleRepDataFlow.cpp, those of the block cache in
 // codegen/ModuleRepBlockCacheSteps.cpp, the operator argument check in
 // functions/ModuleRepOperators.cpp and the order of the analog functions in
-// functions/AnalogFunctionCallSites.cpp.
+// deriv/AnalogFunctionCallSites.cpp.
 #include <memory>
 
 #include "ast/expr/ConnTerm.h"

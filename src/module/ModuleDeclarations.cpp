@@ -92,7 +92,7 @@ void ModuleRep::addArrayParam(
 {
     if (declaration == nullptr) return;
     const char* name = declaration->name();
-    if (dynamic_cast<ConcatExpr*>(declaration->defaultValue()) == nullptr)
+    if (exprAs<ConcatExpr>(declaration->defaultValue()) == nullptr)
         raiseErrorAtName(context(), name, VLX_MSG(ArrayParameterNoInitializer), orEmptyText(name));
     RangePair* arrayRange = declaration->arrayRange();
     arrayParamBounds_[orEmptyText(name)] = arrayRange;

@@ -26,8 +26,9 @@ int ModuleRep::addTableModel(GenericExpr* node)
 {
     return appendTo(tableModels_, node);
 }
-int ModuleRep::addLimitCall(GenericExpr* node)
+int ModuleRep::addLimitCall(GenericExpr* node, GenericExpr* limitedAccess)
 {
+    limitedAccesses_.push_back(limitedAccess);
     return appendTo(limitCalls_, node);
 }
 
@@ -48,7 +49,7 @@ std::string ModuleRep::checkArrayLiteral(
         raiseCompileError(literal->location(), VLX_MSG(InvalidInitializationArrayLiteral));
     ExprCollection identifiers;
     literal->collectMatching(identifiers, [](const GenericExpr& node, const ExprCollection&) {
-        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        auto* identifier = exprAs<const SymbolicIdentifier>(&node);
         return identifier && identifier->symbolKind() >= SymbolRealParam &&
             identifier->symbolKind() <= SymbolRealArrayParam;
     });

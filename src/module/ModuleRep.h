@@ -33,6 +33,7 @@
 #include "module/NetOomrKey.h"
 #include "module/OrderedNameSet.h"
 #include "module/PortNode.h"
+#include "module/ReadNameRecorder.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
 #include "module/SymbolTable.h"
@@ -66,10 +67,6 @@ class ModuleDescriber;
 struct ModuleEmissionState;
 class NoiseContrib;
 class NoiseSourceList;
-// Deletes a noise table where its type is complete (the constructor here is inline).
-struct NoiseSourceListDeleter {
-    void operator()(NoiseSourceList* table) const;
-};
 class NoiseTable;
 class StatementRep;
 class VarDepState;
@@ -90,6 +87,18 @@ struct DerivQuartetKey {
     std::string unknownNode1;
     std::string unknownNode2;
     bool nonlinear = false;
+};
+
+// The nodes whose solution variables one dependency map of the data flow reaches, kept while the
+// answers cannot change: the map holds only registered unknowns, whose node pairs stay as they
+// were registered. The entry holds the map, so that no other map takes its address.
+struct DependsOnAnswers {
+    std::shared_ptr<const std::map<std::string, int>> map;
+    // The node pairs of the map's unknowns, as the module registered them.
+    std::vector<const std::string*> nodes;
+    // False when the map holds a limiter's temporary or an unknown not registered (yet): then
+    // every question walks the map.
+    bool kept = false;
 };
 
 // A queued discipline declaration of a hierarchical net: the path, the subscripts (owned by
@@ -186,7 +195,10 @@ public:
     virtual int addNetOomr(
         const NameList* path, GenericExpr* subscript, int referenceKind, bool flowAccessed);
     // Evaluation optimisation on and the evaluation block being written.
-    virtual bool isEmittingEvalBlock() const;
+    virtual bool isEmittingEvalBlock() const
+    {
+        return evalOpt_.enabled && evalOpt_.emittingEvalBlock;
+    }
     // True when some assignment to the variable is not invariant (its key is a variant variable).
     virtual bool hasNonInvariantAssignment(const std::string& key) const
     {
@@ -196,10 +208,9 @@ public:
     {
         return memoryStates_.count(key) != 0;
     }
-    // True when the variable depends in the state on a solution variable at the node; its
-    // answers are kept in the code generator's state (codegen/ModuleRepDependsOn.cpp).
-    virtual bool variableDependsOn(
-        const Symbol* symbol, const std::string& node, VarDepState* state) const;
+    // True when the variable depends in the state on a solution variable at the node
+    // (deriv/ModuleRepDependsOn.cpp); its answers are kept by dependency map.
+    bool variableDependsOn(const Symbol* symbol, const std::string& node, VarDepState* state) const;
 
     // --- Symbols, indices and modes that declarations, texts and checks ask ----------------
     // The given-flag bit of a parameter; -1 before the bits are assigned and for other names.
@@ -315,7 +326,6 @@ public:
     struct OwnedDeleter {
         void operator()(InitDeclSpec* spec) const;
         void operator()(StatementRep* statement) const;
-        void operator()(ModuleEmissionState* state) const;
     };
     using OwnedSpec = std::unique_ptr<InitDeclSpec, OwnedDeleter>;
     using OwnedStatement = std::unique_ptr<StatementRep, OwnedDeleter>;
@@ -468,7 +478,8 @@ public:
     }
     const std::vector<NoiseContrib*>& noiseSourceList() const { return noiseSources_; }
     const std::vector<NoiseTable*>& noiseTables() const { return noiseTables_; }
-    // The noise table: the sources above with the coefficient records of the noise analysis.
+    // The noise table: the sources above with the coefficient records of the noise analysis,
+    // kept in the code generator's state (codegen/NoiseSourceList.cpp).
     NoiseSourceList& noiseTable() const;
 
     // ddx scopes: each operator bound inside the module gets the next number and is recorded
@@ -594,7 +605,7 @@ public:
         return evalOpt_.readTable.count(name) != 0;
     }
     // The block cache of the invariance optimisation: its switch, runs and cached variables.
-    virtual BlockCache* blockCache() const;
+    BlockCache* blockCache() const;
     // What the code generator keeps for the module while it writes the module's C text.
     ModuleEmissionState& emissionState() { return *emission_; }
     const ModuleEmissionState& emissionState() const { return *emission_; }
@@ -604,7 +615,8 @@ public:
     // --- Registries of runtime resources (ModuleRegistries.cpp) -------------------------
     // Each list registry appends (duplicates included) and answers the position from 0.
     int addTableModel(GenericExpr* node);
-    int addLimitCall(GenericExpr* node);
+    // A $limit call with the branch access it limits (none counts as no access).
+    int addLimitCall(GenericExpr* node, GenericExpr* limitedAccess);
     const std::vector<AC_Stim*>& acStimulusList() const { return acStimuli_; }
     const std::vector<GenericExpr*>& tableModels() const { return tableModels_; }
     const std::vector<GenericExpr*>& limitCalls() const { return limitCalls_; }
@@ -615,9 +627,9 @@ public:
     // The event counter: the number the next event takes.
     int eventCount() const { return eventCounter_; }
     // Sets the referenced flag of the operator with the state name.
-    virtual void markOperatorReferenced(const std::string& name, bool mark);
+    void markOperatorReferenced(const std::string& name, bool mark);
     // --- Analog operators, limexp and last_crossing calls (ModuleOperators.cpp; the operator
-    // registry, the contents bits and dependencyName in functions/ModuleRepOperators.cpp) ---
+    // registry and the contents bits in functions/ModuleRepOperators.cpp) ---
     // Names the operator "_op" + name + the module-wide count (passing over a count whose name
     // a symbol of the module takes), stores the count as its index and records it; the state
     // name.
@@ -646,7 +658,8 @@ public:
     const std::vector<LimexpFunc*>& limexps() const { return limexps_; }
     int addLastCrossing(LastCrossingFunc* call);
     const std::vector<LastCrossingFunc*>& lastCrossings() const { return lastCrossings_; }
-    // The two nodes of an unknown: its registered pair, else the name itself and "0".
+    // The two nodes of an unknown: its registered pair, else the name itself and "0"; a
+    // limiter's unknown has those of the access it limits (ModuleTables.cpp).
     std::pair<std::string, std::string> dependencyName(const std::string& unknown) const;
     bool isBranchDdtOperator(const std::string& name) const;
     // The non-algebraic contents bits of the module descriptor.
@@ -719,15 +732,19 @@ public:
     // Hands the C text with the registration function after it to the function (the code
     // generator writes the registration function); the text lives for the call only.
     void useRegisteredCText(const std::function<void(const char*)>& use);
-    // Names queued while a chain pass (mode bit 4) runs, and those already done. The texts
-    // that emitters offer as the functions and names a statement reads are storage texts: one
-    // queue and one done set serve both names of each operation.
-    void notePendingName(const std::string& storageText);
-    bool isNameDone(const std::string& name) const;
-    void notePendingFunction(const std::string& name) { notePendingName(name); }
-    bool isFunctionEmitted(const std::string& name) const { return isNameDone(name); }
-    std::set<std::string>& pendingNames();
-    std::set<std::string>& doneNames();
+    // The storage texts the emitters read go to the code generator's record, which queues them
+    // while a chain pass (mode bit 4) runs; the texts offered as the functions and names a
+    // statement reads are storage texts, so one record serves both names of each operation.
+    void notePendingFunction(const std::string& name)
+    {
+        if (readNames_ != nullptr) readNames_->noteRead(name);
+    }
+    bool isFunctionEmitted(const std::string& name) const
+    {
+        return readNames_ != nullptr && readNames_->isDone(name);
+    }
+    // The generator's state hands its record over as it is made.
+    void setReadNameRecorder(ReadNameRecorder* recorder) { readNames_ = recorder; }
 
     // --- Symbol storage, enumerations and instance structures (src/codegen) -----------------
     // The run's session and settings, read through the module's parse context; none without
@@ -739,8 +756,8 @@ public:
     bool fpChecksEnabled() const;
     // The MINIMIZE_MEMORY switch as the module text is written (set from the settings by the
     // header part).
-    bool minimizeMemory() const;
-    void setMinimizeMemory(bool on);
+    bool minimizeMemory() const { return minimizeMemory_; }
+    void setMinimizeMemory(bool on) { minimizeMemory_ = on; }
     // Set while a load body or evaluation block writes the analog block.
     bool emittingAnalogBlock() const;
     void setEmittingAnalogBlock(bool on);
@@ -764,7 +781,7 @@ public:
     int strobeTaskState() const { return systemTaskUse_; }
     // The branches that branch symbols point at, in name order: every branch of the module
     // enters its name as a branch symbol with the branch as target.
-    virtual std::vector<const Branch*> branchesInNameOrder() const;
+    std::vector<const Branch*> branchesInNameOrder() const;
     // A parameter is an instance parameter: a "$" name, or one carrying vlx_instance_param.
     bool isInstanceParameter(const std::string& name) const;
     // How new symbols get their C identifiers: the session's run-wide set and settings (the
@@ -942,10 +959,10 @@ public:
     // functions/ModuleRepOperators.cpp), the invariance cache (in
     // codegen/ModuleRepBlockCacheSteps.cpp) and the module summary.
     virtual void bindDeferredExpressions();
-    virtual void trackVariableDefinitions();
-    virtual void checkOperatorArguments(AnalogOperator* op);
-    virtual void prepareBlockCache();
-    virtual void printSummary();
+    void trackVariableDefinitions();
+    void checkOperatorArguments(AnalogOperator* op);
+    void prepareBlockCache();
+    void printSummary();
     // --- Branches and access resolution (ModuleBranches.cpp) ---------------------------------
     // A vector branch declaration: the nodes as written with their indices (or none).
     struct BranchDecl {
@@ -995,6 +1012,9 @@ public:
     void buildVariableTable();
     void assignGivenFlagBits();
     void checkAnalogFunctionOrder();
+    // The call sites of every analog function, then its body's data flow and load code, the
+    // last declared function first (codegen/AnalogFunctionCText.cpp).
+    void analyseAnalogFunctionBodies();
     void checkStaticInitialBlock();
     // Refuses a literal index outside the name's declared range (none for a null name).
     void checkArrayIndex(const char* name, long long index);
@@ -1073,9 +1093,10 @@ private:
     std::string parameterStorageText(const Symbol& symbol) const;
     std::string vectorElementStorageText(const char* name) const;
 
-    // Made and released by the code generator (codegen/ModuleEmissionState.cpp, which also
-    // defines the name-registry, block-cache and data-flow-state accessors).
-    static std::unique_ptr<ModuleEmissionState, OwnedDeleter> newEmissionState(ModuleRep* module);
+    // Made by the code generator (codegen/ModuleEmissionState.cpp, which also defines the
+    // name-registry, block-cache and data-flow-state accessors); the pointer brings the state's
+    // deleter from there, where the type is complete.
+    static std::shared_ptr<ModuleEmissionState> newEmissionState(ModuleRep* module);
     void deleteAnalogFunctions();
     int sourceFileKind() const;
     unsigned long long exprSerial(const GenericExpr* expression);
@@ -1096,7 +1117,6 @@ private:
     std::vector<AC_Stim*> acStimuli_;
     std::vector<NoiseContrib*> noiseSources_;
     std::vector<NoiseTable*> noiseTables_;
-    mutable std::unique_ptr<NoiseSourceList, NoiseSourceListDeleter> noiseTable_;
     std::vector<ddxOp*> ddxStack_;
     std::map<ddxOp*, std::vector<ddxOp*>> nestedDdx_; // kept in binding order per scope
     int ddxScopeCount_ = 0;
@@ -1118,12 +1138,19 @@ private:
     bool usesScanf_ = false;
     int scanCountSlots_ = 0;
     int systemTaskUse_ = 0;
+    // The code generator's record of the names read (it lives in the generator's state, which
+    // sets this as it is made, so it is declared before that state).
+    ReadNameRecorder* readNames_ = nullptr;
     // The code generator's state: registered temporaries, the block cache, the names of the
     // mode passes, the emission switches, what the writers record and the C text.
-    std::unique_ptr<ModuleEmissionState, OwnedDeleter> emission_ = newEmissionState(this);
+    std::shared_ptr<ModuleEmissionState> emission_ = newEmissionState(this);
+    bool minimizeMemory_ = false;
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;
     std::vector<std::shared_ptr<VarDepState>> varDepStates_;
+    // The answers of variableDependsOn by the dependency map asked about.
+    mutable std::unordered_map<const std::map<std::string, int>*, DependsOnAnswers>
+        dependsOnAnswers_;
     SymbolTable symbols_;
     std::unique_ptr<CIdentifierSet> ownIdentifiers_; // without a session only
     int redefinitionQuiet_ = 0;
@@ -1178,6 +1205,7 @@ private:
     QuartetKey quartetKey(const char* first, const char* second, const std::string& unknown) const;
     std::vector<GenericExpr*> tableModels_;
     std::vector<GenericExpr*> limitCalls_;
+    std::vector<GenericExpr*> limitedAccesses_; // by limiter number, beside limitCalls_
     std::map<int, Event*> events_;
     int eventCounter_ = 0;
     bool hasMemoryStates_ = false;

@@ -371,7 +371,7 @@ void ModuleRep::checkInstanceParameters(ChildInstance& instance, std::set<const 
     if (instance.namedParams != nullptr && boundLists.insert(instance.namedParams).second) {
         for (NamedParamValue& named : *instance.namedParams) {
             if (!named.value) continue;
-            auto* identifier = dynamic_cast<SymbolicIdentifier*>(named.value.get());
+            auto* identifier = exprAs<SymbolicIdentifier>(named.value.get());
             if (identifier != nullptr && identifier->indexList() == nullptr &&
                 identifier->namePath() == nullptr) {
                 Symbol* symbol = findSymbol(replayTextOf(identifier->name()));

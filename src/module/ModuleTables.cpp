@@ -1,11 +1,14 @@
 // The module's matrix tables: the right-hand-side node pairs and the Jacobian quartets (equation
 // node pair by unknown node pair) that contributions stamp, resistive and reactive, each entry
-// numbered in order of first registration; and the operator-branch records.
+// numbered in order of first registration; the node pairs of the unknowns they stamp; and the
+// operator-branch records.
 #include <algorithm>
 #include <string>
 #include <tuple>
 
+#include "ast/expr/GenericExpr.h"
 #include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -87,6 +90,25 @@ bool ModuleRep::QuartetKey::operator<(const QuartetKey& other) const
     if (order != 0) return order < 0;
     return std::tie(names[0], names[1], names[2], names[3]) <
         std::tie(other.names[0], other.names[1], other.names[2], other.names[3]);
+}
+
+std::pair<std::string, std::string> ModuleRep::dependencyName(const std::string& unknown) const
+{
+    // A limiter's temporary stands for the first unknown its limited access depends on; the
+    // depth bound ends a chain of limiters that leads back to itself.
+    std::string name = unknown;
+    for (int depth = 0; depth < 64 && isLimitTempName(name); ++depth) {
+        int index = limitTempIndex(name);
+        if (index < 0 || index >= static_cast<int>(limitedAccesses_.size())) break;
+        const GenericExpr* access = limitedAccesses_[static_cast<size_t>(index)];
+        if (!access) break;
+        DependencyLevelMap levels = access->dependencyLevels();
+        if (levels.empty()) break;
+        name = levels.begin()->first;
+    }
+    std::pair<std::string, std::string> pair;
+    if (dependencyPair(name, pair)) return pair;
+    return {name, "0"};
 }
 
 // The unknown's node pair comes from the module's dependency names; a name that is no node-pair

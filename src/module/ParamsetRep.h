@@ -98,6 +98,7 @@ public:
     virtual void checkOutvarDependentUse(const char* name, StatementRep* statement);
 
     // Writes the paramset's C text and stores it with its table entry in the work database.
+    // The C text is the code generator's (codegen/ParamsetCText.cpp).
     void generateAndStore(WorkDatabase& database);
     // The section writers append their section to the text.
     void writeEnums(std::string& text) const;

@@ -1,5 +1,7 @@
-// The kind table of symbols and the net-type names.
+// The kind table of symbols, the net-type names and the tests of generated names.
 #include "module/SymbolKind.h"
+
+#include <cstdlib>
 
 namespace VLX {
 
@@ -109,6 +111,17 @@ bool isHierarchicalSystemParam(const std::string& name)
 bool isOperatorTempName(const std::string& name)
 {
     return name.size() > 3 && name.compare(0, 3, "_op") == 0;
+}
+
+bool isLimitTempName(const std::string& name)
+{
+    return name.size() >= 6 && name.compare(0, 5, "_lim_") == 0;
+}
+
+int limitTempIndex(const std::string& name)
+{
+    if (!isLimitTempName(name)) return -1;
+    return std::atoi(name.c_str() + 5);
 }
 
 } // namespace VLX

@@ -109,5 +109,10 @@ const char* netTypeName(int netType);
 bool isHierarchicalSystemParam(const std::string& name);
 // Generated operator names: longer than 3 characters and beginning "_op".
 bool isOperatorTempName(const std::string& name);
+// Limiter unknowns, "_lim_" followed by the limiter number (LimitFunc::limitUnknown).
+// True for a name of at least six characters that begins with "_lim_".
+bool isLimitTempName(const std::string& name);
+// The limiter number after the "_lim_" prefix of a limiter unknown.
+int limitTempIndex(const std::string& name);
 
 } // namespace VLX

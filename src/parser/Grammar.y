@@ -70,6 +70,7 @@ class ParseContext;
 #include "ast/stmt/ParamsetAssignStmnt.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SystemTask.h"
+#include "functions/SystemTaskCreation.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "parser/GramRegVarDecl.h"
 #include "ast/expr/SelectList.h"

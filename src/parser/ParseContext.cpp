@@ -22,6 +22,7 @@
 #include "driver/IncludePath.h"
 #include "driver/Session.h"
 #include "driver/SourceFile.h"
+#include "functions/SmoothedComparison.h"
 #include "lexer/Scanner.h"
 #include "lexer/TextBufferNode.h"
 #include "lexer/TokenText.h"

@@ -73,7 +73,8 @@ void ModuleRep::completeModule()
         // memory states. The steps are in module/ModuleCompletion.cpp, ModuleBranches.cpp and
         // ModuleAnalyses.cpp; the dependency analysis and the data-flow steps in
         // deriv/ModuleRepDataFlow.cpp, the operator checks and the order of the analog
-        // functions in functions/, those of the block cache in
+        // functions in functions/, the analysis of their call sites and bodies in
+        // codegen/AnalogFunctionCText.cpp, those of the block cache in
         // codegen/ModuleRepBlockCacheSteps.cpp.
         startInvarianceOptimisation(settings);
         convertVerilogInitialBlocks();
@@ -92,9 +93,11 @@ void ModuleRep::completeModule()
         checkOperators();
         assignGivenFlagBits();
         checkAnalogFunctionOrder();
+        analyseAnalogFunctionBodies();
         noteFunctionBehaviour();
         reportTimeVarying();
         classifyMemoryStates();
+        prepareBlockCache();
         dropBranchGroundNodes();
 
         // From here on the branches, their nodes and the data flow stay as they are: each

@@ -105,7 +105,7 @@ TEST(LoadFunctionTest, LimitCallDelegatesTheRightHandSideLoad)
 {
     for (bool minimize : {false, true}) {
         auto module = bareModule();
-        module->addLimitCall(nullptr);
+        module->addLimitCall(nullptr, nullptr);
         module->setMinimizeMemory(minimize);
         std::string text;
         if (minimize) {
@@ -120,7 +120,7 @@ TEST(LoadFunctionTest, LimitCallDelegatesTheRightHandSideLoad)
     }
     // With a compact-model operator block the function has its own body.
     auto module = bareModule();
-    module->addLimitCall(nullptr);
+    module->addLimitCall(nullptr, nullptr);
     module->setHasCompactModelOpBlock();
     std::string text;
     ModuleCodeGen(*module).genGenericAnalogLoadRhs(text);

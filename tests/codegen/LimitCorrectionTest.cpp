@@ -1,4 +1,4 @@
-// Limiter unknowns and correction terms, the charge factors of expressions without ddt
+// Limiter unknowns, their nodes and correction terms, the charge factors of expressions without ddt
 // operators, and the header of repeat loops.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/OperatorFactorText.h"
 #include "functions/LimitFunc.h"
+#include "module/ModuleStage.h"
 
 namespace limit_correction_test {
 
@@ -31,6 +32,13 @@ std::vector<std::unique_ptr<GenericExpr>> limitCalls(
             session.context(), access, 1, "\"fetlim\"", nullptr, exprtest::at(1), &module)));
     }
     return calls;
+}
+
+// The correction terms are written once the module is checked: its limiters are registered then.
+void enterChecked(CodegenModule& module)
+{
+    module.enterStage(ModuleStage::declared);
+    module.enterStage(ModuleStage::checked);
 }
 
 } // namespace
@@ -58,12 +66,42 @@ TEST(LimitCorrectionTest, LimiterUnknownNames)
     }
 }
 
+// A limiter's unknown has the nodes of the access the limiter handed the module when it was
+// registered; a limiter registered without one, a number past the registered limiters and a
+// name that is no limiter's stand for themselves against the ground.
+TEST(LimitCorrectionTest, LimiterUnknownsHaveTheNodesOfTheirAccess)
+{
+    ExprSession session;
+    CodegenModule module(limitKinds(), session.context());
+    Nodes n(session, module);
+    auto calls = limitCalls(session, module, n);
+    ASSERT_EQ(module.addLimitCall(nullptr, nullptr), 4);
+    const struct {
+        const char* unknown;
+        const char* first;
+        const char* second;
+    } rows[] = {
+        {"_lim_0", "a", "b"},
+        {"_lim_1", "a", "b"},
+        {"_lim_3", "a", "b"},
+        {"_lim_4", "_lim_4", "0"},
+        {"_lim_5", "_lim_5", "0"},
+        {"r", "r", "0"},
+    };
+    for (const auto& row : rows) {
+        std::pair<std::string, std::string> nodes = module.dependencyName(row.unknown);
+        EXPECT_EQ(nodes.first, row.first) << row.unknown;
+        EXPECT_EQ(nodes.second, row.second) << row.unknown;
+    }
+}
+
 TEST(LimitCorrectionTest, TermsInBothForms)
 {
     ExprSession session;
     CodegenModule module(limitKinds(), session.context());
     Nodes n(session, module);
     auto calls = limitCalls(session, module, n);
+    enterChecked(module);
     exprtest::StatementStandIn statement;
     statement.setParent(&module);
     EXPECT_EQ(limitCorrectionTerm(statement, "_lim_", "2.0"), "");
@@ -85,6 +123,7 @@ TEST(LimitCorrectionTest, SumJoinsLimiterTermsInNameOrder)
     CodegenModule module(limitKinds(), session.context());
     Nodes n(session, module);
     auto calls = limitCalls(session, module, n);
+    enterChecked(module);
     exprtest::StatementStandIn statement;
     statement.setParent(&module);
     CodeValue value("_t4", 5);
@@ -103,6 +142,48 @@ TEST(LimitCorrectionTest, SumJoinsLimiterTermsInNameOrder)
     CodeValue noLimiter("_t0", 1);
     noLimiter.setDerivative("V_a", "1.0");
     EXPECT_EQ(limitCorrectionSum(statement, noLimiter), "");
+}
+
+// A correction asked for outside a module, before the module is checked, or for a limiter the
+// module does not hold is an internal error naming the step or the limiter.
+TEST(LimitCorrectionTest, CorrectionOfAnUnknownLimiterIsAnInternalError)
+{
+    const struct {
+        const char* label;
+        bool inModule;
+        bool checked;
+        const char* unknown;
+        const char* message;
+    } rows[] = {
+        {"outside a module", false, true, "_lim_1",
+            "Internal error: the correction of a limiter needs a module; it stands outside one."},
+        {"module not checked", true, false, "_lim_1",
+            "Internal error: the correction of a limiter needs the module 'm' checked; it is "
+            "only with its items."},
+        {"limiter not registered", true, true, "_lim_7",
+            "Internal error: limiter 7 of the module 'm' is not available."},
+        {"registered node no limiter", true, true, "_lim_4",
+            "Internal error: limiter 4 of the module 'm' is not available."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        ExprSession session;
+        CodegenModule module(limitKinds(), session.context());
+        Nodes n(session, module);
+        auto calls = limitCalls(session, module, n);
+        // Entry 4 of the registry is a branch access, not a limiter.
+        std::unique_ptr<GenericExpr> access(n.bind(n.V("a", "b")));
+        module.addLimitCall(access.get(), nullptr);
+        if (row.checked) enterChecked(module);
+        exprtest::StatementStandIn statement;
+        if (row.inModule) statement.setParent(&module);
+        CodeValue value("_t0", 1);
+        value.setDerivative(row.unknown, "1.0");
+        for (const std::string& error :
+            {errorOf([&] { limitCorrectionTerm(statement, row.unknown, "1.0"); }),
+                errorOf([&] { limitCorrectionSum(statement, value); })})
+            EXPECT_NE(error.find(row.message), std::string::npos) << error;
+    }
 }
 
 TEST(LimitCorrectionTest, ExpressionWithoutOperatorsHasNoFactors)

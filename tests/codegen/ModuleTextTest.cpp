@@ -17,6 +17,7 @@
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCFile.h"
 #include "codegen/ModuleCodeGen.h"
+#include "codegen/ModuleEmissionState.h"
 #include "config/AmsConfig.h"
 #include "describe/ModuleDescriptions.h"
 #include "driver/CompilerSettings.h"
@@ -151,19 +152,55 @@ TEST(ModePassDriverTest, RepeatPassesUntilNoNewNameIsQueued)
     std::string result =
         VLX::runModePasses(*module, {2, 8, 16}, [&](std::string& text, unsigned mode) {
             log.modes.push_back(mode);
-            module->notePendingName("_RV[0]"); // not a chain pass: ignored
+            module->notePendingFunction("_RV[0]"); // not a chain pass: ignored
             unsigned saved = module->emissionMode();
             module->setEmissionMode(4);
-            std::size_t reads = std::min<std::size_t>(module->doneNames().size() + 1, 3);
+            std::size_t reads =
+                std::min<std::size_t>(module->emissionState().readNames.done().size() + 1, 3);
             for (std::size_t i = 0; i < reads; ++i)
-                module->notePendingName("_RV[" + std::to_string(i) + "]");
+                module->notePendingFunction("_RV[" + std::to_string(i) + "]");
             module->setEmissionMode(saved);
             text += std::to_string(mode) + ";";
         });
     EXPECT_EQ(log.modes, (std::vector<unsigned> {2, 8, 8, 8, 16}));
     EXPECT_EQ(result, "16;");
-    EXPECT_EQ(module->doneNames().size(), 3u);
-    EXPECT_TRUE(module->isNameDone("_RV[2]"));
+    EXPECT_EQ(module->emissionState().readNames.done().size(), 3u);
+    EXPECT_TRUE(module->isFunctionEmitted("_RV[2]"));
+}
+
+TEST(EmitBlockScopeTest, TheModuleAnswersWhileItsEvaluationBlockIsWritten)
+{
+    struct Case {
+        bool optimised;
+        VLX::EmitBlock block;
+        bool evaluation;
+    };
+    const Case cases[] = {
+        {true, VLX::EmitBlock::Evaluation, true},
+        {true, VLX::EmitBlock::Function, false},
+        // Without the optimisation no evaluation block is ever written.
+        {false, VLX::EmitBlock::Evaluation, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.optimised) + "/" + std::to_string(static_cast<int>(c.block)));
+        auto module = makeModule("m", "_module1");
+        if (!c.optimised) module->disableEvalOptimisation();
+        EXPECT_FALSE(module->isEmittingEvalBlock());
+        {
+            VLX::EmitBlockScope outer(*module, c.block);
+            EXPECT_EQ(module->isEmittingEvalBlock(), c.evaluation);
+            EXPECT_EQ(
+                VLX::currentEmitBlock(module.get()) == VLX::EmitBlock::Evaluation, c.evaluation);
+            {
+                VLX::EmitBlockScope inner(*module, VLX::EmitBlock::Function);
+                EXPECT_FALSE(module->isEmittingEvalBlock());
+            }
+            // The block written before comes back when the inner scope ends.
+            EXPECT_EQ(module->isEmittingEvalBlock(), c.evaluation);
+        }
+        EXPECT_FALSE(module->isEmittingEvalBlock());
+        EXPECT_EQ(VLX::currentEmitBlock(module.get()), VLX::EmitBlock::Function);
+    }
 }
 
 TEST(ModePassDriverTest, ModeWordIsResetWhenAPassThrows)

@@ -233,9 +233,9 @@ TEST(NoiseTableTest, DdtOperandCoefficientAndRestoredMode)
     EXPECT_EQ(table.opRecords()[0].entries[0].coefficient, "1.0");
     // The analysis writes its coefficients as the evaluation block does and then leaves the
     // block being written as it was.
-    ASSERT_EQ(module.emissionState().block, VLX::EmitBlock::Function);
+    ASSERT_FALSE(module.evalOpt().emittingEvalBlock);
     table.analyze();
-    EXPECT_EQ(module.emissionState().block, VLX::EmitBlock::Function);
+    EXPECT_FALSE(module.evalOpt().emittingEvalBlock);
 }
 
 TEST(NoiseTableTest, ModuleLevelTexts)

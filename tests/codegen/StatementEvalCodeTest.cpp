@@ -13,6 +13,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
 #include "codegen/EmitContext.h"
+#include "codegen/ModuleEmissionState.h"
 #include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/EvalCode.h"
 #include "parser/GramAttribute.h"
@@ -277,18 +278,29 @@ private:
     }
 };
 
+// A module whose generator state holds scripted runs in place of its block cache.
 class CacheModule : public codegentest::CodegenModule {
 public:
     using CodegenModule::CodegenModule;
-    BlockCache* blockCache() const override { return cache; }
-    BlockCache* cache = nullptr;
+    ScriptedCache& scripted()
+    {
+        if (scripted_ == nullptr) {
+            auto cache = std::make_unique<ScriptedCache>();
+            scripted_ = cache.get();
+            emissionState().blockCache = std::move(cache);
+        }
+        return *scripted_;
+    }
+
+private:
+    ScriptedCache* scripted_ = nullptr;
 };
 
 class BlockEvalTest : public ::testing::Test {
 protected:
     codegentest::ExprSession session;
     CacheModule module {{}, session.context()};
-    ScriptedCache cache;
+    ScriptedCache& cache = module.scripted();
 
     // A block of the named statements owned by the module.
     SequenceBlock* block(std::vector<std::string> names, std::vector<StatementRep*>& statements)
@@ -313,7 +325,6 @@ protected:
 
 TEST_F(BlockEvalTest, RunsCloseWithTheirTags)
 {
-    module.cache = &cache;
     std::vector<StatementRep*> s;
     std::unique_ptr<SequenceBlock> b(block({"s1", "s2", "s3", "s4"}, s));
     cache.begins[s[0]] = 1;

@@ -10,9 +10,7 @@
 #           with the folder the source was compiled in written as @DIR@. VLXC_UPDATE_EXPECTED=1
 #           rewrites the expected files instead. <source>.cfg, when there, is the source's
 #           ams.cfg, and <source>.opts holds options for vlxc.
-# A source that stops at a construct that is not yet built ("Internal error: ... is not yet
-# built.") stores nothing; when no source gets as far as storing, the case is skipped (77). A
-# missing corpus skips too, unless VLXC_REQUIRE_CORPUS=1.
+# A missing corpus skips the case (77), unless VLXC_REQUIRE_CORPUS=1.
 set -u
 VLXC=$1
 TOOL=$2
@@ -36,16 +34,12 @@ cc_flags=(-c -Werror=implicit-function-declaration -Werror=incompatible-pointer-
 stored_any=0
 status=0
 
-# compile_source <folder> <file> [option...]: 0 when the source compiled, 2 when it stopped at a
-# construct not yet built, 1 otherwise.
+# compile_source <folder> <file> [option...]: 0 when the source compiled, 1 otherwise.
 compile_source() {
   local out
   out=$(cd "$1" && env -i "PATH=$PATH" "HOME=$tmp" "SORVANE_HOME=$tmp/home" \
         "$VLXC" -N -S "${@:3}" "$2" 2>&1)
   if [ $? -eq 0 ]; then return 0; fi
-  case "$out" in
-    *"Internal error: "*" is not yet built."*) echo "not reached: $2 (${out%%$'\n'*})"; return 2 ;;
-  esac
   echo "failed: $2"; echo "$out"
   return 1
 }
@@ -89,7 +83,6 @@ res)
     printf 'MAX_SOFT_EXP_ARG = %s\n' "$limit" > "$work/ams.cfg"
     compile_source "$work" res.va
     rc=$?
-    [ $rc -eq 2 ] && continue
     [ $rc -ne 0 ] && { status=1; continue; }
     check_stored "$work" "res (MAX_SOFT_EXP_ARG $limit)"
     # Until the end of the module sets the analog-behaviour flag, res is stored without C text.
@@ -152,8 +145,7 @@ corpus)
         compile_source "$dir" "$(basename "$entry")"
       fi
       rc=$?
-      [ $rc -eq 2 ] && continue
-      [ $rc -ne 0 ] && { status=1; continue; }
+        [ $rc -ne 0 ] && { status=1; continue; }
       check_stored "$dir" "$entry (MINIMIZE_MEMORY $minimize)"
     done
   done

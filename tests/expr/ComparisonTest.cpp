@@ -3,6 +3,7 @@
 #include "ExprTestSupport.h"
 
 #include "ast/expr/SmoothingMap.h"
+#include "functions/SmoothedComparison.h"
 
 namespace comparison_test {
 

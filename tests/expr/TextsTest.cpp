@@ -4,6 +4,7 @@
 
 #include "BindingStandIns.h"
 #include "ExprTestSupport.h"
+#include "codegen/ModuleEmissionState.h"
 #include "module/Symbol.h"
 
 namespace texts_test {
@@ -148,23 +149,25 @@ TEST(StructureText, VariablesFollowTheDescriptionMode)
     EXPECT_EQ(real->toStructureText(), "r{0.0}");
     EXPECT_EQ(integer->toStructureText(), "r{2.5}");
     // Outside a chain pass the names read are not queued; in one they are, once each.
+    VLX::ReadNameLedger& names = module.emissionState().readNames;
     module.setEmissionMode(1);
     EXPECT_EQ(real->toStructureText(), "r");
     EXPECT_EQ(integer->toStructureText(), "n");
-    EXPECT_TRUE(module.pendingNames().empty());
+    EXPECT_TRUE(names.queued().empty());
     module.setEmissionMode(1 | 4);
     EXPECT_EQ(real->toStructureText(), "r");
     EXPECT_EQ(integer->toStructureText(), "n");
     EXPECT_EQ(real->toStructureText(), "r");
-    EXPECT_EQ(module.pendingNames(), (std::set<std::string> {"n", "r"}));
-    // A name already written is not queued again.
-    module.doneNames().insert("r");
-    module.pendingNames().clear();
+    EXPECT_EQ(names.queued(), (std::set<std::string> {"n", "r"}));
+    // A name already taken in is not queued again.
+    names.clear();
+    EXPECT_EQ(real->toStructureText(), "r");
+    EXPECT_TRUE(names.takeInQueued());
     EXPECT_TRUE(module.isFunctionEmitted("r"));
     EXPECT_FALSE(module.isFunctionEmitted("n"));
     EXPECT_EQ(real->toStructureText(), "r");
     EXPECT_EQ(integer->toStructureText(), "n");
-    EXPECT_EQ(module.pendingNames(), (std::set<std::string> {"n"}));
+    EXPECT_EQ(names.queued(), (std::set<std::string> {"n"}));
 }
 
 TEST(StructureText, AliasParameterAndUnindexedParameterFail)

@@ -2,11 +2,11 @@
 // the evaluation-block optimisation and the static initial block.
 #include "BindingStandIns.h"
 #include "ExprTestSupport.h"
-#include "ast/expr/ExprIndexVisitor.h"
 #include "ast/expr/ExprOptCheckVisitor.h"
 #include "ast/expr/ExprStatelessVisitor.h"
 #include "ast/expr/ExprVisitor.h"
 #include "deriv/FlowContext.h"
+#include "module/ExprIndexVisitor.h"
 #include "module/Symbol.h"
 
 namespace visitors_test {

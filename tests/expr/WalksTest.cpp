@@ -5,7 +5,7 @@
 
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/ExprTexts.h"
-#include "functions/ExpandFuncCall.h"
+#include "ast/expr/ExpandFuncCall.h"
 #include "BindingStandIns.h"
 
 namespace walks_test {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "ast/expr/ExprIndexVisitor.h"
 #include "ast/expr/ExprOptCheckVisitor.h"
 #include "ast/expr/ExprStatelessVisitor.h"
 #include "ast/expr/ExprVisitor.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementVisitor.h"
+#include "module/ExprIndexVisitor.h"
 #include "module/Symbol.h"
 
 namespace call_walks_test {

@@ -467,6 +467,21 @@ TEST(LaplaceTest, EmitsTheArraysAndTheFilter)
     EXPECT_EQ(copied->numeratorText(), c);
 }
 
+// A named array's storage is asked for when the text is written; an operator that stands
+// outside any module by then is an internal error naming the step.
+TEST(LaplaceTest, ArrayTextOutsideAModuleIsAnInternalError)
+{
+    Fixture f("", kArrays);
+    auto* nd = laplace(f, "nd", f.operand("X"), "c", "p");
+    nd->bindInModule(nullptr, f.module());
+    nd->setParent(nullptr);
+    std::string error = errorOf([&] { nd->emitSetArg(); });
+    EXPECT_NE(error.find("Internal error: the storage name of a filter array needs a module; it "
+                         "stands outside one."),
+        std::string::npos)
+        << error;
+}
+
 TEST(LaplaceTest, WarnsOfBiasDependentArraysAndReportsItsLinearScale)
 {
     Fixture f("", kArrays);

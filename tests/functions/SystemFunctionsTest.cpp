@@ -223,6 +223,24 @@ TEST(SimulatorQueryTest, ParamsetRefusals)
     }
 }
 
+// $table_model binds only in a module: bound with no module as its owner it raises an internal
+// error that names the step.
+TEST(TableModelTest, BindingOutsideAModuleIsAnInternalError)
+{
+    Parsed parsed("$table_model(1.0, \"t.tbl\", \"1L\")");
+    ASSERT_EQ(parsed.error(), "");
+    ASSERT_NE(parsed.node(), nullptr);
+    std::string error;
+    try {
+        parsed.node()->bindInModule(nullptr, nullptr);
+    } catch (const CompilerError& e) {
+        error = firstLine(e.what());
+    }
+    EXPECT_EQ(error,
+        "Error: Internal error: the binding of $table_model needs a module; it stands outside "
+        "one.");
+}
+
 class BindingMessageTest : public ::testing::TestWithParam<MessageCase> { };
 
 TEST_P(BindingMessageTest, RefusesWhenBoundInTheModule)

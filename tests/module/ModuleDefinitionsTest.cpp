@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
-#include "ast/expr/ExprIndexVisitor.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
-#include "ast/stmt/StmntIndexVisitor.h"
+#include "module/ExprIndexVisitor.h"
+#include "module/StmntIndexVisitor.h"
 #include "module/Symbol.h"
 
 namespace module_definitions_test {

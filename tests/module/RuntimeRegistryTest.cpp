@@ -138,7 +138,7 @@ TEST(RuntimeRegistries, ListPositionsCountFromZeroAndQueriesFromOne)
     std::vector<Case> cases = {
         {"ac_stim", [&] { return m->addAcStimulus(nullptr); }, 0, 1},
         {"table_model", [&] { return m->addTableModel(call); }, 0, 1},
-        {"limit", [&] { return m->addLimitCall(call); }, 0, 1},
+        {"limit", [&] { return m->addLimitCall(call, nullptr); }, 0, 1},
         {"noise_table", [&] { return m->addNoiseTable(nullptr); }, 0, 1},
     };
     for (const auto& row : cases) {

@@ -75,13 +75,6 @@ TEST_P(FunctionDeclTest, ItemLinesAndReturnType)
             "    begin f = x; end\n  endfunction\n  real after;\nendmodule\n");
     ScanSession session(dir);
     std::string error = parseError(session, "a.va");
-    // seam: statements are built with their own classes; until they are, the body stops the
-    // parse and the declaration cannot be looked at.
-    if (error.find("is not yet built.") != std::string::npos) {
-        // The header and every item line were read: the parse stopped in the body.
-        EXPECT_NE(error.find(",4]"), std::string::npos) << error;
-        GTEST_SKIP() << "function bodies wait for statements: " << error;
-    }
     ASSERT_EQ(error, "");
     auto declarations = itemsOf<VLX::GramFuncDecl>(session);
     ASSERT_EQ(declarations.size(), 1u);

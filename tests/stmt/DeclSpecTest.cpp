@@ -199,6 +199,30 @@ TEST(DeclSpecs, RegsArraysAndScalars)
     delete vector.right;
 }
 
+// The parameter declarations, and no other, answer that they are parameters: a declaration
+// that does is taken for a BaseParamDeclSpec.
+TEST(DeclSpecs, ExactlyTheParameterClassesAreParameters)
+{
+    ExprSession session;
+    ParseContext* c = session.context();
+    Build b(c);
+    PortModule module({}, c, {});
+    ParamDeclSpec real(b.intern("p"), b.real("1.5"), 2, {}, &module, nullptr);
+    ArrayParamDeclSpec array(b.intern("ap"),
+        new ConcatExpr(c, exprList({b.integer(1), b.integer(2)}), at(1), nullptr), 2, {}, &module,
+        nullptr, nullptr);
+    StringParamDeclSpec text(b.intern("s"), b.str("\"x\""), {}, &module, nullptr);
+    ScalarVarDeclSpec scalar(&module, b.intern("sv"), b.real("1.5"), 10);
+    VarArrayDeclSpec variables(
+        b.intern("va"), static_cast<RangeList*>(nullptr), nullptr, 16, &module);
+    for (const InitDeclSpec* spec :
+        std::vector<const InitDeclSpec*> {&real, &array, &text, &scalar, &variables})
+        EXPECT_EQ(spec->isParameter(), dynamic_cast<const BaseParamDeclSpec*>(spec) != nullptr)
+            << spec->name();
+    EXPECT_TRUE(array.isParameter());
+    EXPECT_FALSE(variables.isParameter());
+}
+
 TEST(DeclSpecs, InstanceParameters)
 {
     ExprSession session;

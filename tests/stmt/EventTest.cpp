@@ -224,6 +224,39 @@ TEST(EventCopyTest, CopiedStepEventOutlivesItsOriginal)
     EXPECT_TRUE(step->isInitialStepInDc());
 }
 
+// Each event class answers its kind, its copies too, and exactly the events of that class
+// answer it.
+TEST(EventKindTest, EachClassAnswersItsKindAndCopiesKeepIt)
+{
+    const struct {
+        const char* control;
+        VLX::EventKind kind;
+    } cases[] = {
+        {"cross(x)", VLX::EventKind::Cross},
+        {"above(x, 1e-3)", VLX::EventKind::Cross},
+        {"timer(1e-3)", VLX::EventKind::Timer},
+        {"timer(0, 1e-3, 1e-9, 1)", VLX::EventKind::Timer},
+        {"initial_step", VLX::EventKind::Step},
+        {"final_step(\"tran\")", VLX::EventKind::Step},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        EventModule parsed(c.control);
+        ASSERT_EQ(parsed.error, "");
+        std::unique_ptr<VLX::Event> copy(parsed.event().clone(VLX::SubstitutionMap()));
+        const VLX::Event* events[] = {&parsed.event(), copy.get()};
+        for (const VLX::Event* event : events) {
+            EXPECT_EQ(event->kind(), c.kind);
+            EXPECT_EQ(event->kind() == VLX::EventKind::Cross,
+                dynamic_cast<const VLX::CrossEvent*>(event) != nullptr);
+            EXPECT_EQ(event->kind() == VLX::EventKind::Timer,
+                dynamic_cast<const VLX::TimerEvent*>(event) != nullptr);
+            EXPECT_EQ(event->kind() == VLX::EventKind::Step,
+                dynamic_cast<const VLX::X_StepEvent*>(event) != nullptr);
+        }
+    }
+}
+
 } // namespace
 
 } // namespace event_test

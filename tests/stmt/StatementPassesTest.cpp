@@ -35,7 +35,7 @@
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
-#include "functions/ExpandFuncCall.h"
+#include "ast/expr/ExpandFuncCall.h"
 #include "parser/GramAttribute.h"
 
 namespace statement_passes_test {

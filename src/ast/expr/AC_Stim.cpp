@@ -42,7 +42,7 @@ AC_Stim::AC_Stim(
     int taken = 0;
     for (size_t i = 0; i < arguments->size(); ++i) {
         GenericExpr* argument = (*arguments)[i];
-        if (auto* name = dynamic_cast<StringConst*>(argument)) {
+        if (auto* name = exprAs<StringConst>(argument)) {
             if (taken > 0) {
                 SourceLocation at = name->location();
                 std::string text = name->text() ? name->text() : "";

@@ -313,8 +313,8 @@ bool sameLogicBits(const LogicBits& a, const LogicBits& b)
 double EqualOperation::evaluateConstant() const
 {
     bool negated = std::strcmp(operatorText(), "!==") == 0;
-    auto* a = dynamic_cast<const LogicValue*>(left());
-    auto* b = dynamic_cast<const LogicValue*>(right());
+    auto* a = exprAs<const LogicValue>(left());
+    auto* b = exprAs<const LogicValue>(right());
     bool equal;
     if (a && b) {
         equal = sameLogicBits(a->bits(), b->bits());

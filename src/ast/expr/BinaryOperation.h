@@ -89,6 +89,7 @@ public:
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "+", location, owner)
     {
+        setKind(ExprKind::Sum);
     }
     ValueType valueType() const override { return widerOperandType(); }
     bool isBiasDependent() const override { return operandsBiasDependent(); }
@@ -97,6 +98,11 @@ public:
     bool isZeroAtZeroBias() const override;
     NoiseSourceSet noiseSources() const override { return operandNoiseSources(); }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+};
+
+template <>
+struct ExprKindOf<AddExpr> {
+    static constexpr ExprKind kind = ExprKind::Sum;
 };
 
 class SubtractExpr : public BinaryOperation {
@@ -127,6 +133,7 @@ public:
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "*", location, owner)
     {
+        setKind(ExprKind::Product);
     }
     ValueType valueType() const override { return widerOperandType(); }
     bool isBiasDependent() const override { return operandsBiasDependent(); }
@@ -135,6 +142,11 @@ public:
     bool isZeroAtZeroBias() const override;
     NoiseSourceSet noiseSources() const override { return operandNoiseSources(); }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+};
+
+template <>
+struct ExprKindOf<MultExpr> {
+    static constexpr ExprKind kind = ExprKind::Product;
 };
 
 class DivExpr : public BinaryOperation {

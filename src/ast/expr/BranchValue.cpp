@@ -1,5 +1,5 @@
-// Branch accesses: construction and copy (the whole access may be replaced by a map entry), the
-// visitor's entry and the evaluation-block check.
+// Branch accesses: construction and copy (the whole access may be replaced by a map entry) and
+// the visitor's entry.
 #include "ast/expr/BranchValue.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
@@ -16,6 +16,7 @@ BranchValue::BranchValue(TreeHost* context, const char* accessName, const char* 
     : GenericValue(context, owner, location), accessName_(accessName), firstName_(firstName),
       firstIndex_(firstIndex), secondName_(secondName), secondIndex_(secondIndex)
 {
+    setKind(ExprKind::BranchAccess);
 }
 
 int BranchValue::accessKind() const
@@ -68,23 +69,6 @@ GenericExpr* BranchValue::clone(const SubstitutionMap& map) const
 bool BranchValue::accept(ExprVisitor& visitor)
 {
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterBranchAccess);
-}
-
-namespace {
-
-constexpr int kSwitchBranch = 3;
-
-} // namespace
-
-int BranchValue::checkEvalOptSupport(std::string& reason) const
-{
-    if (!branch_ || branch_->branchType() != kSwitchBranch) return EvalOptSupported;
-    auto nodeName = [](const std::string& name) {
-        return name.empty() ? std::string("<gnd>") : name;
-    };
-    reason += branch_->name() + "(" + nodeName(branch_->firstNode()) + ", " +
-        nodeName(branch_->secondNode()) + ") is a switch branch and it is not supported.";
-    return EvalOptNotSupported;
 }
 
 } // namespace VLX

@@ -67,4 +67,9 @@ private:
     Branch* branch_ = nullptr;
 };
 
+template <>
+struct ExprKindOf<BranchValue> {
+    static constexpr ExprKind kind = ExprKind::BranchAccess;
+};
+
 } // namespace VLX

@@ -15,12 +15,14 @@ ConcatExpr::ConcatExpr(
     TreeHost* context, ExprList* elements, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), elements_(elements)
 {
+    setKind(ExprKind::Concatenation);
 }
 
 ConcatExpr::ConcatExpr(TreeHost* context, ExprList* countList, ConcatExpr* replicated,
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), replicated_(replicated)
 {
+    setKind(ExprKind::Concatenation);
     if (!countList || countList->size() != 1) {
         deleteExprList(countList);
         raiseCompileError(location, VLX_MSG(IllegalSyntaxReplicatedConcatenation));
@@ -33,6 +35,7 @@ ConcatExpr::ConcatExpr(TreeHost* context, GenericExpr* count, ConcatExpr* replic
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), count_(count), replicated_(replicated)
 {
+    setKind(ExprKind::Concatenation);
 }
 
 ConcatExpr::~ConcatExpr()
@@ -173,7 +176,7 @@ std::string ConcatExpr::printReplicationStructure(const ConcatExpr& node)
         return text;
     }
     if (!node.count_ || !node.replicated_) return " ";
-    auto* countConcat = dynamic_cast<const ConcatExpr*>(node.count_.get());
+    auto* countConcat = exprAs<const ConcatExpr>(node.count_.get());
     std::string count =
         countConcat ? printReplicationStructure(*countConcat) : node.count_->toStructureText();
     return "(repl " + count + " " + node.replicated_->toStructureText() + " ) ";

@@ -65,4 +65,9 @@ private:
     bool bound_ = false;
 };
 
+template <>
+struct ExprKindOf<ConcatExpr> {
+    static constexpr ExprKind kind = ExprKind::Concatenation;
+};
+
 } // namespace VLX

@@ -16,7 +16,8 @@ ConnTerm::ConnTerm(TreeHost* context, GenericExpr* expression, const SourceLocat
     : GenericValue(context, owner, location), secondLocation_(secondLocation),
       expression_(expression)
 {
-    if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(expression)) {
+    setKind(ExprKind::ConnectionTerm);
+    if (auto* identifier = exprAs<SymbolicIdentifier>(expression)) {
         if (identifier->namePath())
             netPath_ = identifier->namePath();
         else
@@ -28,7 +29,7 @@ ConnTerm::ConnTerm(TreeHost* context, GenericExpr* expression, const SourceLocat
     if (!expression) return;
     bool ams = context && context->session().isAmsMode();
     if (!ams) raiseCompileError(location, VLX_MSG(ExpressionsCannotUsedPort));
-    if (auto* concat = dynamic_cast<ConcatExpr*>(expression)) {
+    if (auto* concat = exprAs<ConcatExpr>(expression)) {
         expression_.release();
         concat_.reset(concat);
     }

@@ -76,4 +76,9 @@ private:
     std::unique_ptr<ConcatExpr> concat_;
 };
 
+template <>
+struct ExprKindOf<ConnTerm> {
+    static constexpr ExprKind kind = ExprKind::ConnectionTerm;
+};
+
 } // namespace VLX

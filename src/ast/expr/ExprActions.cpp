@@ -7,7 +7,7 @@ namespace VLX {
 
 GenericExpr* DisableSmartSmoothing::apply(GenericExpr& node)
 {
-    auto* smooth = dynamic_cast<SmoothBooleanOperation*>(&node);
+    auto* smooth = exprAs<SmoothBooleanOperation>(&node);
     if (!smooth) return nullptr;
     smooth->setPlain();
     return smooth;

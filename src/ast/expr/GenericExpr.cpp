@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ast/expr/ExprAcceptDispatch.h"
-#include "ast/expr/ddxOp.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -172,32 +171,6 @@ bool GenericExpr::isBiasIndependentGiven(const FlowContext& /*flow*/) const
 TempNameRegistry* GenericExpr::temporaries() const
 {
     return parent() ? parent()->scopeNameSets() : nullptr;
-}
-
-void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const
-{
-    const std::string text = toCText();
-    lines.push_back("double " + text + " = 0.0;");
-    // A ddx operator also carries one derivative variable per chain of differentiators that
-    // the operators around it or its assignment ask for.
-    auto* op = dynamic_cast<const ddxOp*>(this);
-    if (op == nullptr) return;
-    DdxChainSet chains;
-    collectDerivativeChains(*op, chains);
-    for (const DdxChain& chain : chains) {
-        if (chain.empty()) continue;
-        std::string name = text;
-        bool complete = true;
-        for (const ddxOp* outer : chain) {
-            const std::string* quantity = outer ? outer->differentiatorName() : nullptr;
-            if (quantity == nullptr) {
-                complete = false;
-                break;
-            }
-            name += "_d" + *quantity;
-        }
-        if (complete) lines.push_back("double " + name + " = 0.0;");
-    }
 }
 
 void GenericExpr::checkStringMix(const GenericExpr& other) const

@@ -45,7 +45,16 @@ enum class ExprKind : unsigned char {
     Other,
     IntegerConstant, // IntegerConst
     RealConstant, // RealConst and RealInfinity
-    Binary, // BinaryOperation: arithmetic, boolean and equality operators
+    StringConstant, // StringConst
+    LogicConstant, // LogicValue
+    Identifier, // SymbolicIdentifier and InlineFuncTempVar
+    BranchAccess, // BranchValue
+    Concatenation, // ConcatExpr
+    ConnectionTerm, // ConnTerm
+    DdxOperator, // ddxOp
+    Binary, // BinaryOperation: difference, quotient, remainder, boolean and equality operators
+    Sum, // AddExpr
+    Product, // MultExpr
     Bitwise, // BitwiseOperation
     Negation, // UnaryNegation
     LogicalNegation, // UnaryLogicalNegation
@@ -57,6 +66,12 @@ enum class ExprKind : unsigned char {
     Proxy, // ProxyExpr and AccessOrUserFuncCall
     InlineAssignment, // InlineAssn
 };
+
+// The kind that a class and exactly the classes below it answer; specialised after each class
+// whose family the checked casts below take it for. An unspecialised class has no such kind
+// and does not compile as their target.
+template <typename Node>
+struct ExprKindOf;
 
 // Whether an expression can be evaluated in the evaluation block.
 enum EvalOptSupport : int { EvalOptNotSupported = 1, EvalOptSupported = 2 };
@@ -282,6 +297,23 @@ private:
     unsigned dependencyFlags_ = 0;
     unsigned dependencyFlags2_ = 0;
 };
+
+// The node as the class whose family its kind names (exprAs<const X> for a read-only view);
+// null for no node and for a node of another family.
+template <typename Node>
+Node* exprAs(GenericExpr* node)
+{
+    if (node == nullptr || node->kind() != ExprKindOf<std::remove_const_t<Node>>::kind)
+        return nullptr;
+    return static_cast<Node*>(node);
+}
+template <typename Node>
+const Node* exprAs(const GenericExpr* node)
+{
+    if (node == nullptr || node->kind() != ExprKindOf<std::remove_const_t<Node>>::kind)
+        return nullptr;
+    return static_cast<const Node*>(node);
+}
 
 // Copies of possibly null expressions and lists.
 GenericExpr* cloneExpr(const GenericExpr* expression);

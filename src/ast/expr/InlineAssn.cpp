@@ -37,7 +37,7 @@ void InlineAssn::bindInParamset(StatementRep*, TopItem*)
 
 void InlineAssn::checkTarget() const
 {
-    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(target_.get());
+    auto* identifier = exprAs<const SymbolicIdentifier>(target_.get());
     if (!identifier) raiseCompileError(location(), VLX_MSG(InvalidLhsTargetInline));
     int kind = identifier->symbolKind();
     if (kind != 10 && kind != 11)

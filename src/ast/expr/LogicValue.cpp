@@ -8,6 +8,7 @@ LogicValue::LogicValue(
     TreeHost* context, int width, LogicBits* bits, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), sized_(true), bits_(bits)
 {
+    setKind(ExprKind::LogicConstant);
     if (!bits_) bits_ = std::make_unique<LogicBits>();
     bits_->resize(context, width, location);
 }
@@ -16,6 +17,7 @@ LogicValue::LogicValue(
     TreeHost* context, LogicBits* bits, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), sized_(false), bits_(bits)
 {
+    setKind(ExprKind::LogicConstant);
     if (!bits_) bits_ = std::make_unique<LogicBits>();
     bits_->resize(context, 32, location);
 }

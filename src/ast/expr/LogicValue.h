@@ -43,4 +43,9 @@ private:
     std::unique_ptr<LogicBits> bits_;
 };
 
+template <>
+struct ExprKindOf<LogicValue> {
+    static constexpr ExprKind kind = ExprKind::LogicConstant;
+};
+
 } // namespace VLX

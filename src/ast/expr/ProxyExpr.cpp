@@ -32,11 +32,6 @@ NoiseSourceSet ProxyExpr::noiseSources() const
     return target_ ? target_->noiseSources() : NoiseSourceSet();
 }
 
-VarDepState* ProxyExpr::dataFlowState() const
-{
-    return target_ ? target_->dataFlowState() : GenericExpr::dataFlowState();
-}
-
 void ProxyExpr::collectWrittenVariables(ExprCollection& written)
 {
     resolved("collectWrittenVariables").collectWrittenVariables(written);
@@ -56,26 +51,6 @@ AccessOrUserFuncCall::AccessOrUserFuncCall(TreeHost* context, const char* name, 
 AccessOrUserFuncCall::~AccessOrUserFuncCall()
 {
     deleteExprList(arguments_);
-}
-
-void AccessOrUserFuncCall::applyPostOrder(ExprAction& action)
-{
-    if (!target()) resolve(action.module());
-    target()->applyPostOrder(action);
-}
-
-void AccessOrUserFuncCall::bindInParamset(StatementRep* scope, TopItem* owner)
-{
-    recordBinding(scope, owner);
-    if (!target()) resolveAsUserCall();
-    target()->bindInParamset(scope, owner);
-}
-
-void AccessOrUserFuncCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
-{
-    recordBinding(scope, owner);
-    if (!target()) resolveAsUserCall();
-    target()->bindInAnalogFunction(scope, owner);
 }
 
 GenericExpr* AccessOrUserFuncCall::clone(const SubstitutionMap& map) const

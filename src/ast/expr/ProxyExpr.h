@@ -90,8 +90,7 @@ public:
     void resolve(ModuleRep* module);
 
 private:
-    // The target becomes a call of the analog function of the name, taking the arguments over
-    // (functions/ExprCallBuilders.cpp).
+    // The target becomes a call of the analog function of the name, taking the arguments over.
     void resolveAsUserCall();
 
     const char* name_;

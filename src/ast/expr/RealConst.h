@@ -45,6 +45,11 @@ private:
     double value_;
 };
 
+template <>
+struct ExprKindOf<RealConst> {
+    static constexpr ExprKind kind = ExprKind::RealConstant;
+};
+
 // The largest finite real, standing for an unbounded end of a value range.
 class RealInfinity : public RealConst {
 public:

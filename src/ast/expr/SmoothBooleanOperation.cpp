@@ -1,26 +1,18 @@
-// Smoothed comparisons: the plain comparison, the smoothed form, the copy, the visitor's entry,
-// and source and structure text.
+// Smoothed comparisons: the difference the smoothed form steps over, the visitor's entry, and
+// source and structure text; the node's forms are built with the tanh call that makes them
+// (functions/SmoothedComparison.cpp).
 #include "ast/expr/SmoothBooleanOperation.h"
 
 #include <cstring>
 
 #include "ast/expr/BinaryOperation.h"
-#include "ast/expr/ConstSymbol.h"
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/ExprPredicates.h"
 #include "driver/CompilerError.h"
-#include "ast/expr/QuestionColon.h"
-#include "ast/expr/RealConst.h"
 #include "driver/MessageCatalogue.h"
 
 namespace VLX {
-
-namespace {
-
-const char* const kSmoothConstant = "VLX_KSMOOTH";
-
-} // namespace
 
 GenericExpr* makeComparisonDifference(TreeHost* context, const char* operatorText,
     GenericExpr* left, GenericExpr* right, const SourceLocation& location, TopItem* owner)
@@ -29,44 +21,6 @@ GenericExpr* makeComparisonDifference(TreeHost* context, const char* operatorTex
         (std::strcmp(operatorText, ">") == 0 || std::strcmp(operatorText, ">=") == 0);
     if (greater) return new SubtractExpr(context, left, right, location, owner);
     return new SubtractExpr(context, right, left, location, owner);
-}
-
-GenericExpr* makeSmoothStep(
-    TreeHost* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner)
-{
-    std::unique_ptr<GenericExpr> d(difference);
-    std::unique_ptr<GenericExpr> product(
-        new MultExpr(context, new TextualSymbol(context, kSmoothConstant, location, owner),
-            d.release(), location, owner));
-    std::unique_ptr<GenericExpr> tanh(makeTanhCall(context, product.release(), location, owner));
-    std::unique_ptr<GenericExpr> sum(new AddExpr(
-        context, new RealConst(context, "1.0", location, owner), tanh.release(), location, owner));
-    return new MultExpr(
-        context, new RealConst(context, "0.5", location, owner), sum.release(), location, owner);
-}
-
-SmoothBooleanOperation::SmoothBooleanOperation(TreeHost* context, GenericExpr* left,
-    const char* operatorText, GenericExpr* right, const SourceLocation& location, TopItem* owner)
-    : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText)
-{
-    setKind(ExprKind::SmoothComparison);
-    std::unique_ptr<GenericExpr> plainLeft(cloneExpr(left_.get()));
-    std::unique_ptr<GenericExpr> plainRight(cloneExpr(right_.get()));
-    plain_.reset(new BooleanOperation(
-        context, plainLeft.release(), operator_, plainRight.release(), location, owner));
-    if (left_->isNumericLiteral() && right_->isNumericLiteral()) return;
-
-    std::unique_ptr<GenericExpr> a(cloneExpr(left_.get()));
-    std::unique_ptr<GenericExpr> b(cloneExpr(right_.get()));
-    std::unique_ptr<GenericExpr> step(makeSmoothStep(context,
-        makeComparisonDifference(context, operator_, a.release(), b.release(), location, owner),
-        location, owner));
-    std::unique_ptr<GenericExpr> guard(
-        new BooleanOperation(context, new TextualSymbol(context, kSmoothConstant, location, owner),
-            ">", new RealConst(context, "0", location, owner), location, owner));
-    std::unique_ptr<GenericExpr> fallback(cloneExpr(plain_.get()));
-    smoothed_.reset(new QuestionColon(
-        context, guard.release(), step.release(), fallback.release(), location, owner));
 }
 
 SmoothBooleanOperation::~SmoothBooleanOperation() = default;
@@ -165,17 +119,6 @@ void SmoothBooleanOperation::typeCheck()
         raiseCompileError(left_->location(), VLX_MSG(IncompatibleTypesBinaryOperation), operator_);
     if (strings == 2 && !isRelationalOperator(operator_))
         raiseCompileError(left_->location(), VLX_MSG(OperationNotSupportedString), operator_);
-}
-
-GenericExpr* SmoothBooleanOperation::clone(const SubstitutionMap& map) const
-{
-    std::unique_ptr<GenericExpr> left(cloneExprWith(left_.get(), map));
-    std::unique_ptr<GenericExpr> right(cloneExprWith(right_.get(), map));
-    // The constructor copies its operands again for the plain and smoothed forms; if that
-    // raises, the partly built node releases the operands it took.
-    GenericExpr* l = left.release();
-    GenericExpr* r = right.release();
-    return new SmoothBooleanOperation(context(), l, operator_, r, location(), parent());
 }
 
 bool SmoothBooleanOperation::accept(ExprVisitor& visitor)

@@ -83,12 +83,11 @@ private:
     std::unique_ptr<GenericExpr> smoothed_;
 };
 
-// 0.5*(1.0+tanh(VLX_KSMOOTH*d)) over the difference d (owned by the result).
-GenericExpr* makeSmoothStep(
-    TreeHost* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner);
-// The call tanh(argument), taking the argument over (functions/ExprCallBuilders.cpp).
-GenericExpr* makeTanhCall(
-    TreeHost* context, GenericExpr* argument, const SourceLocation& location, TopItem* owner);
+template <>
+struct ExprKindOf<SmoothBooleanOperation> {
+    static constexpr ExprKind kind = ExprKind::SmoothComparison;
+};
+
 // The difference a smoothed comparison steps over: left - right for ">" and ">=", right - left
 // otherwise; the operands are taken over.
 GenericExpr* makeComparisonDifference(TreeHost* context, const char* operatorText,

@@ -1,10 +1,5 @@
-// Comparison building and the smoothing map.
+// The smoothing map.
 #include "ast/expr/SmoothingMap.h"
-
-#include <memory>
-
-#include "ast/expr/BinaryOperation.h"
-#include "ast/expr/SmoothBooleanOperation.h"
 
 namespace VLX {
 
@@ -38,31 +33,6 @@ void SmoothingMap::clear()
 {
     for (auto& entry : comparisons_) delete entry.second;
     comparisons_.clear();
-}
-
-GenericExpr* makeComparisonExpr(TreeHost* context, const SmoothingOptions& options,
-    SmoothingMap& smoothing, GenericExpr* left, const char* operatorText, GenericExpr* right,
-    const SourceLocation& location)
-{
-    std::unique_ptr<GenericExpr> l(left), r(right);
-    bool literals = l->isNumericLiteral() && r->isNumericLiteral();
-    if (options.smartSmooth && !literals)
-        return new SmoothBooleanOperation(
-            context, l.release(), operatorText, r.release(), location, nullptr);
-    if (!options.smooth || literals)
-        return new BooleanOperation(
-            context, l.release(), operatorText, r.release(), location, nullptr);
-
-    // The recorded comparison and the replacement each own their operands.
-    std::unique_ptr<GenericExpr> comparisonLeft(cloneExpr(l.get()));
-    std::unique_ptr<GenericExpr> comparisonRight(cloneExpr(r.get()));
-    std::unique_ptr<GenericExpr> comparison(new BooleanOperation(context, comparisonLeft.release(),
-        operatorText, comparisonRight.release(), location, nullptr));
-    GenericExpr* difference = makeComparisonDifference(
-        context, operatorText, l.release(), r.release(), location, nullptr);
-    GenericExpr* replacement = makeSmoothStep(context, difference, location, nullptr);
-    smoothing.record(replacement, comparison.release());
-    return replacement;
 }
 
 } // namespace VLX

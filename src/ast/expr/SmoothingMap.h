@@ -1,4 +1,4 @@
-// Comparison building under the smoothing options, and the map from each smoothed replacement
+// The smoothing options comparisons are built under, and the map from each smoothed replacement
 // to the plain comparison it stands for (which the map owns until a tree takes it over).
 #pragma once
 
@@ -33,13 +33,5 @@ struct SmoothingOptions {
     bool smartSmooth = false; // HYPERBOLIC_SMOOTHING or -Xsmart-smooth
     bool smooth = false; // -Xsmooth
 };
-
-// A relational comparison ("<", "<=", ">", ">=") of the operands (taken over): a smoothed
-// comparison under smart smoothing, the smoothed replacement 0.5*(1.0+tanh(VLX_KSMOOTH*d))
-// under -Xsmooth (the plain comparison recorded in the map), else the plain comparison. Two
-// numeric literals always compare plainly.
-GenericExpr* makeComparisonExpr(TreeHost* context, const SmoothingOptions& options,
-    SmoothingMap& smoothing, GenericExpr* left, const char* operatorText, GenericExpr* right,
-    const SourceLocation& location);
 
 } // namespace VLX

@@ -10,6 +10,7 @@ StringConst::StringConst(
     TreeHost* context, const char* text, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), text_(text)
 {
+    setKind(ExprKind::StringConstant);
 }
 
 ValueType StringConst::valueType() const

@@ -38,4 +38,9 @@ private:
     const char* text_;
 };
 
+template <>
+struct ExprKindOf<StringConst> {
+    static constexpr ExprKind kind = ExprKind::StringConstant;
+};
+
 } // namespace VLX

@@ -22,6 +22,7 @@ SymbolicIdentifier::SymbolicIdentifier(TreeHost* context, const char* name, Sele
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), name_(name), indices_(indices)
 {
+    setKind(ExprKind::Identifier);
 }
 
 SymbolicIdentifier::SymbolicIdentifier(TreeHost* context, NameList* path, SelectList* indices,
@@ -29,6 +30,7 @@ SymbolicIdentifier::SymbolicIdentifier(TreeHost* context, NameList* path, Select
     : GenericValue(context, owner, location),
       name_(path && !path->empty() ? path->back() : nullptr), indices_(indices), path_(path)
 {
+    setKind(ExprKind::Identifier);
 }
 
 ValueType SymbolicIdentifier::valueType() const
@@ -63,21 +65,6 @@ bool SymbolicIdentifier::isStaticUnder(StaticQuery query) const
     }
 }
 
-bool SymbolicIdentifier::isGenvarExpression() const
-{
-    switch (symbolKind_) {
-    case 15:
-    case 20:
-    case 21:
-        return true;
-    case 10:
-    case 11:
-        return isSetOnlyFromGenvarExpressions();
-    default:
-        return false;
-    }
-}
-
 void SymbolicIdentifier::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);
@@ -91,16 +78,6 @@ void SymbolicIdentifier::errorAtName(const char* format, const std::string& argu
     raiseErrorAtName(context(), name_, format, argument.c_str());
 }
 
-NoiseSourceSet SymbolicIdentifier::noiseSources() const
-{
-    // Real variables and real arrays carry the noise sources their data-flow state records.
-    if (symbolKind_ == 10 || symbolKind_ == 16) {
-        VarDepState* state = dataFlowState();
-        if (state && symbol_) return flowStateNoiseSources(*state, symbol_);
-    }
-    return {};
-}
-
 GenericExpr* SymbolicIdentifier::clone(const SubstitutionMap& map) const
 {
     const GenericExpr* replacement = nullptr;
@@ -110,7 +87,7 @@ GenericExpr* SymbolicIdentifier::clone(const SubstitutionMap& map) const
     }
     if (replacement) {
         if (!indices_) return cloneExpr(replacement);
-        auto* named = dynamic_cast<const SymbolicIdentifier*>(replacement);
+        auto* named = exprAs<const SymbolicIdentifier>(replacement);
         if (!named) return cloneExpr(replacement);
         if (!named->indices_) {
             // An indexed reference under the new name.

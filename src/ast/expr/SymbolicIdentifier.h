@@ -103,12 +103,6 @@ public:
     NetRef* toNetReference(TopItem* item) const;
 
 private:
-    // What the data-flow state of the reading statement records about a variable; the state
-    // belongs to the data-flow side, which gives these answers (VarDepState).
-    static bool flowStateHasNoDependencies(const VarDepState& state, const Symbol* symbol);
-    static bool flowStateHasNoNoiseSources(const VarDepState& state, const Symbol* symbol);
-    static NoiseSourceSet flowStateNoiseSources(const VarDepState& state, const Symbol* symbol);
-
     // The name the ddx walk's messages show.
     std::string ddxMessageName() const;
     // The request step of checkDdxDependence once the definitions are found.
@@ -130,6 +124,11 @@ private:
     ddxOp* ddxScope_ = nullptr;
     int symbolKind_ = 0;
     Symbol* symbol_ = nullptr;
+};
+
+template <>
+struct ExprKindOf<SymbolicIdentifier> {
+    static constexpr ExprKind kind = ExprKind::Identifier;
 };
 
 // A temporary variable made by the inline expansion of an analog-function call.

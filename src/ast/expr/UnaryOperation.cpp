@@ -108,7 +108,7 @@ void UnaryBitwiseNegation::bindInModule(StatementRep* scope, TopItem* owner)
 double UnaryReduction::evaluateConstant() const
 {
     const char* op = sourceOperatorText().c_str();
-    if (auto* literal = dynamic_cast<const LogicValue*>(operand())) {
+    if (auto* literal = exprAs<const LogicValue>(operand())) {
         const LogicBits& bits = literal->bits();
         std::vector<uint32_t> words = bits.valueWords;
         if (bits.hasUnknown)

@@ -13,7 +13,7 @@ namespace {
 
 const ExprList* setElements(const GenericExpr* low)
 {
-    auto* set = dynamic_cast<const ConcatExpr*>(low);
+    auto* set = exprAs<const ConcatExpr>(low);
     return set ? set->elements() : nullptr;
 }
 
@@ -28,7 +28,7 @@ std::string setMemberText(const GenericExpr* element)
 
 bool ValueRange::isValueSet() const
 {
-    return dynamic_cast<const ConcatExpr*>(low_) != nullptr;
+    return exprAs<const ConcatExpr>(low_) != nullptr;
 }
 
 std::string ValueRange::toCCheck(const std::string& value) const

@@ -1,7 +1,4 @@
 // ddx operators: the single-node check, operand walks, copy and the visitor's entry.
-#include <algorithm>
-#include <cstdint>
-
 #include "ast/expr/ddxOp.h"
 
 #include <set>
@@ -36,21 +33,30 @@ BranchAccessRef* copyBranchAccessRef(const BranchAccessRef& reference)
     return copy.release();
 }
 
-ddxOp::ddxOp(TreeHost* context, GenericExpr* operand, BranchAccessRef* reference,
-    const SourceLocation& location, bool ownsReference, TopItem* owner)
-    : GenericValue(context, owner, location), operand_(operand), reference_(reference),
-      ownsReference_(ownsReference)
+namespace {
+
+// The reference of a ddx operator, which names a single node: one that names a second node is
+// refused (and deleted when owned). The check runs before the differentiator member is built,
+// so that a refused operator has nothing of the differentiation side to delete.
+BranchAccessRef* singleNodeReference(
+    BranchAccessRef* reference, bool ownsReference, const SourceLocation& location)
 {
-    if (reference_ && reference_->second) {
-        if (ownsReference_) delete reference_;
-        reference_ = nullptr;
+    if (reference && reference->second) {
+        if (ownsReference) delete reference;
         raiseCompileError(location, VLX_MSG(SecondArgumentDdxRefer));
     }
+    return reference;
 }
 
-ddxOp::~ddxOp()
+} // namespace
+
+ddxOp::ddxOp(TreeHost* context, GenericExpr* operand, BranchAccessRef* reference,
+    const SourceLocation& location, bool ownsReference, TopItem* owner)
+    : GenericValue(context, owner, location), operand_(operand),
+      reference_(singleNodeReference(reference, ownsReference, location)),
+      ownsReference_(ownsReference)
 {
-    if (ownsReference_) delete reference_;
+    setKind(ExprKind::DdxOperator);
 }
 
 void ddxOp::applyPostOrder(ExprAction& action)
@@ -85,40 +91,6 @@ std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d)
         prefixes.push_back(chain);
     }
     return prefixes;
-}
-
-std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
-{
-    // Most requests name one quantity: the chain is its only subsequence.
-    if (chain.size() <= 1) return std::vector<DdxChain>(chain.size(), chain);
-    // A chain is named by the quantities of its operators; an operator without its
-    // differentiator (before the context check) stands for itself.
-    auto quantityKey = [](const ddxOp* op) {
-        if (const std::string* name = op ? op->differentiatorName() : nullptr) return *name;
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(op));
-    };
-    // Each distinct name is numbered as it is first met; a subsequence is named by the numbers.
-    std::vector<std::string> distinct;
-    std::vector<DdxChain> found;
-    std::set<std::vector<std::size_t>> named;
-    std::vector<std::vector<std::size_t>> keys;
-    for (ddxOp* op : chain) {
-        const std::string key = quantityKey(op);
-        const std::size_t id = std::find(distinct.begin(), distinct.end(), key) - distinct.begin();
-        if (id == distinct.size()) distinct.push_back(key);
-        // Every subsequence met so far extended by the operator, the operator alone first.
-        const std::size_t count = found.size();
-        for (std::size_t k = 0; k <= count; ++k) {
-            DdxChain extended = k == 0 ? DdxChain() : found[k - 1];
-            std::vector<std::size_t> names = k == 0 ? std::vector<std::size_t>() : keys[k - 1];
-            extended.push_back(op);
-            names.push_back(id);
-            if (!named.insert(names).second) continue;
-            found.push_back(std::move(extended));
-            keys.push_back(std::move(names));
-        }
-    }
-    return found;
 }
 
 GenericExpr* ddxOp::clone(const SubstitutionMap& map) const

@@ -103,9 +103,17 @@ private:
     bool flag_ = false;
 };
 
+template <>
+struct ExprKindOf<ddxOp> {
+    static constexpr ExprKind kind = ExprKind::DdxOperator;
+};
+
 // The chains of operators enclosing d, innermost first: (e1), (e1, e2), ... up to the
 // outermost; empty for an outermost operator.
 std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d);
+
+// The chain functions below name operators by their differentiators' quantities and are defined
+// with the differentiation side.
 
 // The nonempty subsequences of a chain, its operators kept in their order: the derivatives by
 // them are what the derivative by the whole chain reads of a variable or of a nested operator's

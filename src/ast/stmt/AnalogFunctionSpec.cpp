@@ -1,6 +1,6 @@
-// Analog functions: the declaration of the locals and arguments with their checks, the answers
-// of the function's own scope and the checking of its body. What needs the module is in
-// module/AnalogFunctionModuleScope.cpp.
+// Analog functions: the answers of the function's own scope and the checking of its body. The
+// declaration of the locals and arguments with their checks, whose symbols are named after the
+// module's, and what else needs the module is in module/AnalogFunctionModuleScope.cpp.
 #include "ast/stmt/AnalogFunctionSpec.h"
 
 #include "ast/expr/SymbolicIdentifier.h"
@@ -17,90 +17,13 @@
 
 namespace VLX {
 
-namespace {
-
-constexpr int kUntypedArgument = 26;
-
-bool isDirection(const std::string& keyword)
-{
-    return keyword == "input" || keyword == "output" || keyword == "inout";
-}
-
-} // namespace
-
 AnalogFunctionSpec::AnalogFunctionSpec(
     TreeHost* context, const char* name, TopItem* parent, const SourceLocation& location)
-    : TopItem(context, name, parent, location), temporaries_(newNameRegistry())
+    : TopItem(context, name, parent, location)
 {
 }
 
 AnalogFunctionSpec::~AnalogFunctionSpec() = default;
-
-void AnalogFunctionSpec::declareItems(const FunctionItemList& items)
-{
-    const char* functionName = name();
-    std::map<std::string, int> working;
-    std::map<std::string, const char*> interned;
-    for (const FunctionItem& item : items) {
-        if (!isDirection(item.keyword)) continue;
-        for (const VarDeclEntry& entry : item.names) {
-            std::string argument = entry.name ? entry.name : "";
-            if (working.count(argument))
-                raiseErrorAtName(context(), entry.name, VLX_MSG(RedeclarationParamFunction),
-                    argument.c_str(), functionName);
-            working[argument] = kUntypedArgument;
-            interned[argument] = entry.name;
-            argumentNames_.push_back(argument);
-            directions_[argument] = item.keyword;
-            if (item.keyword != "input") notCallable_ = true;
-        }
-    }
-    for (const FunctionItem& item : items) {
-        if (isDirection(item.keyword)) continue;
-        for (const VarDeclEntry& entry : item.names) {
-            std::string local = entry.name ? entry.name : "";
-            std::string direction = argumentDirection(local);
-            bool isArray = entry.ranges != nullptr;
-            int kind = 0;
-            if (isArray) {
-                arrays_[local] = entry.ranges;
-                if (item.keyword == "real")
-                    kind = direction == "input" ? 24 : 16;
-                else if (item.keyword == "integer")
-                    kind = direction == "input" ? 23 : 17;
-                else
-                    raiseError(VLX_MSG(StringArraysNotCurrently));
-            } else {
-                kind = item.keyword == "real" ? 10 : item.keyword == "integer" ? 11 : 12;
-            }
-            auto found = working.find(local);
-            if (found == working.end()) {
-                declareSymbol(entry.name, kind, 0);
-                continue;
-            }
-            if (found->second != kUntypedArgument)
-                raiseErrorAtName(context(), entry.name, VLX_MSG(DuplicateDeclarationFunction),
-                    local.c_str(), functionName);
-            if (direction != "input" || isArray) {
-                found->second = kind;
-                if (isArray) notCallable_ = true;
-            } else {
-                found->second = item.keyword == "real" ? 27 : item.keyword == "integer" ? 28 : 29;
-            }
-        }
-    }
-    if (argumentNames_.empty())
-        raiseErrorAtName(context(), functionName, VLX_MSG(AnalogFunctionZeroInput), functionName);
-    for (const std::string& argument : argumentNames_) {
-        int kind = working[argument];
-        bool input = directions_[argument] == "input";
-        bool typed = input ? (kind == 27 || kind == 28 || kind == 29 || kind == 23 || kind == 24)
-                           : (kind == 10 || kind == 11 || kind == 12 || kind == 16 || kind == 17);
-        if (!typed)
-            raiseError(VLX_MSG(ParameterFunctionUndefinedType), argument.c_str(), functionName);
-    }
-    for (const auto& entry : working) declareSymbol(interned[entry.first], entry.second, 0);
-}
 
 std::string AnalogFunctionSpec::cNameTextOf(const std::string& name) const
 {
@@ -139,20 +62,6 @@ const std::string& AnalogFunctionSpec::argumentUnknown(const std::string& argume
         raiseCompileError(location(), VLX_MSG(InternalNoArgumentAnalogFunction), argument.c_str(),
             name() ? name() : "");
     return found->second;
-}
-
-std::string AnalogFunctionSpec::declareRealArrayLocal(const char* name, RangeList* ranges)
-{
-    std::string key = declareSymbol(name, 16, 0);
-    arrays_[key] = ranges;
-    return key;
-}
-
-std::string AnalogFunctionSpec::declareIntArrayLocal(const char* name, RangeList* ranges)
-{
-    std::string key = declareSymbol(name, 17, 0);
-    arrays_[key] = ranges;
-    return key;
 }
 
 SourceLocation AnalogFunctionSpec::location() const

@@ -43,8 +43,10 @@ public:
     // The states belong to the function; the caller must not delete them.
     VarDepState* cloneVarDepState(const VarDepState* state) override;
     VarDepState* newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom) override;
-    // The temporaries and derivative names the function's body declares.
-    TempNameRegistry* scopeNameSets() override { return temporaries_.get(); }
+    // The temporaries and derivative names the function's body declares; the registry is made
+    // on the first request by the code generator, which owns its type
+    // (codegen/expr/AnalogFunctionSpecRegistry.cpp).
+    TempNameRegistry* scopeNameSets() override;
 
     // The kind of a name the function declares itself; 0 for others.
     virtual int ownSymbolKind(const char* name) const;
@@ -91,7 +93,8 @@ public:
 
     // The module's end-of-module steps for the function: the calls of the body that are to be
     // expanded are expanded, the body is checked and bound in the function's context with its
-    // array bounds; later the call sites are examined and the body's data flow runs.
+    // array bounds; later the call sites are examined, and the body's data flow runs and its
+    // load code is written (codegen/AnalogFunctionCText.cpp).
     void checkBody();
     void checkCallSites();
     void analyzeBody();
@@ -169,17 +172,10 @@ public:
     const std::string& argumentUnknown(const std::string& argument) const;
 
 private:
-    // Deletes the parts the function holds out of line (the name registry and the data-flow
-    // states), so that this header stays free of their types; the registry's half is defined
-    // with the code generator, the states' half with the data flow.
-    struct OwnedDeleter {
-        void operator()(TempNameRegistry* registry) const;
-        void operator()(VarDepState* state) const;
-    };
-    // A new empty name registry; made by the code generator, which owns the type.
-    static std::unique_ptr<TempNameRegistry, OwnedDeleter> newNameRegistry();
-
-    std::unique_ptr<TempNameRegistry, OwnedDeleter> temporaries_;
+    // The parts the function holds out of line, so that this header stays free of their types:
+    // the name registry, made by the code generator, and the data-flow states, made by the data
+    // flow; each pointer brings its deleter from where it was made, as the module's states do.
+    std::shared_ptr<TempNameRegistry> temporaries_;
     void declareItems(const FunctionItemList& items);
     // Pieces of the C texts.
     std::string cIdentifierOf(const std::string& name) const;
@@ -214,13 +210,9 @@ private:
     std::string codeText_;
     // argumentUnknown's answers, made on the first request.
     mutable std::map<std::string, std::string> argumentUnknowns_;
-    std::vector<std::unique_ptr<VarDepState, OwnedDeleter>> ownedStates_;
+    std::vector<std::shared_ptr<VarDepState>> ownedStates_;
     std::unique_ptr<StatementRep> topContainer_;
 };
-
-// True when an actual argument carries a solution-dependent value: noise sources, an AC
-// stimulus, or a real variable that AC stimuli reach in the state.
-bool argumentDependsOnSolution(GenericExpr& expression, const VarDepState* state);
 
 // The private-data member that holds a function's local array: "_fnarr_" + function + "_" +
 // array, with any character that cannot stand in a C identifier encoded as "_x" and two hex

@@ -96,14 +96,6 @@ StatementRep* AssignStmnt::expandCallsInFunction(AnalogFunctionSpec* function, b
     return calls.empty() ? this : wrapInExpansionBlock(calls, this, function, true);
 }
 
-StatementRep* AssignStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
-{
-    keep = true;
-    CallList calls;
-    gatherCalls(value_, *this, module, calls);
-    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, true);
-}
-
 StatementRep* AssignStmnt::cloneSubstituted(const SubstitutionMap& map) const
 {
     checkNotGenerateIndex(*this, target_);

@@ -129,16 +129,6 @@ StatementRep* BranchContribStmnt::expandCallsInFunction(AnalogFunctionSpec*, boo
     return this;
 }
 
-StatementRep* BranchContribStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
-{
-    keep = true;
-    CallList calls;
-    gatherCalls(value_, *this, module, calls);
-    if (calls.empty()) return this;
-    setMarked();
-    return wrapInModuleExpansionBlock(calls, this, module, true);
-}
-
 StatementRep* BranchContribStmnt::cloneSubstituted(const SubstitutionMap& map) const
 {
     std::unique_ptr<GenericExpr> value(cloneExprWith(value_, map));

@@ -1,17 +1,54 @@
 // The steps of the inline expansion of analog-function and table-model calls that the
 // statements share: a statement whose expressions hold such calls is replaced by a block that
-// runs the calls' set-up statements first.
+// runs the calls' set-up statements first, appended by the calls themselves, with the debug
+// markers around the statement when asked for. The module form of the block is made with the
+// modules (module/stmt/CallExpansionInModule.cpp).
 #include "ast/stmt/CallExpansion.h"
 
+#include <string>
+#include <vector>
+
+#include "ast/expr/ExpandFuncCall.h"
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/BlankStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/UnrollGenerate.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
+
+namespace {
+
+constexpr const char* kExpansionStatementMarker = "DBG_STMNT_ENTER";
+
+void appendCallSetupsInFunction(const std::vector<GenericExpr*>& calls,
+    ExpandedSequenceBlock& block, AnalogFunctionSpec* function)
+{
+    for (GenericExpr* call : calls) expandableGatheredCall(call)->expandInFunction(block, function);
+}
+
+} // namespace
+
+BlankStmnt* newExpansionMarker(const StatementRep& statement, TopItem* owner)
+{
+    auto* marker = new BlankStmnt(
+        statement.context(), statement.location(), kExpansionStatementMarker, std::string());
+    marker->setParent(owner);
+    return marker;
+}
+
+ExpandFuncCall* expandableGatheredCall(GenericExpr* call)
+{
+    ExpandFuncCall* found = call->asExpandableCall();
+    if (found == nullptr)
+        raiseCompileError(call->location(), VLX_MSG(InternalGatheredCallNotExpandable));
+    return found;
+}
 
 void gatherCalls(
     GenericExpr* expression, StatementRep& statement, ModuleRep* module, CallList& calls)
@@ -43,10 +80,15 @@ void expandChildInModule(StatementRep*& slot, ModuleRep* module)
         [&](StatementRep& child, bool& keep) { return child.expandCallsInModule(module, keep); });
 }
 
-StatementRep* hoistInModule(const CallList& calls, StatementRep& statement, ModuleRep* module)
+StatementRep* wrapInExpansionBlock(const std::vector<GenericExpr*>& calls, StatementRep* statement,
+    AnalogFunctionSpec* function, bool markers)
 {
-    if (calls.empty()) return &statement;
-    return wrapInModuleExpansionBlock(calls, &statement, module, false);
+    auto* block = new ExpandedSequenceBlock(statement->context(), function, statement->location());
+    if (markers) block->appendStatement(newExpansionMarker(*statement, function));
+    appendCallSetupsInFunction(calls, *block, function);
+    if (markers) statement->setMarked();
+    block->appendStatement(statement);
+    return block;
 }
 
 } // namespace VLX

@@ -174,20 +174,6 @@ StatementRep* CaseStmnt::expandCallsInFunction(AnalogFunctionSpec* function, boo
     return hoistInFunction(calls, *this, function);
 }
 
-StatementRep* CaseStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
-{
-    keep = true;
-    if (items_ != nullptr)
-        for (CaseItem* item : *items_)
-            if (item != nullptr) {
-                expandChildInModule(item->statement, module);
-                adopt(item->statement);
-            }
-    CallList calls;
-    gatherCalls(selector_, *this, module, calls);
-    return hoistInModule(calls, *this, module);
-}
-
 StatementRep* CaseStmnt::cloneSubstituted(const SubstitutionMap& map) const
 {
     std::unique_ptr<GenericExpr> selector(cloneExprWith(selector_, map));

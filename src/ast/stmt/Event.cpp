@@ -22,7 +22,8 @@ void deleteEventList(EventList* events)
 
 CrossEvent::CrossEvent(
     TreeHost* context, ExprList* arguments, const char* name, const SourceLocation& location)
-    : Event(context, location), name_(name), arguments_(arguments ? arguments : new ExprList)
+    : Event(context, EventKind::Cross, location), name_(name),
+      arguments_(arguments ? arguments : new ExprList)
 {
     const bool above = std::strcmp(name, "above") == 0;
     // A refused event frees its arguments before the error leaves the constructor.
@@ -49,7 +50,8 @@ CrossEvent::CrossEvent(
 
 CrossEvent::CrossEvent(Copied, TreeHost* context, ExprList* arguments, const char* name,
     const SourceLocation& location)
-    : Event(context, location), name_(name), arguments_(arguments ? arguments : new ExprList)
+    : Event(context, EventKind::Cross, location), name_(name),
+      arguments_(arguments ? arguments : new ExprList)
 {
     fillSlots();
 }
@@ -78,7 +80,7 @@ std::vector<GenericExpr*> CrossEvent::argumentExpressions() const
 }
 
 TimerEvent::TimerEvent(TreeHost* context, ExprList* arguments, const SourceLocation& location)
-    : Event(context, location), arguments_(arguments ? arguments : new ExprList)
+    : Event(context, EventKind::Timer, location), arguments_(arguments ? arguments : new ExprList)
 {
     if (arguments_->empty()) {
         deleteExprList(arguments_);
@@ -111,7 +113,8 @@ std::vector<GenericExpr*> TimerEvent::argumentExpressions() const
 
 X_StepEvent::X_StepEvent(TreeHost* context, const char* name, ExprList* arguments,
     const SourceLocation& location, int ownsArguments)
-    : Event(context, location), name_(name), arguments_(arguments), ownsArguments_(ownsArguments)
+    : Event(context, EventKind::Step, location), name_(name), arguments_(arguments),
+      ownsArguments_(ownsArguments)
 {
     if (arguments_ == nullptr) return;
     for (GenericExpr* argument : *arguments_) {
@@ -120,7 +123,7 @@ X_StepEvent::X_StepEvent(TreeHost* context, const char* name, ExprList* argument
             if (ownsArguments_) deleteExprList(arguments_);
             raiseCompileError(location, VLX_MSG(NullArgumentsNotAllowed), name);
         }
-        auto* literal = dynamic_cast<StringConst*>(argument);
+        auto* literal = exprAs<StringConst>(argument);
         if (literal == nullptr) {
             SourceLocation where = argument->location();
             if (ownsArguments_) deleteExprList(arguments_);

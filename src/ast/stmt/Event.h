@@ -22,12 +22,20 @@ class VarDepState;
 // Name to the expression that replaces it in a copy (the same alias as the expressions').
 using SubstitutionMap = std::map<std::string, const GenericExpr*>;
 
+// The class of an event, given by its constructor: the passes that pick what to do by the
+// event's class compare it instead of trying casts.
+enum class EventKind : unsigned char {
+    Cross, // CrossEvent: cross and above
+    Timer, // TimerEvent
+    Step, // X_StepEvent: initial_step and final_step
+};
+
 class Event {
 public:
     // Appends the source-like debug text of the event.
     virtual void debugPrint(std::string& /*text*/) const { }
-    Event(TreeHost* context, const SourceLocation& location)
-        : location_(location), context_(context)
+    Event(TreeHost* context, EventKind kind, const SourceLocation& location)
+        : location_(location), context_(context), kind_(kind)
     {
     }
     Event(const Event&) = delete;
@@ -36,6 +44,7 @@ public:
 
     const SourceLocation& location() const { return location_; }
     TreeHost* context() const { return context_; }
+    EventKind kind() const { return kind_; }
     // The index into the instance's event array; -1 until the module registers the event.
     int index() const { return index_; }
     void setIndex(int index) { index_ = index; }
@@ -70,6 +79,7 @@ public:
 private:
     SourceLocation location_;
     TreeHost* context_;
+    EventKind kind_;
     int index_ = -1;
 };
 

@@ -83,7 +83,7 @@ void EventBlockStmnt::scanExpressions(ModuleRep* module)
     StatementRep* parent = parentStatement();
     if (parent == nullptr || parent->inStaticContext() || !hasNonStepEvent()) return;
     for (const Event* event : *events_)
-        if (event != nullptr && dynamic_cast<const TimerEvent*>(event) == nullptr)
+        if (event != nullptr && event->kind() != EventKind::Timer)
             raiseCompileError(location(), VLX_MSG(EventStatementsForbiddenContext));
     warnOrStrictErrorAtLocation(context(), location(), VLX_MSG(TimerEventPresentTime));
 }

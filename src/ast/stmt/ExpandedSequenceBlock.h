@@ -38,7 +38,8 @@ private:
 class AnalogFunctionSpec;
 class ModuleRep;
 
-// The blocks are built with the expandable calls (CallExpansionBlocks.cpp).
+// The function form is made in CallExpansion.cpp, the module form with the modules
+// (module/stmt/CallExpansionInModule.cpp).
 // The function-form block: a marker (with markers), the calls' set-ups, then the statement,
 // which is marked (with markers).
 StatementRep* wrapInExpansionBlock(const std::vector<GenericExpr*>& calls, StatementRep* statement,

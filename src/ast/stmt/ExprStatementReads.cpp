@@ -1,8 +1,7 @@
 // What expressions read of the statements around them: the data-flow state in force at an
-// expression, whether a variable is set only from genvar expressions, the bias dependence of a
-// variable or function argument, the binding of identifiers inside an analog function, the ddx
-// chains that an enclosing assignment asks of an operator, and the usage masks that stimuli and
-// noise sources hand to their arguments.
+// expression, whether an identifier is a genvar expression (a variable when it is set only from
+// genvar expressions), the binding of identifiers inside an analog function, and the usage masks
+// that stimuli and noise sources hand to their arguments.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -14,9 +13,7 @@
 #include "ast/expr/IdentifierIndexBinding.h"
 #include "ast/expr/NoiseContrib.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "ast/expr/ddxOp.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
@@ -29,6 +26,21 @@ namespace VLX {
 VarDepState* GenericExpr::dataFlowState() const
 {
     return scope() ? scope()->inputState() : nullptr;
+}
+
+bool SymbolicIdentifier::isGenvarExpression() const
+{
+    switch (symbolKind_) {
+    case 15:
+    case 20:
+    case 21:
+        return true;
+    case 10:
+    case 11:
+        return isSetOnlyFromGenvarExpressions();
+    default:
+        return false;
+    }
 }
 
 // A variable counts as a genvar expression once the reaching-definitions pass has run over its
@@ -97,26 +109,6 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
     return answer;
 }
 
-bool SymbolicIdentifier::isBiasDependent() const
-{
-    switch (symbolKind_) {
-    case 10:
-    case 16:
-        // The unknowns a variable depends on come from the data-flow state of the enclosing
-        // statement; a variable outside any statement has none.
-        if (!scope() || !symbol_) return false;
-        if (VarDepState* state = dataFlowState())
-            return !flowStateHasNoDependencies(*state, symbol_);
-        return false;
-    case 27:
-        if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))
-            return function->isBiasDependentArgument(resolvedName_);
-        return false;
-    default:
-        return false;
-    }
-}
-
 void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
@@ -158,23 +150,6 @@ void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owne
     if (auto* function = dynamic_cast<AnalogFunctionSpec*>(owner))
         symbol_ = function->findVariable(resolvedName_);
     if (scope && isVariableSymbolKind(symbolKind_)) scope->addNamesOf(resolvedName_, this);
-}
-
-void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
-{
-    // The operators around this one read its value's derivatives by every subsequence of their
-    // chain, and so do the derivatives an assignment of the value is requested.
-    std::vector<DdxChain> prefixes = collectChainPrefixes(op);
-    const DdxChain enclosing = prefixes.empty() ? DdxChain() : prefixes.back();
-    for (const DdxChain& chain : collectChainSubsequences(enclosing)) out.insert(chain);
-    auto* assignment = dynamic_cast<AssignStmnt*>(op.scope());
-    if (!assignment) return;
-    for (const DdxChain& requested : assignment->ddxRequests()) {
-        if (requested.empty()) continue;
-        DdxChain joined = enclosing;
-        joined.insert(joined.end(), requested.begin(), requested.end());
-        for (const DdxChain& chain : collectChainSubsequences(joined)) out.insert(chain);
-    }
 }
 
 void AC_Stim::propagateFlagsToArguments(const DefinitionTable& definitions)

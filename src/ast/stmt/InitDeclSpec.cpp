@@ -1,24 +1,18 @@
-// Declaration specifications: construction, the range checks of parameters and the referenced
-// parameters of parameter and variable declarations. Declaring into a module is in
-// module/DeclSpecModuleDeclare.cpp.
+// Declaration specifications: construction, the range bounds of parameters and the referenced
+// parameters of parameter and variable declarations. Declaring into a module, with the range
+// checks, is in module/DeclSpecModuleDeclare.cpp.
 #include "ast/stmt/InitDeclSpec.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "ast/expr/SymbolicIdentifier.h"
-#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/Symbol.h"
 
 namespace VLX {
 
 namespace {
-
-bool staticOrInfinite(const GenericExpr* bound)
-{
-    return bound->isStatic() || bound->infinitySign() != 0;
-}
 
 bool isSystemParameterName(const char* name)
 {
@@ -55,22 +49,6 @@ bool BaseParamDeclSpec::isInstanceParameter() const
         });
 }
 
-void BaseParamDeclSpec::checkRanges(
-    const ValueRangeList* ranges, ModuleRep* module, bool numeric) const
-{
-    if (!ranges) return;
-    for (const auto& range : *ranges) {
-        bind(range->low(), module);
-        if (range->high() != range->low()) bind(range->high(), module);
-        if (!staticOrInfinite(range->low()) || !staticOrInfinite(range->high()))
-            errorAtName(VLX_MSG(InvalidRangeSpecParameter));
-        // A numeric value is not compared with a string.
-        if (numeric &&
-            (range->low()->valueType() == ValueString || range->high()->valueType() == ValueString))
-            errorAtName(VLX_MSG(InvalidRangeSpecParameter));
-    }
-}
-
 std::vector<GenericExpr*> BaseParamDeclSpec::rangeBounds(const ValueRangeList* ranges) const
 {
     std::vector<GenericExpr*> bounds;
@@ -86,7 +64,7 @@ void BaseParamDeclSpec::collectFrom(const std::vector<GenericExpr*>& expressions
 {
     ExprCollection found;
     auto isParameter = [](const GenericExpr& node, const ExprCollection&) {
-        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        auto* identifier = exprAs<const SymbolicIdentifier>(&node);
         return identifier && identifier->isParameterKind();
     };
     for (GenericExpr* expression : expressions)

@@ -36,6 +36,8 @@ public:
     virtual const ValueRangeList* rangeList() const { return nullptr; }
     virtual const char* name() const = 0;
     virtual void collectDependencies() { }
+    // True for the parameter declarations, BaseParamDeclSpec and the classes below it, and for
+    // no other class: a declaration that answers true is a BaseParamDeclSpec.
     virtual bool isParameter() const { return false; }
 
     // Appends the records of the list (shared, not copied).

@@ -7,9 +7,12 @@
 
 namespace VLX {
 
+class BlankStmnt;
+class ExpandFuncCall;
 class GenericExpr;
 class ModuleRep;
 class StatementRep;
+class TopItem;
 
 using CallList = std::vector<GenericExpr*>;
 
@@ -22,6 +25,11 @@ void gatherCalls(
 // The child in the slot expanded in the module: a replaced child that is no longer kept is
 // deleted; the slot takes the result.
 void expandChildInModule(StatementRep*& slot, ModuleRep* module);
+
+// The debug marker of an expansion block, owned by the item that owns the block.
+BlankStmnt* newExpansionMarker(const StatementRep& statement, TopItem* owner);
+// A gathered call as expandable; an internal error for any other node.
+ExpandFuncCall* expandableGatheredCall(GenericExpr* call);
 
 // An `if` or `case` whose condition or selector holds calls: the set-ups first, then the
 // statement, without markers; the statement itself when there are none.

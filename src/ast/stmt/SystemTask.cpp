@@ -1,7 +1,8 @@
-// The system-task statements: construction, argument checks and the task factory; what the
-// tasks do in the statement passes (the context checks in modules and analog functions, the
-// expression scan, call expansion, the usage-mask pass and the copies that genvar unrolling
-// makes) and their debug text.
+// The system-task statements: construction and argument checks; what the tasks do in the
+// statement passes (context checks, the expression scan, call expansion, the usage-mask pass and
+// the copies that genvar unrolling makes) and their debug text. The factory is in
+// functions/SystemTaskCreation.cpp; the context checks that mark the module's system-task use
+// are in module/stmt/SystemTaskInModule.cpp.
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/StatementVisitor.h"
 
@@ -12,7 +13,6 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/StringConst.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/AssignableVariable.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CallExpansion.h"
@@ -21,11 +21,9 @@
 #include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementFlow.h"
-#include "ast/stmt/SystemTaskUse.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
 
 namespace VLX {
 
@@ -199,140 +197,6 @@ FileGetsTask::~FileGetsTask()
 
 namespace {
 
-// The task families the factory builds, by exact task name.
-enum class TaskFamily {
-    Strobe,
-    FileStrobe,
-    StringWrite,
-    StringFormat,
-    Fatal,
-    Scan,
-    Gets,
-    Flush,
-    Discontinuity,
-    BoundStep,
-    Request,
-    Close,
-    Power
-};
-
-struct TaskEntry {
-    const char* name;
-    TaskFamily family;
-    int code; // strobe kind, scan file flag
-    const char* warning; // given before the task is built; none for most
-};
-
-const TaskEntry kTasks[] = {
-    {"$strobe", TaskFamily::Strobe, 0, nullptr},
-    {"$display", TaskFamily::Strobe, 1, nullptr},
-    {"$write", TaskFamily::Strobe, 2, nullptr},
-    {"$error", TaskFamily::Strobe, 3, nullptr},
-    {"$warning", TaskFamily::Strobe, 4, nullptr},
-    {"$info", TaskFamily::Strobe, 5, nullptr},
-    {"$debug", TaskFamily::Strobe, 6, nullptr},
-    {"$fstrobe", TaskFamily::FileStrobe, 0, nullptr},
-    {"$fdisplay", TaskFamily::FileStrobe, 0, nullptr},
-    {"$fwrite", TaskFamily::FileStrobe, 2, nullptr},
-    {"$fdebug", TaskFamily::FileStrobe, 6, VLX_MSG(FdebugNotSupportedStandard)},
-    {"$swrite", TaskFamily::StringWrite, 0, nullptr},
-    {"$sformat", TaskFamily::StringFormat, 0, nullptr},
-    {"$fatal", TaskFamily::Fatal, 0, nullptr},
-    {"$fscanf", TaskFamily::Scan, 1, VLX_MSG(FscanfUsedAsTask)},
-    {"$sscanf", TaskFamily::Scan, 0, VLX_MSG(SscanfUsedAsTask)},
-    {"$fgets", TaskFamily::Gets, 0, VLX_MSG(FgetsUsedAsTask)},
-    {"$fflush", TaskFamily::Flush, 0, nullptr},
-    {"$discontinuity", TaskFamily::Discontinuity, 0, nullptr},
-    {"$bound_step", TaskFamily::BoundStep, 0, nullptr},
-    {"$finish", TaskFamily::Request, 0, nullptr},
-    {"$stop", TaskFamily::Request, 0, nullptr},
-    {"$fclose", TaskFamily::Close, 0, nullptr},
-    {"$pwr", TaskFamily::Power, 0, nullptr},
-};
-
-const TaskEntry* findTask(const char* name)
-{
-    if (name == nullptr) return nullptr;
-    for (const TaskEntry& entry : kTasks)
-        if (std::strcmp(entry.name, name) == 0) return &entry;
-    return nullptr;
-}
-
-// The assignment a `$pwr(value)` task stands for.
-StatementRep* makePowerAssignment(
-    TreeHost* context, ExprList* arguments, const SourceLocation& location)
-{
-    // Without an argument there is no value to assign.
-    if (arguments->empty() || arguments->front() == nullptr) {
-        deleteExprList(arguments);
-        raiseCompileError(location, VLX_MSG(PwrTakes1Argument));
-    }
-    GenericExpr* value = arguments->front();
-    arguments->erase(arguments->begin());
-    deleteExprList(arguments);
-    return new AssignStmnt(context, "$pwr", value, nullptr, location, 0);
-}
-
-} // namespace
-
-StatementRep* createSystemTask(
-    TreeHost* context, const char* name, ExprList* arguments, const SourceLocation& location)
-{
-    if (arguments == nullptr) arguments = new ExprList;
-    dropEmptySingletonList(arguments);
-    const TaskEntry* entry = findTask(name);
-    if (entry == nullptr) {
-        deleteExprList(arguments);
-        raiseCompileError(location, VLX_MSG(UnableRecognizeSystemTask), name ? name : "");
-    }
-    if (entry->warning != nullptr) {
-        try {
-            warnOrStrictErrorAtLocation(context, location, "%s", entry->warning);
-        } catch (...) {
-            deleteExprList(arguments);
-            throw;
-        }
-    }
-    SystemTask* task = nullptr;
-    switch (entry->family) {
-    case TaskFamily::Strobe:
-        task = new StrobeTask(context, arguments, location, entry->code);
-        break;
-    case TaskFamily::FileStrobe:
-        task = new FileStrobeTask(context, arguments, location, entry->code);
-        break;
-    case TaskFamily::StringWrite:
-        task = new StringWriteTask(context, arguments, location);
-        break;
-    case TaskFamily::StringFormat:
-        task = new StringFormatTask(context, arguments, location);
-        break;
-    case TaskFamily::Fatal:
-        task = new FatalTask(context, arguments, location);
-        break;
-    case TaskFamily::Scan:
-        return new ScanTask(context, arguments, location, entry->code);
-    case TaskFamily::Gets:
-        return new FileGetsTask(context, arguments, location);
-    case TaskFamily::Flush:
-        return new FileFlushTask(context, arguments, location);
-    case TaskFamily::Discontinuity:
-        return new DiscontinuityTask(context, arguments, location);
-    case TaskFamily::BoundStep:
-        return new BoundStepTask(context, arguments, location);
-    case TaskFamily::Request:
-        return new RequestTask(context, arguments, location, entry->name + 1);
-    case TaskFamily::Close:
-        return new FileCloseTask(context, arguments, location);
-    case TaskFamily::Power:
-        return makePowerAssignment(context, arguments, location);
-    }
-    task->prepareArguments(context, location);
-    return task;
-}
-
-namespace {
-
 void printTask(std::string& text, const StatementRep& task, const GenericExpr* value)
 {
     text += task.className();
@@ -417,18 +281,12 @@ StatementRep* SystemTask::expandCallsInFunction(AnalogFunctionSpec* function, bo
     return calls.empty() ? this : wrapInExpansionBlock(calls, this, function, false);
 }
 
-StatementRep* SystemTask::expandCallsInModule(ModuleRep* module, bool& keep)
-{
-    keep = true;
-    CallList calls;
-    for (GenericExpr* argument : workingArguments()) gatherCalls(argument, *this, module, calls);
-    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, false);
-}
-
 namespace {
 
 constexpr unsigned kTaskEvalBits = 31; // bits 0 to 4 of usage mask 1
 constexpr unsigned kTaskOutputBits = 992; // bits 5 to 9 of usage mask 2
+
+} // namespace
 
 void bindTaskExpression(
     GenericExpr* expression, StatementRep* statement, TopItem* owner, bool inFunction)
@@ -439,8 +297,6 @@ void bindTaskExpression(
     else
         expression->bindInModule(statement, owner);
 }
-
-} // namespace
 
 void SystemTask::bindWorking(TopItem* owner, bool inFunction)
 {
@@ -465,21 +321,6 @@ StatementRep* SystemTask::finishCopy(SystemTask* copy) const
     return copy;
 }
 
-void StrobeTaskBase::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
-{
-    attach(owner, parent);
-    bindWorking(owner, false);
-    markTaskUse(*this, owner, false);
-}
-
-void StrobeTaskBase::checkInAnalogFunction(
-    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
-{
-    attach(owner, parent);
-    bindWorking(owner, true);
-    markTaskUse(*this, owner, true);
-}
-
 void StrobeTaskBase::propagateFlags()
 {
     for (GenericExpr* argument : workingArguments())
@@ -501,19 +342,6 @@ void FileStrobeTask::checkDescriptor(TopItem* owner, bool inFunction)
         raiseCompileError(location(), VLX_MSG(FileDescriptorInteger));
 }
 
-void FileStrobeTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
-{
-    StrobeTaskBase::checkInModule(owner, parent, guard);
-    checkDescriptor(owner, false);
-}
-
-void FileStrobeTask::checkInAnalogFunction(
-    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
-{
-    StrobeTaskBase::checkInAnalogFunction(owner, parent, guard);
-    checkDescriptor(owner, true);
-}
-
 void FileStrobeTask::propagateFlags()
 {
     propagateDependencyFlags(descriptor_, outStateTable(), kTaskEvalBits, 0);
@@ -525,27 +353,6 @@ StatementRep* FileStrobeTask::cloneSubstituted(const SubstitutionMap& map) const
         new FileStrobeTask(context(), cloneExprList(&parsedArguments(), map), location(), kind());
     copy->prepareArguments(context(), location());
     return finishCopy(copy);
-}
-
-void StringStrobeTask::checkTarget(TopItem* owner, bool inFunction)
-{
-    bindTaskExpression(target_, this, owner, inFunction);
-    if (!isAssignableVariableExpr(target_) || target_->valueType() != ValueString)
-        raiseCompileError(location(), VLX_MSG(SwriteCallRequiresString));
-}
-
-void StringStrobeTask::checkInModule(
-    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
-{
-    StrobeTaskBase::checkInModule(owner, parent, guard);
-    checkTarget(owner, false);
-}
-
-void StringStrobeTask::checkInAnalogFunction(
-    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
-{
-    StrobeTaskBase::checkInAnalogFunction(owner, parent, guard);
-    checkTarget(owner, true);
 }
 
 StatementRep* StringWriteTask::cloneSubstituted(const SubstitutionMap& map) const
@@ -563,19 +370,6 @@ StatementRep* StringFormatTask::cloneSubstituted(const SubstitutionMap& map) con
     return finishCopy(copy);
 }
 
-void FatalTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
-{
-    StrobeTaskBase::checkInModule(owner, parent, guard);
-    bindTaskExpression(exitCode_, this, owner, false);
-}
-
-void FatalTask::checkInAnalogFunction(
-    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
-{
-    StrobeTaskBase::checkInAnalogFunction(owner, parent, guard);
-    bindTaskExpression(exitCode_, this, owner, true);
-}
-
 StatementRep* FatalTask::cloneSubstituted(const SubstitutionMap& map) const
 {
     auto* copy = new FatalTask(context(), cloneExprList(&parsedArguments(), map), location());
@@ -583,44 +377,10 @@ StatementRep* FatalTask::cloneSubstituted(const SubstitutionMap& map) const
     return finishCopy(copy);
 }
 
-void FileCloseTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
-{
-    attach(owner, parent);
-    bindWorking(owner, false);
-    if (descriptor()->valueType() != ValueInteger)
-        raiseCompileError(location(), VLX_MSG(ArgumentFcloseIntegerExpression));
-    markTaskUse(*this, owner, false);
-}
-
-void FileCloseTask::checkInAnalogFunction(
-    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
-{
-    attach(owner, parent);
-    bindWorking(owner, true);
-    markTaskUse(*this, owner, true);
-}
-
 StatementRep* FileCloseTask::cloneSubstituted(const SubstitutionMap& map) const
 {
     return finishCopy(
         new FileCloseTask(context(), cloneExprList(&parsedArguments(), map), location()));
-}
-
-void FileFlushTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
-{
-    attach(owner, parent);
-    bindWorking(owner, false);
-    if (descriptor()->valueType() != ValueInteger)
-        raiseCompileError(location(), VLX_MSG(ArgumentFflushIntegerExpression));
-    markTaskUse(*this, owner, false);
-}
-
-void FileFlushTask::checkInAnalogFunction(
-    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
-{
-    attach(owner, parent);
-    bindWorking(owner, true);
-    markTaskUse(*this, owner, true);
 }
 
 StatementRep* FileFlushTask::cloneSubstituted(const SubstitutionMap& map) const

@@ -11,6 +11,8 @@
 
 namespace VLX {
 
+class SymbolicIdentifier;
+
 class SystemTask : public StatementRep {
 public:
     ~SystemTask() override = default;
@@ -381,9 +383,9 @@ private:
     GenericExpr* call_ = nullptr;
 };
 
-// The statement for a `$name(...)` task: takes the argument list over (none is an empty
-// list); "$pwr" gives an assignment. Unknown names are "Unable to recognize system task %s.".
-StatementRep* createSystemTask(
-    TreeHost* context, const char* name, ExprList* arguments, const SourceLocation& location);
+// Binds a task's expression (none is skipped) with the task as scope, in the analog function
+// or in the module that owns the task.
+void bindTaskExpression(
+    GenericExpr* expression, StatementRep* statement, TopItem* owner, bool inFunction);
 
 } // namespace VLX

@@ -1,18 +1,14 @@
-// The name registry an analog function holds: made and deleted here, where its type is known.
+// The name registry an analog function holds: made here, where its type is known, when the
+// function's scope is first asked for it.
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/expr/TempNameRegistry.h"
 
 namespace VLX {
 
-std::unique_ptr<TempNameRegistry, AnalogFunctionSpec::OwnedDeleter>
-AnalogFunctionSpec::newNameRegistry()
+TempNameRegistry* AnalogFunctionSpec::scopeNameSets()
 {
-    return std::unique_ptr<TempNameRegistry, OwnedDeleter>(new TempNameRegistry());
-}
-
-void AnalogFunctionSpec::OwnedDeleter::operator()(TempNameRegistry* registry) const
-{
-    delete registry;
+    if (!temporaries_) temporaries_ = std::make_shared<TempNameRegistry>();
+    return temporaries_.get();
 }
 
 } // namespace VLX

@@ -4,7 +4,9 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SelectList.h"
 #include "codegen/expr/CodeScratch.h"
+#include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TopItem.h"
 #include "driver/TreeHost.h"
@@ -112,6 +114,14 @@ const std::string& boundStorageText(
                 if (const std::string* kept = module->keptStorageText(*symbol)) return *kept;
     scratch = item.getMangledSymbolName(name.c_str(), nullptr);
     return scratch;
+}
+
+std::string symbolIdentifier(
+    const ModuleRep& module, const std::string& name, const SourceLocation& location)
+{
+    Symbol* symbol = module.findSymbol(name);
+    if (!symbol) raiseCompileError(location, VLX_MSG(InternalNotModuleSymbolTable), name.c_str());
+    return symbol->cIdentifier();
 }
 
 } // namespace VLX

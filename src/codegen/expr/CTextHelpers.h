@@ -65,4 +65,8 @@ std::string setArrayIntText(const TopItem* owner, const std::string& name,
 const std::string& boundStorageText(
     const VerilogaItem& item, const std::string& name, const Symbol* symbol, std::string& scratch);
 
+// The C identifier of the module symbol of exactly this name, for the evaluation-block texts.
+std::string symbolIdentifier(
+    const ModuleRep& module, const std::string& name, const SourceLocation& location);
+
 } // namespace VLX

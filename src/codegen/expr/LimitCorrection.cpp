@@ -8,6 +8,7 @@
 #include "driver/VerilogaItem.h"
 #include "functions/LimitFunc.h"
 #include "module/ModuleRep.h"
+#include "module/ModuleStage.h"
 
 namespace VLX {
 
@@ -19,20 +20,26 @@ bool emittingEvalBlock(const VerilogaItem& item)
     return module != nullptr && module->isEmittingEvalBlock();
 }
 
-// True when limiter `index` reads its branch reversed; an index the module does not have is an
-// internal error.
+// A limiter number the module's registry does not hold: an internal error.
+[[noreturn]] void unknownLimiter(const VerilogaItem& item, const ModuleRep& module, int index)
+{
+    std::string limiter = "limiter " + intToString(index);
+    std::string owner = std::string("the module '") + (module.name() ? module.name() : "") + "'";
+    raiseCompileError(
+        item.location(), VLX_MSG(InternalNotAvailable), limiter.c_str(), owner.c_str());
+}
+
+// True when limiter `index` reads its branch reversed. The limiters are registered as the
+// module binds its items, so the checked module has them all.
 bool readsReversed(const VerilogaItem& item, int index)
 {
-    const ModuleRep* module = enclosingModule(&item);
-    if (module == nullptr || index < 0 ||
-        index >= static_cast<int>(module->limitCalls().size()))
-        raiseCompileError(item.location(), VLX_MSG(InternalNotYetBuilt),
-            "the correction of a limiter the module does not have");
+    const ModuleRep* module = &moduleAtStage(enclosingModule(&item), ModuleStage::checked,
+        "the correction of a limiter", item.location());
+    if (index < 0 || index >= static_cast<int>(module->limitCalls().size()))
+        unknownLimiter(item, *module, index);
     const auto* call = dynamic_cast<const LimitFunc*>(
         module->limitCalls()[static_cast<std::size_t>(index)]);
-    if (call == nullptr)
-        raiseCompileError(item.location(), VLX_MSG(InternalNotYetBuilt),
-            "the correction of a limiter the module does not have");
+    if (call == nullptr) unknownLimiter(item, *module, index);
     return call->readsReversed();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ast/expr/QuestionColon.h"
+#include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -62,6 +63,15 @@ void prependConditionCode(GenericExpr* condition, std::string& code)
 }
 
 } // namespace
+
+std::string QuestionColon::toCText() const
+{
+    std::string falseText = falseValue_->toCText();
+    std::string trueText = trueValue_->toCText();
+    std::string conditionText = condition_->toCText();
+    return scratchFormat(
+        "( %s ? %s : %s )", conditionText.c_str(), trueText.c_str(), falseText.c_str());
+}
 
 std::string QuestionColon::takeGeneratedText(GenericExpr& value)
 {

@@ -1,12 +1,9 @@
-// Code with derivatives of the classes that carry no derivatives: comparisons, logical and
-// bitwise operations, reductions and inline assignments answer their plain text, with the
-// code of the operators inside them in front of the pre-code. A smoothed comparison answers
-// the code of the form it prints.
+// Code with derivatives of the classes that carry no derivatives: they answer their plain
+// text, with the code of the operators inside them in front of the pre-code. Here the unary
+// logical and bitwise negations and the reductions; the binary operators and the inline
+// assignment use it from their own files.
 #include "codegen/expr/ValueOnlyCode.h"
 
-#include "ast/expr/BinaryOperation.h"
-#include "ast/expr/InlineAssn.h"
-#include "ast/expr/SmoothBooleanOperation.h"
 #include "ast/expr/UnaryOperation.h"
 #include "codegen/expr/CodeValue.h"
 
@@ -16,16 +13,6 @@ CodeValue* valueOnlyCode(GenericExpr& expression, std::string& preCode, unsigned
 {
     return new CodeValue(
         expression.toCTextWithOperatorCode(preCode), static_cast<int>(nextTemporary));
-}
-
-CodeValue* BooleanOperation::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    return valueOnlyCode(*this, preCode, nextTemporary);
-}
-
-CodeValue* BitwiseOperation::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    return valueOnlyCode(*this, preCode, nextTemporary);
 }
 
 CodeValue* UnaryLogicalNegation::generateCode(std::string& preCode, unsigned nextTemporary)
@@ -41,18 +28,6 @@ CodeValue* UnaryBitwiseNegation::generateCode(std::string& preCode, unsigned nex
 CodeValue* UnaryReduction::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     return valueOnlyCode(*this, preCode, nextTemporary);
-}
-
-CodeValue* InlineAssn::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    return valueOnlyCode(*this, preCode, nextTemporary);
-}
-
-CodeValue* SmoothBooleanOperation::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    // The same choice as the plain text makes.
-    if (printsSmoothedForm()) return smoothedForm()->generateCode(preCode, nextTemporary);
-    return plainComparison()->generateCode(preCode, nextTemporary);
 }
 
 } // namespace VLX

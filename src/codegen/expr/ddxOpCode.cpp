@@ -31,6 +31,11 @@ constexpr int kMaxDdxNestingDepth = 50;
 
 } // namespace
 
+std::string ddxOp::toCText() const
+{
+    return "_ddx_val" + std::to_string(scopeNumber());
+}
+
 std::string ddxOp::expandDerivative(bool stateVariables)
 {
     if (!branchDiff_) notSupportedHere(*this);

@@ -7,6 +7,7 @@
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/CaseStmnt.h"
+#include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
@@ -86,32 +87,34 @@ void CaseStmnt::emitCaseCode(EmitContext& ctx, int form, int modeWord)
     std::optional<ScanTargetResets> resets;
     if (form == 0) {
         resets.emplace(selector_, inputState(), nullptr, enclosingModule(this), false);
-        text += collectOperatorPreCode(*selector_);
+        ctx.out().put({collectOperatorPreCode(*selector_)});
     } else if (form == 1) {
-        text += operatorPrecomputeText(selector_);
+        ctx.out().put({operatorPrecomputeText(selector_)});
     }
     // The load and evaluation forms write straight into the text; the mode form keeps the
     // statement's text apart until it knows whether the statement is written at all.
     std::string modeCode;
     std::string& code = form != 2 ? text : modeCode;
     EmitContext codeCtx = ctx.onText(code);
+    CWriter& out = codeCtx.out();
     // The C slice computes the ddx values of the selector before it as well.
-    if (form == 2 && (modeWord & 1) == 0) code += ddxRecomputeText(selector_, false);
+    if (form == 2 && (modeWord & 1) == 0) out.put({ddxRecomputeText(selector_, false)});
     bool logic = false;
     bool stringSelector = false;
     if (const auto* literal = dynamic_cast<const LogicValue*>(selector_)) {
-        code += "{\n    LogicNumber _caseVal = VLX_initLogic(" + literal->initArgsText() + ");\n";
+        out.openBrace().line(
+            {"    LogicNumber _caseVal = VLX_initLogic(", literal->initArgsText(), ");"});
         logic = true;
     } else if (isLogicIdentifier(*selector_)) {
         raiseCompileError(
             location(), VLX_MSG(CaseSelectorVariableExpression), selector_->toSourceText().c_str());
     } else if (selector_->valueType() == ValueString) {
-        code += "{\n    const char *_caseVal = " + selector_->toCText() + ";\n";
+        out.openBrace().line({"    const char *_caseVal = ", selector_->toCText(), ";"});
         stringSelector = true;
     } else if (selector_->valueType() == ValueReal) {
-        code += "{\n    double _caseVal = " + selector_->toCText() + ";\n";
+        out.openBrace().line({"    double _caseVal = ", selector_->toCText(), ";"});
     } else {
-        code += "{\n    int _caseVal = " + selector_->toCText() + ";\n";
+        out.openBrace().line({"    int _caseVal = ", selector_->toCText(), ";"});
     }
     std::string kind = " " + std::to_string(kind_) + " ";
     bool skipStatements = (modeWord & 4) != 0;
@@ -121,7 +124,7 @@ void CaseStmnt::emitCaseCode(EmitContext& ctx, int form, int modeWord)
     // A case of many items is written as a sequence of conditionals that leave a
     // `do { .. } while (0)` after their statement, as long else-if chains are.
     const bool flatArms = !skipStatements && itemCount > kNestedElseIfArms;
-    if (flatArms) code += "do {\n";
+    if (flatArms) out.line({"do {"});
     if (items_ != nullptr) {
         for (CaseItem* item : *items_) {
             if (item == nullptr) continue;
@@ -129,48 +132,53 @@ void CaseStmnt::emitCaseCode(EmitContext& ctx, int form, int modeWord)
                 if (defaultItem == nullptr) defaultItem = item;
                 continue;
             }
-            code += first || flatArms ? "if(" : "else if(";
+            out.put({first || flatArms ? "if(" : "else if("});
             first = false;
             bool firstValue = true;
             for (GenericExpr* value : *item->values) {
-                if (!firstValue) code += " || ";
+                if (!firstValue) out.put({" || "});
                 firstValue = false;
                 const auto* literal = dynamic_cast<const LogicValue*>(value);
                 if (logic && literal)
-                    code += " (VLX_compareLogic(_caseVal, VLX_initLogic(" +
-                        literal->initArgsText() + ")," + kind + "))";
+                    out.put({" (VLX_compareLogic(_caseVal, VLX_initLogic(", literal->initArgsText(),
+                        "),", kind, "))"});
                 else if (logic)
-                    code += "(VLX_compareLogInt(_caseVal, " + value->toCText() + "," + kind + "))";
+                    out.put({"(VLX_compareLogInt(_caseVal, ", value->toCText(), ",", kind, "))"});
                 else if (literal)
-                    code += "(VLX_compareLogInt( VLX_initLogic(" + literal->initArgsText() +
-                        "), _caseVal," + kind + "))";
+                    out.put({"(VLX_compareLogInt( VLX_initLogic(", literal->initArgsText(),
+                        "), _caseVal,", kind, "))"});
                 else if (stringSelector)
-                    code += "(strcmp(_caseVal, " + value->toCText() + ") == 0)";
+                    out.put({"(strcmp(_caseVal, ", value->toCText(), ") == 0)"});
                 else
-                    code += "(_caseVal == " + value->toCText() + ")";
+                    out.put({"(_caseVal == ", value->toCText(), ")"});
             }
-            code += ")\n";
+            out.line({")"});
             if (!skipStatements) {
-                code += "{\n";
+                out.openBrace();
                 emitItemStatement(item->statement, codeCtx, form, modeWord);
-                code += flatArms ? "\nbreak;\n}\n" : "\n}\n";
+                out.blankLine();
+                if (flatArms) out.line({"break;"});
+                out.close();
             }
         }
     }
     if (defaultItem != nullptr) {
-        code += itemCount < 2 || flatArms ? "{ /* default */\n" : "else\n{\n";
+        if (itemCount < 2 || flatArms)
+            out.openBrace({" /* default */"});
+        else
+            out.open({"else"});
         if (!skipStatements) {
             emitItemStatement(defaultItem->statement, codeCtx, form, modeWord);
-            code += "\n}\n";
+            out.blankLine().close();
         }
     }
-    if (flatArms) code += "} while (0);\n";
-    code += "}\n";
+    if (flatArms) out.close({" while (0);"});
+    out.close();
     if (form != 2) return;
     if (skipStatements)
         setEmissionMark(true);
     else if (emissionMark() && modeWord == 16)
-        text += code;
+        ctx.out().put({code});
 }
 
 void CaseStmnt::walkCaseItemsForDescription(int modeWord)

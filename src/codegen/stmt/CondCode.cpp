@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ast/stmt/CondStmnt.h"
+#include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeScratch.h"
@@ -43,67 +44,68 @@ void CondStmnt::registerInvariance()
 void CondStmnt::emitLoadCode(EmitContext& ctx)
 {
     std::string& text = ctx.text();
-    auto head = [&text](CondStmnt& arm) {
-        text += "\n";
+    CWriter& out = ctx.out();
+    auto head = [&text, &out](CondStmnt& arm) {
+        out.blankLine();
         ScanTargetResets resets(
             arm.condition_, arm.inputState(), nullptr, enclosingModule(&arm), false);
         CodeValuePtr condition = generateWithPreCode(*arm.condition_, text);
-        appendText(text, {"if(", condition->text(), ")\n{\n"});
+        out.open({"if(", condition->text(), ")"});
     };
     const std::vector<CondStmnt*> arms = elseIfChainLongerThan(kNestedElseIfArms);
     if (!arms.empty()) {
-        text += "\ndo {\n";
+        out.blankLine().line({"do {"});
         for (CondStmnt* arm : arms) {
             head(*arm);
             if (arm->then_ != nullptr) arm->then_->emitLoadCode(ctx);
-            text += "break;\n}\n";
+            out.line({"break;"}).close();
         }
         if (arms.back()->else_ != nullptr) arms.back()->else_->emitLoadCode(ctx);
-        text += "} while (0);\n";
+        out.close({" while (0);"});
         return;
     }
     head(*this);
     if (then_ != nullptr) then_->emitLoadCode(ctx);
-    text += "}\n";
+    out.close();
     if (else_ != nullptr) {
-        text += "else\n{\n";
+        out.open({"else"});
         else_->emitLoadCode(ctx);
-        text += "}\n";
+        out.close();
     }
 }
 
 void CondStmnt::emitEvalCode(EmitContext& ctx)
 {
     std::string& text = ctx.text();
-    auto head = [&text](CondStmnt& arm) {
-        text += "\n";
-        if (arm.condition() && holdsOperator(*arm.condition())) {
-            text += operatorPrecomputeText(arm.condition());
-            text += emitLaplaceScaleReport(arm.condition());
-        }
-        text += "if(";
+    CWriter& out = ctx.out();
+    auto head = [&text, &out](CondStmnt& arm) {
+        out.blankLine();
+        if (arm.condition() && holdsOperator(*arm.condition()))
+            out.put(
+                {operatorPrecomputeText(arm.condition()), emitLaplaceScaleReport(arm.condition())});
+        out.put({"if("});
         if (arm.condition()) arm.condition()->appendCText(text);
-        text += ")\n{\n";
+        out.line({")"}).openBrace();
     };
     const std::vector<CondStmnt*> arms = elseIfChainLongerThan(kNestedElseIfArms);
     if (!arms.empty()) {
-        text += "\ndo {\n";
+        out.blankLine().line({"do {"});
         for (CondStmnt* arm : arms) {
             head(*arm);
             if (arm->thenPart()) arm->thenPart()->emitEvalCode(ctx);
-            text += "break;\n}\n";
+            out.line({"break;"}).close();
         }
         if (arms.back()->elsePart()) arms.back()->elsePart()->emitEvalCode(ctx);
-        text += "} while (0);\n";
+        out.close({" while (0);"});
         return;
     }
     head(*this);
     if (thenPart()) thenPart()->emitEvalCode(ctx);
-    text += "}\n";
+    out.close();
     if (elsePart()) {
-        text += "else\n{\n";
+        out.open({"else"});
         elsePart()->emitEvalCode(ctx);
-        text += "}\n";
+        out.close();
     }
 }
 
@@ -123,8 +125,9 @@ void CondStmnt::emitModeText(std::string& text, int mode)
     if (elsePart()) elsePart()->emitModeText(elseText, mode);
     if (!emissionMark() || (thenText.empty() && elseText.empty())) return;
     if (mode == kCOutput) {
-        text += "\n" + head + thenText + "}\n";
-        if (!elseText.empty()) text += "else\n{\n" + elseText + "}\n";
+        CWriter out(text);
+        out.blankLine().put({head, thenText}).close();
+        if (!elseText.empty()) out.open({"else"}).put({elseText}).close();
     } else if (mode == kDescriptionOutput) {
         text += "\n(if " + condition()->toStructureText() + " (" + descriptionBodyText(thenText) +
             ") (" + descriptionBodyText(elseText) + " ))";

@@ -5,6 +5,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/Event.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "driver/TextHelpers.h"
@@ -121,16 +122,17 @@ void CrossEvent::emitCrossArgDerivReport(std::string& text) const
     auto nodeText = [&](const std::string& node) {
         return node.empty() || node == "0" ? std::string("0") : module->branchVarText(node);
     };
+    CWriter out(text);
     std::size_t i = 0;
     for (const auto& entry : unknowns) {
         std::pair<std::string, std::string> nodes = module->dependencyName(entry.first);
         const std::string row = table + "[" + sizeToString(i) + "]";
-        text += row + "[0] = " + nodeText(nodes.first) + ";\n";
-        text += row + "[1] = " + nodeText(nodes.second) + ";\n";
+        out.line({row, "[0] = ", nodeText(nodes.first), ";"});
+        out.line({row, "[1] = ", nodeText(nodes.second), ";"});
         ++i;
     }
-    text += "if(pInst->pSimInterface->pReportDerivForCross)\n    "
-            "(pInst->pSimInterface->pReportDerivForCross)(pInst->pEvents[" +
-        intToString(index()) + "], " + sizeToString(unknowns.size()) + ", " + table + ");\n";
+    out.line({"if(pInst->pSimInterface->pReportDerivForCross)"});
+    out.line({"    (pInst->pSimInterface->pReportDerivForCross)(pInst->pEvents[",
+        intToString(index()), "], ", sizeToString(unknowns.size()), ", ", table, ");"});
 }
 } // namespace VLX

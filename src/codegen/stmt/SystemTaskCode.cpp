@@ -10,6 +10,7 @@
 #include "ast/stmt/FormatString.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/TopStmntContainer.h"
+#include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
@@ -149,13 +150,13 @@ std::string SystemTask::operatorSetUpText(const GenericExpr* value) const
 
 void StrobeTaskBase::emitEvalCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
-    text += "\n";
+    CWriter& out = ctx.out();
+    out.blankLine();
     MessageCall call;
     const ExprList& arguments = workingArguments();
     // The analog and ddx operators of every argument, a format conversion's too, are set up
     // ahead of the message.
-    for (const GenericExpr* argument : arguments) text += operatorSetUpText(argument);
+    for (const GenericExpr* argument : arguments) out.put({operatorSetUpText(argument)});
     for (size_t position = 0; position < arguments.size();) {
         GenericExpr* argument = arguments[position++];
         if (argument == nullptr) {
@@ -174,25 +175,22 @@ void StrobeTaskBase::emitEvalCode(EmitContext& ctx)
         }
     }
 
-    std::string block;
     if (debugStrobe(*this) || !isNotDebug())
-        block = "{\n";
+        out.openBrace();
     else
-        block = std::string("if((ldr->pDo") + (isDisplay() ? "Display" : "Strobe") +
-            ")(ldr, pInst))\n{\n";
+        out.open({"if((ldr->pDo", isDisplay() ? "Display" : "Strobe", ")(ldr, pInst))"});
     for (size_t k = 0; k < call.binaryBuffers.size(); ++k)
-        block += "    char _tmpBinBuf" + std::to_string(k) + "[" +
-            std::to_string(call.binaryBuffers[k]) + "];\n";
+        out.line({"    char _tmpBinBuf", std::to_string(k), "[",
+            std::to_string(call.binaryBuffers[k]), "];"});
     for (int k = 0; k < call.engineeringBuffers; ++k)
-        block += "    char _tmpEngBuf" + std::to_string(k) + "[100];\n";
+        out.line({"    char _tmpEngBuf", std::to_string(k), "[100];"});
     const std::string prefix = callPrefix();
-    block += "    " + prefix + "pInst, " + call.format;
-    for (const std::string& argument : call.arguments) block += ", " + argument;
-    block += ");\n";
-    if (appendsNewline()) block += "    " + prefix + "pInst, \"\\n\");\n";
-    block += exitRequestText();
-    block += "}\n";
-    text += block;
+    out.put({"    ", prefix, "pInst, ", call.format});
+    for (const std::string& argument : call.arguments) out.put({", ", argument});
+    out.line({");"});
+    if (appendsNewline()) out.line({"    ", prefix, "pInst, \"\\n\");"});
+    out.put({exitRequestText()});
+    out.close();
 }
 
 std::string StrobeTask::callPrefix() const
@@ -252,53 +250,50 @@ std::string FatalTask::exitRequestText() const
 
 void FileCloseTask::emitEvalCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
-    text += "\n";
-    text += debugStrobe(*this) ? "if(1)\n{\n" : "if((ldr->pDoStrobe)(ldr, pInst))\n{\n";
-    text += "    VLX_FileClose(pInst, " + descriptor()->toCText() + ");\n}\n";
+    CWriter& out = ctx.out();
+    out.blankLine();
+    out.open({debugStrobe(*this) ? "if(1)" : "if((ldr->pDoStrobe)(ldr, pInst))"});
+    out.line({"    VLX_FileClose(pInst, ", descriptor()->toCText(), ");"}).close();
 }
 
 void FileFlushTask::emitEvalCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
-    text += "\n";
-    text += "if((ldr->pDoStrobe)(ldr, pInst))\n{\n    VLX_FileFlush(pInst, " +
-        descriptor()->toCText() + ");\n}\n";
+    CWriter& out = ctx.out();
+    out.blankLine();
+    out.open({"if((ldr->pDoStrobe)(ldr, pInst))"});
+    out.line({"    VLX_FileFlush(pInst, ", descriptor()->toCText(), ");"}).close();
 }
 
 // --- Simulator requests ----------------------------------------------------------------------
 
 void BoundStepTask::emitEvalCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
-    text += operatorSetUpText(step());
-    text += "(ldr->pDoBoundStep)(" + step()->toCText() + ", BOUND_BOUNDSTEP, ldr, pInst);\n";
+    CWriter& out = ctx.out();
+    out.put({operatorSetUpText(step())});
+    out.line({"(ldr->pDoBoundStep)(", step()->toCText(), ", BOUND_BOUNDSTEP, ldr, pInst);"});
 }
 
 void DiscontinuityTask::emitEvalCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
-    text += "(ldr->pReportDiscontinuity)(" +
-        (degree() != nullptr ? degree()->toCText() : std::string("0")) +
-        ", ldr, pInst, 0, NULL);\n";
+    ctx.out().line({"(ldr->pReportDiscontinuity)(",
+        degree() != nullptr ? degree()->toCText() : std::string("0"), ", ldr, pInst, 0, NULL);"});
 }
 
 void RequestTask::emitEvalCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
-    text += "pInst->pTerminateRequest = VLX_GetTerminateRequest(pInst);\n";
-    text += "if(pInst->pTerminateRequest)\n{\n";
-    text += std::string("pInst->pTerminateRequest->type = ") +
-        (std::string(requestName()) == "finish" ? "VLX_FINISH" : "VLX_STOP") + ";\n";
-    text += "pInst->pTerminateRequest->code = " + code()->toCText() + ";\n";
-    text += "pInst->pTerminateRequest->pParent = pInst;\n}\n";
+    CWriter& out = ctx.out();
+    out.line({"pInst->pTerminateRequest = VLX_GetTerminateRequest(pInst);"});
+    out.open({"if(pInst->pTerminateRequest)"});
+    out.line({"pInst->pTerminateRequest->type = ",
+        std::string(requestName()) == "finish" ? "VLX_FINISH" : "VLX_STOP", ";"});
+    out.line({"pInst->pTerminateRequest->code = ", code()->toCText(), ";"});
+    out.line({"pInst->pTerminateRequest->pParent = pInst;"}).close();
 }
 
 // --- Scans and gets --------------------------------------------------------------------------
 
 void ScanTask::emitLoadCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
     // A target the scan stores loses its derivatives and ddx values: the value is a constant.
     ModuleRep* module = enclosingModule(this);
     const bool ddx = module == nullptr || !module->evalOptimisation() || ctx.inEvaluationBlock();
@@ -306,12 +301,11 @@ void ScanTask::emitLoadCode(EmitContext& ctx)
         [this, ddx](const SymbolicIdentifier& target) {
             return ddx ? targetDdxResets(target, true) : std::string();
         });
-    text += scanCall()->toCText() + ";\n";
+    ctx.out().line({scanCall()->toCText(), ";"});
 }
 
 void ScanTask::emitEvalCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
     // The evaluation form keeps the ddt companions of the module's analog block only.
     ModuleRep* module = enclosingModule(this);
     TopItem* owner = ownerItem();
@@ -323,18 +317,17 @@ void ScanTask::emitEvalCode(EmitContext& ctx)
         [this, ddx](const SymbolicIdentifier& target) {
             return ddx ? targetDdxResets(target, false) : std::string();
         });
-    text += scanCall()->toCText() + ";\n";
+    ctx.out().line({scanCall()->toCText(), ";"});
 }
 
 void ScanTask::emitModeText(std::string& text, int mode)
 {
-    if ((mode & 1) == 0) text += scanCall()->toCText() + ";\n";
+    if ((mode & 1) == 0) CWriter(text).line({scanCall()->toCText(), ";"});
 }
 
 void FileGetsTask::emitEvalCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
-    text += getsCall()->toCText() + ";\n";
+    ctx.out().line({getsCall()->toCText(), ";"});
 }
 
 void FileGetsTask::emitModeText(std::string& text, int mode)

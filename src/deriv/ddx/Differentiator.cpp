@@ -27,7 +27,7 @@ std::set<std::string> dependencyKeys(const GenericExpr& expression)
 // none.
 const BranchValue* branchValueOf(const GenericExpr& leaf)
 {
-    return leaf.isBranchAccess() ? dynamic_cast<const BranchValue*>(&leaf) : nullptr;
+    return leaf.isBranchAccess() ? exprAs<const BranchValue>(&leaf) : nullptr;
 }
 
 // The leaf as a $limit call, which the ddx engine keeps whole (LimitFunc::toStackValue).

@@ -5,10 +5,14 @@
 // The rules are kept here, dispatched on the node's kind, rather than spread over the
 // expression classes; a class with a lowering of its own (the function calls) overrides
 // toStackValue.
+//
+// The temporaries an expression declares are here as well: those of a ddx operator are named by
+// the differentiators of the chains its operand is differentiated by.
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/InlineAssn.h"
@@ -17,6 +21,7 @@
 #include "ast/expr/SmoothBooleanOperation.h"
 #include "ast/expr/UnaryOperation.h"
 #include "ast/expr/WrapperExpr.h"
+#include "ast/expr/ddxOp.h"
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
 #include "deriv/ddx/ElemOps.h"
@@ -67,6 +72,8 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
         return std::make_shared<GenericStackValue>(*this, &context.leafCache());
     switch (kind()) {
     case ExprKind::Binary:
+    case ExprKind::Sum:
+    case ExprKind::Product:
     case ExprKind::Bitwise: {
         auto* binary = static_cast<BinaryOperation*>(this);
         StackValuePtr left = binary->left()->toStackValue(context);
@@ -123,6 +130,13 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     case ExprKind::Other:
     case ExprKind::IntegerConstant:
     case ExprKind::RealConstant:
+    case ExprKind::StringConstant:
+    case ExprKind::LogicConstant:
+    case ExprKind::Identifier:
+    case ExprKind::BranchAccess:
+    case ExprKind::Concatenation:
+    case ExprKind::ConnectionTerm:
+    case ExprKind::DdxOperator:
         break;
     }
     auto value = std::make_shared<GenericStackValue>(*this, &context.leafCache());
@@ -138,6 +152,32 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
         }
     }
     return value;
+}
+
+void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const
+{
+    const std::string text = toCText();
+    lines.push_back("double " + text + " = 0.0;");
+    // A ddx operator also carries one derivative variable per chain of differentiators that
+    // the operators around it or its assignment ask for.
+    const ddxOp* op = asDdxOperator();
+    if (op == nullptr) return;
+    DdxChainSet chains;
+    collectDerivativeChains(*op, chains);
+    for (const DdxChain& chain : chains) {
+        if (chain.empty()) continue;
+        std::string name = text;
+        bool complete = true;
+        for (const ddxOp* outer : chain) {
+            const std::string* quantity = outer ? outer->differentiatorName() : nullptr;
+            if (quantity == nullptr) {
+                complete = false;
+                break;
+            }
+            name += "_d" + *quantity;
+        }
+        if (complete) lines.push_back("double " + name + " = 0.0;");
+    }
 }
 
 } // namespace VLX

@@ -1,5 +1,6 @@
 // The lowering into element operations of the math functions that do not take the operation
-// of their name: ceil, floor and clog2, hypot, limexp and the powers.
+// of their name: ceil, floor and clog2, hypot and the powers (limexp lowers beside its
+// derivative, in expr/ExpFuncDerivative.cpp).
 #include <memory>
 
 #include "deriv/ddx/DdxContext.h"
@@ -34,15 +35,6 @@ StackValuePtr HypotFunc::toStackValue(DdxContext& context)
     StackValuePtr q = context.pushOperation("*", b, b);
     StackValuePtr r = context.pushOperation("+", p, q);
     return context.pushOperation("sqrt", r, StackValuePtr());
-}
-
-// Without a registry index limexp lowers as exp; with one, into the limited exponential over
-// its index.
-StackValuePtr LimexpFunc::toStackValue(DdxContext& context)
-{
-    StackValuePtr operand = argument(0)->toStackValue(context);
-    if (limexpIndex_ < 0) return context.pushOperation("exp", operand, StackValuePtr());
-    return context.pushOperation("VLX_LIMEXP", operand, explicitInt(limexpIndex_));
 }
 
 StackValuePtr PowFunc::toStackValue(DdxContext& context)

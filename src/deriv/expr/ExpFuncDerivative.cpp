@@ -1,9 +1,12 @@
 // The derivative trees of exp and limexp: the exponential of the argument times the argument's
-// derivative, with limexp continuing as a straight line above its limit.
+// derivative, with limexp continuing as a straight line above its limit; and the lowering of
+// limexp into element operations.
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/WrapperExpr.h"
+#include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/ElemOps.h"
+#include "deriv/ddx/StackValue.h"
 #include "functions/MathFunc.h"
 #include "functions/MinMaxFunc.h"
 
@@ -43,6 +46,15 @@ GenericExpr* LimexpFunc::derivative(const GenericExpr* by) const
     auto* clamped = new MinMaxFunc(context(), arguments, "min", location(), parent());
     auto* slope = new ExpFunc(context(), clamped, location(), false, parent());
     return new MultExpr(context(), d, slope, location(), parent());
+}
+
+// Without a registry index limexp lowers as exp; with one, into the limited exponential over
+// its index.
+StackValuePtr LimexpFunc::toStackValue(DdxContext& context)
+{
+    StackValuePtr operand = argument(0)->toStackValue(context);
+    if (limexpIndex_ < 0) return context.pushOperation("exp", operand, StackValuePtr());
+    return context.pushOperation("VLX_LIMEXP", operand, explicitInt(limexpIndex_));
 }
 
 } // namespace VLX

@@ -1,4 +1,5 @@
-// The data flow and derivatives of proxy expressions.
+// The data flow and derivatives of proxy expressions, and the data-flow state they answer: the
+// target's, else the enclosing statement's.
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/ConnTerm.h"
@@ -22,6 +23,11 @@
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+VarDepState* ProxyExpr::dataFlowState() const
+{
+    return target_ ? target_->dataFlowState() : GenericExpr::dataFlowState();
+}
 
 DependencyLevelMap ProxyExpr::dependencyLevels() const
 {

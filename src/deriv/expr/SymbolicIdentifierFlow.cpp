@@ -1,7 +1,7 @@
 // The data flow and derivatives of identifiers: the unknowns they depend on and the operator
 // marking, their derivative trees, what a read in the static initial block notes in the flow
 // context, and what the flow context's variable records and the statement's data-flow state
-// say about the variable an identifier reads.
+// say about the variable an identifier reads: its invariance, bias dependence and noise sources.
 #include <string>
 #include <string_view>
 
@@ -25,7 +25,7 @@
 #include "ast/expr/WrapperExpr.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/AssignableVariable.h"
+#include "module/AssignableVariable.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
 #include "deriv/expr/ExprFlowSteps.h"
@@ -114,20 +114,65 @@ void SymbolicIdentifier::checkInitialStaticBlock(FlowContext& flow)
     if (!countsAssigned) flow.addMemoryState(key);
 }
 
-bool SymbolicIdentifier::flowStateHasNoDependencies(const VarDepState& state, const Symbol* symbol)
+// The kind and the symbol rule most reads out before the module's name sets are asked.
+bool SymbolicIdentifier::isInvariant() const
 {
-    return state.hasNoDependencies(symbol);
+    if (!symbol_ || symbol_->assignState() == 2) return false;
+    switch (symbolKind_) {
+    case 10:
+    case 11:
+    case 15:
+    case 20:
+    case 21:
+    case 23:
+    case 24:
+        break;
+    default:
+        return false;
+    }
+    if (ModuleRep* module = enclosingModule(this)) {
+        if (module->hasNonInvariantAssignment(resolvedName_) ||
+            module->isMemoryState(resolvedName_))
+            return false;
+    }
+    if (symbolKind_ == 10) {
+        // A real variable is invariant when its data-flow entry at the reading statement has
+        // neither dependencies nor noise sources; without a state nothing is known.
+        const VarDepState* state = dataFlowState();
+        return state != nullptr && state->hasNoDependencies(symbol_) &&
+            state->hasNoNoiseSources(symbol_);
+    }
+    return everySelectIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
 }
 
-bool SymbolicIdentifier::flowStateHasNoNoiseSources(const VarDepState& state, const Symbol* symbol)
+bool SymbolicIdentifier::isBiasDependent() const
 {
-    return state.hasNoNoiseSources(symbol);
+    switch (symbolKind_) {
+    case 10:
+    case 16:
+        // The unknowns a variable depends on come from the data-flow state of the enclosing
+        // statement; a variable outside any statement has none.
+        if (!scope() || !symbol_) return false;
+        if (VarDepState* state = dataFlowState())
+            return !state->hasNoDependencies(symbol_);
+        return false;
+    case 27:
+        if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))
+            return function->isBiasDependentArgument(resolvedName_);
+        return false;
+    default:
+        return false;
+    }
 }
 
-NoiseSourceSet SymbolicIdentifier::flowStateNoiseSources(
-    const VarDepState& state, const Symbol* symbol)
+NoiseSourceSet SymbolicIdentifier::noiseSources() const
 {
-    return state.noiseSourcesOf(symbol);
+    // Real variables and real arrays carry the noise sources their data-flow state records.
+    if (symbolKind_ == 10 || symbolKind_ == 16) {
+        VarDepState* state = dataFlowState();
+        if (state && symbol_) return state->noiseSourcesOf(symbol_);
+    }
+    return {};
 }
 
 bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext& flow) const

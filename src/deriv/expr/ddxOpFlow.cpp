@@ -1,7 +1,11 @@
 // The data flow of ddx operators: their dependency levels and the differentiator of the
 // with-respect-to access, made by the statement-context check, named for the tree and deleted
-// with the operator.
+// with the operator; and the derivative chains named by the differentiators' quantities.
+#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/BranchValue.h"
@@ -14,6 +18,7 @@
 #include "ast/expr/UnaryOperation.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/AssignStmnt.h"
 #include "deriv/VarDepState.h"
 #include "deriv/ddx/Differentiator.h"
 #include "module/Branch.h"
@@ -21,6 +26,11 @@
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+ddxOp::~ddxOp()
+{
+    if (ownsReference_) delete reference_;
+}
 
 DependencyLevelMap ddxOp::dependencyLevels() const
 {
@@ -46,6 +56,57 @@ void ddxOp::checkStatementContext(StatementRep* statement)
 {
     if (reference_) branchDiff_.reset(new BranchDiff(*reference_, enclosingModule(this)));
     operand_->checkStatementContext(statement);
+}
+
+std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
+{
+    // Most requests name one quantity: the chain is its only subsequence.
+    if (chain.size() <= 1) return std::vector<DdxChain>(chain.size(), chain);
+    // A chain is named by the quantities of its operators; an operator without its
+    // differentiator (before the context check) stands for itself.
+    auto quantityKey = [](const ddxOp* op) {
+        if (const std::string* name = op ? op->differentiatorName() : nullptr) return *name;
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(op));
+    };
+    // Each distinct name is numbered as it is first met; a subsequence is named by the numbers.
+    std::vector<std::string> distinct;
+    std::vector<DdxChain> found;
+    std::set<std::vector<std::size_t>> named;
+    std::vector<std::vector<std::size_t>> keys;
+    for (ddxOp* op : chain) {
+        const std::string key = quantityKey(op);
+        const std::size_t id = std::find(distinct.begin(), distinct.end(), key) - distinct.begin();
+        if (id == distinct.size()) distinct.push_back(key);
+        // Every subsequence met so far extended by the operator, the operator alone first.
+        const std::size_t count = found.size();
+        for (std::size_t k = 0; k <= count; ++k) {
+            DdxChain extended = k == 0 ? DdxChain() : found[k - 1];
+            std::vector<std::size_t> names = k == 0 ? std::vector<std::size_t>() : keys[k - 1];
+            extended.push_back(op);
+            names.push_back(id);
+            if (!named.insert(names).second) continue;
+            found.push_back(std::move(extended));
+            keys.push_back(std::move(names));
+        }
+    }
+    return found;
+}
+
+void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
+{
+    // The operators around this one read its value's derivatives by every subsequence of their
+    // chain, and so do the derivatives an assignment of the value is requested.
+    std::vector<DdxChain> prefixes = collectChainPrefixes(op);
+    const DdxChain enclosing = prefixes.empty() ? DdxChain() : prefixes.back();
+    for (const DdxChain& chain : collectChainSubsequences(enclosing)) out.insert(chain);
+    auto* assignment = dynamic_cast<AssignStmnt*>(op.scope());
+    if (!assignment) return;
+    for (const DdxChain& requested : assignment->ddxRequests()) {
+        if (requested.empty()) continue;
+        DdxChain joined = enclosing;
+        joined.insert(joined.end(), requested.begin(), requested.end());
+        for (const DdxChain& chain : collectChainSubsequences(joined)) out.insert(chain);
+    }
 }
 
 } // namespace VLX

@@ -1,5 +1,5 @@
 // The data flow of assignments: the static/dynamic flow class it takes, the dependency states it
-// passes on and the definitions that reach its reads.
+// passes on, the definitions that reach its reads and the operators its value marks referenced.
 #include <set>
 #include <string>
 #include <utility>
@@ -142,6 +142,23 @@ void AssignStmnt::classifyFlow(FlowContext& flow)
         !(targetSymbol_ != nullptr && module->isOutputVariable(targetSymbol_));
     if (!staticRealScalar) value_->registerDependencies();
     if (value_ != nullptr) registerDdxOperands(*value_);
+}
+
+// The module's expression scan: the operators the value reads are marked referenced from the
+// unknowns the data flow found, then the value is checked against the statement.
+void AssignStmnt::scanExpressions(ModuleRep* module)
+{
+    if (value_ == nullptr) return;
+    // The data flow has found the value's unknowns over the same states, unless it never
+    // reached this statement; they are taken over once.
+    DependencyLevelMap levels =
+        valueLevelsKnown_ ? std::move(valueLevels_) : value_->dependencyLevels();
+    valueLevels_.clear();
+    valueLevelsKnown_ = false;
+    for (const auto& [name, level] : levels)
+        if (name.size() > 3 && name.compare(0, 3, "_op") == 0)
+            module->markOperatorReferenced(name, level == 1);
+    value_->checkStatementContext(this);
 }
 
 } // namespace VLX

@@ -1,5 +1,5 @@
 // The data flow of contributions: the static/dynamic flow class it takes, the dependency states it
-// passes on and the definitions that reach its reads.
+// passes on, the definitions that reach its reads and the operators its value marks referenced.
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -47,6 +47,17 @@ void BranchContribStmnt::classifyFlow(FlowContext& flow)
     if (!flow.isStatic() || (branch_ != nullptr && branch_->branchType() == 3))
         value_->registerDependencies();
     if (value_ != nullptr) registerDdxOperands(*value_);
+}
+
+// The module's expression scan: the operators the value reads are marked referenced from its
+// unknowns, then the value is checked against the statement.
+void BranchContribStmnt::scanExpressions(ModuleRep* module)
+{
+    if (value_ == nullptr) return;
+    for (const auto& [name, level] : value_->dependencyLevels())
+        if (name.size() > 3 && name.compare(0, 3, "_op") == 0)
+            module->markOperatorReferenced(name, level == 1);
+    value_->checkStatementContext(this);
 }
 
 } // namespace VLX

@@ -28,7 +28,7 @@ namespace {
 // The variable an identifier argument of a scan names; none for other expressions.
 const SymbolicIdentifier* scanTaskVariableArgument(const GenericExpr* expression)
 {
-    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(expression);
+    auto* identifier = exprAs<const SymbolicIdentifier>(expression);
     return identifier != nullptr && !identifier->isParameterKind() ? identifier : nullptr;
 }
 
@@ -64,7 +64,7 @@ void FileStrobeTask::classifyFlow(FlowContext& flow)
 void StringStrobeTask::classifyFlow(FlowContext& flow)
 {
     StatementRep::classifyFlow(flow);
-    if (auto* target = dynamic_cast<SymbolicIdentifier*>(target_))
+    if (auto* target = exprAs<SymbolicIdentifier>(target_))
         flow.recordAssignmentNoDeps(target->resolvedName());
     visitWorking(flow);
 }

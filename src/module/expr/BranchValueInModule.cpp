@@ -1,5 +1,7 @@
-// How a branch access binds in a module: finding its branch.
+// How a branch access binds in a module: finding its branch; and the evaluation-block check,
+// which asks the type the module gave the branch.
 #include <cstring>
+#include <string>
 
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/ExternNetValue.h"
@@ -75,6 +77,23 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner)
         raiseCompileError(
             location(), VLX_MSG(UnrecognizedAccessName), accessName_ ? accessName_ : "");
     }
+}
+
+namespace {
+
+constexpr int kSwitchBranch = 3;
+
+} // namespace
+
+int BranchValue::checkEvalOptSupport(std::string& reason) const
+{
+    if (!branch_ || branch_->branchType() != kSwitchBranch) return EvalOptSupported;
+    auto nodeName = [](const std::string& name) {
+        return name.empty() ? std::string("<gnd>") : name;
+    };
+    reason += branch_->name() + "(" + nodeName(branch_->firstNode()) + ", " +
+        nodeName(branch_->secondNode()) + ") is a switch branch and it is not supported.";
+    return EvalOptNotSupported;
 }
 
 } // namespace VLX

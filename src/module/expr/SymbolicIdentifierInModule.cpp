@@ -1,6 +1,5 @@
 // How identifiers bind to the symbols of a module or a paramset, and what an identifier reads
-// of its module: invariance, declaration as a net, support by the evaluation block and its
-// structure text.
+// of its module: declaration as a net, support by the evaluation block and its structure text.
 #include <string>
 
 #include "ast/expr/ExprTexts.h"
@@ -173,37 +172,6 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
             symbol_->clearEventOnly();
     }
     ddxScope_ = module ? module->currentDdxScope() : nullptr;
-}
-
-// The kind and the symbol rule most reads out before the module's name sets are asked.
-bool SymbolicIdentifier::isInvariant() const
-{
-    if (!symbol_ || symbol_->assignState() == 2) return false;
-    switch (symbolKind_) {
-    case 10:
-    case 11:
-    case 15:
-    case 20:
-    case 21:
-    case 23:
-    case 24:
-        break;
-    default:
-        return false;
-    }
-    if (ModuleRep* module = enclosingModule(this)) {
-        if (module->hasNonInvariantAssignment(resolvedName_) ||
-            module->isMemoryState(resolvedName_))
-            return false;
-    }
-    if (symbolKind_ == 10) {
-        // A real variable is invariant when its data-flow entry at the reading statement has
-        // neither dependencies nor noise sources; without a state nothing is known.
-        const VarDepState* state = dataFlowState();
-        return state != nullptr && flowStateHasNoDependencies(*state, symbol_) &&
-            flowStateHasNoNoiseSources(*state, symbol_);
-    }
-    return everySelectIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
 }
 
 bool SymbolicIdentifier::isDeclaredAsNet() const

@@ -15,6 +15,8 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/DeclarationItem.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ForStmnt.h"
@@ -95,21 +97,6 @@ void AssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBr
     }
 }
 
-void AssignStmnt::scanExpressions(ModuleRep* module)
-{
-    if (value_ == nullptr) return;
-    // The data flow has found the value's unknowns over the same states, unless it never
-    // reached this statement; they are taken over once.
-    DependencyLevelMap levels =
-        valueLevelsKnown_ ? std::move(valueLevels_) : value_->dependencyLevels();
-    valueLevels_.clear();
-    valueLevelsKnown_ = false;
-    for (const auto& [name, level] : levels)
-        if (name.size() > 3 && name.compare(0, 3, "_op") == 0)
-            module->markOperatorReferenced(name, level == 1);
-    value_->checkStatementContext(this);
-}
-
 void AssignStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
@@ -158,7 +145,7 @@ ModuleRep* moduleOwningStatement(const StatementRep& statement)
 
 bool isDigitallyAssignedIdentifier(const GenericExpr& expression)
 {
-    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&expression);
+    auto* identifier = exprAs<const SymbolicIdentifier>(&expression);
     if (identifier == nullptr) return false;
     ModuleRep* module = enclosingModule(identifier);
     if (module == nullptr) return false;
@@ -197,6 +184,14 @@ void AssignStmnt::warnUnusedAssignment()
     }
     if (std::string(name).compare(0, 6, "_ufnid") == 0) return;
     warnAtLocation(1, context(), location(), VLX_MSG(AssignmentMaySuperfluous), name);
+}
+
+StatementRep* AssignStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, module, calls);
+    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, true);
 }
 
 } // namespace VLX

@@ -9,6 +9,8 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/DeclarationItem.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ForStmnt.h"
@@ -149,15 +151,6 @@ void BranchContribStmnt::checkInModule(
     }
 }
 
-void BranchContribStmnt::scanExpressions(ModuleRep* module)
-{
-    if (value_ == nullptr) return;
-    for (const auto& [name, level] : value_->dependencyLevels())
-        if (name.size() > 3 && name.compare(0, 3, "_op") == 0)
-            module->markOperatorReferenced(name, level == 1);
-    value_->checkStatementContext(this);
-}
-
 namespace {
 
 bool isVectorKind(int kind)
@@ -197,6 +190,16 @@ void BranchContribStmnt::checkVectorIndices(ModuleRep* module)
     checkNet(second_,
         secondKind == SymbolVectorNode || secondKind == SymbolVectorPort ||
             firstKind == SymbolVectorBranch);
+}
+
+StatementRep* BranchContribStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, module, calls);
+    if (calls.empty()) return this;
+    setMarked();
+    return wrapInModuleExpansionBlock(calls, this, module, true);
 }
 
 } // namespace VLX

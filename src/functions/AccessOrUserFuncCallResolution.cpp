@@ -1,6 +1,9 @@
-// How an access-or-call binds in a module: resolved against the module's symbols.
+// How an access-or-call resolves when it is bound or first walked: in a module against the
+// module's symbols, into a call of the module's analog function of its name or into a net
+// access; in a paramset or an analog function always into a call of an analog function.
 #include "ast/expr/AccessExpr.h"
 #include "ast/expr/BranchValue.h"
+#include "ast/expr/ExprAction.h"
 #include "ast/expr/ExternNetValue.h"
 #include "ast/expr/PortValue.h"
 #include "ast/expr/ProxyExpr.h"
@@ -8,11 +11,19 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TreeHost.h"
+#include "functions/UserFunctionCall.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+void AccessOrUserFuncCall::resolveAsUserCall()
+{
+    ExprList* arguments = arguments_;
+    arguments_ = nullptr;
+    setTarget(new UserFunctionCall(context(), name_, arguments, location(), parent()));
+}
 
 void AccessOrUserFuncCall::resolve(ModuleRep* module)
 {
@@ -29,9 +40,9 @@ void AccessOrUserFuncCall::resolve(ModuleRep* module)
     std::unique_ptr<NetRef> nets[2];
     for (size_t i = 0; i < count; ++i) {
         GenericExpr* argument = (*arguments_)[i];
-        if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(argument))
+        if (auto* identifier = exprAs<SymbolicIdentifier>(argument))
             nets[i].reset(identifier->toNetReference(module));
-        else if (auto* text = dynamic_cast<StringConst*>(argument))
+        else if (auto* text = exprAs<StringConst>(argument))
             nets[i].reset(text->toNetReference(newNameList));
         else
             raiseCompileError(location(), VLX_MSG(InvalidExpressionAccessCall), name);
@@ -45,6 +56,26 @@ void AccessOrUserFuncCall::bindInModule(StatementRep* scope, TopItem* owner)
     recordBinding(scope, owner);
     if (!target()) resolve(dynamic_cast<ModuleRep*>(owner));
     target()->bindInModule(scope, owner);
+}
+
+void AccessOrUserFuncCall::applyPostOrder(ExprAction& action)
+{
+    if (!target()) resolve(action.module());
+    target()->applyPostOrder(action);
+}
+
+void AccessOrUserFuncCall::bindInParamset(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    if (!target()) resolveAsUserCall();
+    target()->bindInParamset(scope, owner);
+}
+
+void AccessOrUserFuncCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    if (!target()) resolveAsUserCall();
+    target()->bindInAnalogFunction(scope, owner);
 }
 
 } // namespace VLX

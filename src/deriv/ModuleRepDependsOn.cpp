@@ -1,14 +1,12 @@
 // The module's answer to whether a variable depends on a solution variable at a node (ddx asks
-// it): the answers by dependency map are kept in the generator's state while they cannot
-// change.
+// it): the answers by dependency map are kept in the module while they cannot change.
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "codegen/ModuleEmissionState.h"
 #include "deriv/VarDepState.h"
-#include "functions/LimitFunc.h"
 #include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -76,7 +74,7 @@ bool ModuleRep::variableDependsOn(
     const DependencyLevelMap& map = state->dependenciesRef(symbol);
     if (map.empty()) return false;
     // A map found among the answers is the one they hold: they keep it alive at its address.
-    auto& answers = emission_->dependsOnAnswers;
+    auto& answers = dependsOnAnswers_;
     auto found = answers.find(&map);
     if (found == answers.end())
         found = answers.emplace(&map, answersOf(*this, state->dependenciesShared(symbol))).first;

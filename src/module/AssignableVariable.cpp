@@ -1,6 +1,6 @@
 // The test of an expression that a task or call may store into: an identifier of a variable
 // that is not declared as a net.
-#include "ast/stmt/AssignableVariable.h"
+#include "module/AssignableVariable.h"
 
 #include "ast/expr/SymbolicIdentifier.h"
 #include "module/SymbolKind.h"

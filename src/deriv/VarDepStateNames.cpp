@@ -1,9 +1,9 @@
 // The names a data-flow state registers with the name registry of its owner, for the code to
 // declare: the derivative variables of a variable by the unknowns it depends on, and its
 // stimulus derivative variables.
-#include "codegen/expr/TempNameRegistry.h"
 #include "deriv/VarDepState.h"
 #include "module/Symbol.h"
+#include "module/TempNameRegistry.h"
 
 namespace VLX {
 

@@ -1,6 +1,7 @@
 // The call sites of an analog function: the functions whose bodies call it and the arguments
-// that make its real arguments bias dependent; and the module's check that each function is
-// defined before the functions that call it.
+// that make its real arguments bias dependent, which the data-flow states of the call sites
+// tell; and the module's check that each function is defined before the functions that call it
+// (the call sites and bodies are analysed after it, in codegen/AnalogFunctionCText.cpp).
 #include "ast/stmt/AnalogFunctionSpec.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/SymbolicIdentifier.h"
+#include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
@@ -18,6 +21,33 @@
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+namespace {
+
+// True when an actual argument carries a solution-dependent value: noise sources, an AC
+// stimulus, or a real variable that AC stimuli reach in the state.
+bool argumentDependsOnSolution(GenericExpr& expression, const VarDepState* state)
+{
+    if (!expression.noiseSources().empty()) return true;
+    ExprCollection stimuli;
+    expression.collectMatching(stimuli, [](const GenericExpr& node, const ExprCollection&) {
+        return node.acStimName() != nullptr;
+    });
+    if (!stimuli.empty()) return true;
+    if (!state) return false;
+    ExprCollection variables;
+    expression.collectMatching(variables, [](const GenericExpr& node, const ExprCollection&) {
+        auto* identifier = exprAs<const SymbolicIdentifier>(&node);
+        return identifier && identifier->symbolKind() == SymbolReal;
+    });
+    for (GenericExpr* node : variables) {
+        const Symbol* symbol = static_cast<SymbolicIdentifier*>(node)->symbol();
+        if (symbol && !state->acStimNamesOf(symbol).empty()) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 std::vector<AnalogFunctionSpec*> AnalogFunctionSpec::callingFunctions() const
 {
@@ -69,10 +99,6 @@ void ModuleRep::checkAnalogFunctionOrder()
                 raiseError(VLX_MSG(AnalogFunctionDefinedPrior),
                     callee->name() ? callee->name() : "", function->name() ? function->name() : "");
         passed.insert(function);
-    }
-    for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {
-        (*function)->checkCallSites();
-        (*function)->analyzeBody();
     }
 }
 

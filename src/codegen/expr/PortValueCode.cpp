@@ -1,0 +1,31 @@
+// The C text and the code with derivatives of a port access: the flow through the port branch.
+#include "ast/expr/PortValue.h"
+#include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/CodeValue.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+std::string PortValue::toCText() const
+{
+    if (branchName_.empty()) return "0";
+    ModuleRep* module = enclosingModule(this);
+    if (module && module->isEmittingEvalBlock())
+        return "realVars[_I_SOL" + symbolIdentifier(*module, branchName_, location()) + "]";
+    return "VLX_I(" + storageText(*this, branchName_) + ", ldr, pInst)";
+}
+
+CodeValue* PortValue::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
+{
+    int next = static_cast<int>(nextTemporary);
+    if (branchName_.empty()) return new CodeValue("0", next);
+    ModuleRep* module = enclosingModule(this);
+    if (!module) raiseCompileError(location(), VLX_MSG(InternalPortAccessOutsideModule));
+    auto* value = new CodeValue("VLX_I(" + storageText(*this, branchName_) + ", ldr, pInst)", next);
+    value->setDerivative(module->dependencyVarName(branchName_.c_str()), "1.0");
+    return value;
+}
+
+} // namespace VLX
