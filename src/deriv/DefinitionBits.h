@@ -36,6 +36,13 @@ public:
         if (directory >= directories_.size() || !directories_[directory]) return nullptr;
         return directories_[directory]->pages[index & (kDirectoryPages - 1)].get();
     }
+    // The page at the index as its holders hold it; null for a missing page.
+    std::shared_ptr<const Page> pageHolder(std::size_t index) const
+    {
+        std::size_t directory = index >> kDirectoryBits;
+        if (directory >= directories_.size() || !directories_[directory]) return nullptr;
+        return directories_[directory]->pages[index & (kDirectoryPages - 1)];
+    }
     const T& get(std::size_t at) const
     {
         static const T none {};

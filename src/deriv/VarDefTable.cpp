@@ -93,19 +93,37 @@ void VarDefTable::replaceContents(const DefinitionPages& definitions)
     definitions_ = definitions;
 }
 
-bool VarDefTable::sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs)
+unsigned VarDefTable::pageHolds(
+    size_t index, const DefinitionPages& first, const DefinitionPages& second) const
+{
+    const DefinitionPages::Page* one = first.page(index);
+    const DefinitionPages::Page* other = second.page(index);
+    if (one == other) return kFirstHoldsSecond | kSecondHoldsFirst;
+    PageComparisons& compared = numbering_->comparedPages;
+    auto found = compared.find({one, other});
+    if (found != compared.end()) return found->second.holds;
+    unsigned holds = kFirstHoldsSecond | kSecondHoldsFirst;
+    for (size_t slot = 0; holds != 0 && slot < DefinitionPages::kPageSize; ++slot) {
+        const SlotSet* ones = one != nullptr ? one->items[slot].get() : nullptr;
+        const SlotSet* others = other != nullptr ? other->items[slot].get() : nullptr;
+        if (ones == others) continue;
+        bool onesEmpty = ones == nullptr || ones->empty();
+        bool othersEmpty = others == nullptr || others->empty();
+        if (!othersEmpty && (onesEmpty || !ones->includes(*others))) holds &= ~kFirstHoldsSecond;
+        if (!onesEmpty && (othersEmpty || !others->includes(*ones))) holds &= ~kSecondHoldsFirst;
+    }
+    if (compared.size() >= kComparedPagesKept) compared.clear();
+    compared.emplace(std::make_pair(one, other),
+        ComparedPages {first.pageHolder(index), second.pageHolder(index), holds});
+    return holds;
+}
+
+bool VarDefTable::sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs) const
 {
     bool same = true;
-    ours.forEachUnsharedPage(theirs, [&ours, &theirs, &same](size_t index) {
-        for (size_t number = index * DefinitionPages::kPageSize;
-             same && number < (index + 1) * DefinitionPages::kPageSize; ++number) {
-            const SlotSet* our = ours.get(number).get();
-            const SlotSet* their = theirs.get(number).get();
-            if (our == their) continue;
-            bool ourEmpty = our == nullptr || our->empty();
-            bool theirEmpty = their == nullptr || their->empty();
-            same = ourEmpty || theirEmpty ? ourEmpty == theirEmpty : *our == *their;
-        }
+    ours.forEachUnsharedPage(theirs, [this, &ours, &theirs, &same](size_t index) {
+        if (same && pageHolds(index, ours, theirs) != (kFirstHoldsSecond | kSecondHoldsFirst))
+            same = false;
     });
     return same;
 }
@@ -397,6 +415,17 @@ void VarDefTable::mergeFrom(const VarDefTable& other)
         // share them again and compare without a look inside.
         definitions_.forEachUnsharedPage(other.definitions_, [this, &other](size_t index) {
             if (other.definitions_.page(index) == nullptr) return;
+            unsigned holds = pageHolds(index, definitions_, other.definitions_);
+            if ((holds & kSecondHoldsFirst) != 0) {
+                if (journaling())
+                    for (size_t number = index * DefinitionPages::kPageSize;
+                         number < (index + 1) * DefinitionPages::kPageSize; ++number)
+                        if (definitions_.get(number) != other.definitions_.get(number))
+                            note(number);
+                definitions_.sharePage(index, other.definitions_);
+                return;
+            }
+            if ((holds & kFirstHoldsSecond) != 0) return;
             bool same = true;
             for (size_t number = index * DefinitionPages::kPageSize;
                  number < (index + 1) * DefinitionPages::kPageSize; ++number) {
@@ -432,13 +461,9 @@ bool VarDefTable::covers(const VarDefTable& other) const
         bool covered = true;
         definitions_.forEachUnsharedPage(
             other.definitions_, [this, &other, &covered](size_t index) {
-                for (size_t number = index * DefinitionPages::kPageSize;
-                     covered && number < (index + 1) * DefinitionPages::kPageSize; ++number) {
-                    const SlotSet* theirs = other.setOf(number);
-                    if (theirs == nullptr || theirs->empty()) continue;
-                    const SlotSet* ours = setOf(number);
-                    covered = ours != nullptr && ours->includes(*theirs);
-                }
+                if (covered && other.definitions_.page(index) != nullptr &&
+                    (pageHolds(index, definitions_, other.definitions_) & kFirstHoldsSecond) == 0)
+                    covered = false;
             });
         return covered;
     }

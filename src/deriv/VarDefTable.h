@@ -122,6 +122,28 @@ private:
         // Every dry walk: entry and result.
         std::vector<std::pair<DefinitionPages, DefinitionPages>> dry;
     };
+    // How the definitions of two pages of the same variables relate: bits of PageHolds.
+    enum PageHolds : unsigned { kFirstHoldsSecond = 1, kSecondHoldsFirst = 2 };
+    // Pages compared before, by address, with the pages held so that no table changes them in
+    // place (a table copies a page it shares before writing to it) and their addresses are not
+    // taken again. Loops nested in loops compare the same pages over and over: the tables at
+    // every depth hold the pages the inner walks left and those they started from.
+    struct PagePairHash {
+        size_t operator()(const std::pair<const void*, const void*>& pair) const
+        {
+            return std::hash<const void*>()(pair.first) * 31u ^
+                std::hash<const void*>()(pair.second);
+        }
+    };
+    struct ComparedPages {
+        std::shared_ptr<const DefinitionPages::Page> first;
+        std::shared_ptr<const DefinitionPages::Page> second;
+        unsigned holds;
+    };
+    using PageComparisons =
+        std::unordered_map<std::pair<const void*, const void*>, ComparedPages, PagePairHash>;
+    // Past this many pairs the pages compared are forgotten, so that the pages held stay few.
+    static constexpr size_t kComparedPagesKept = 4096;
     // The numbering the tables of one walk share: names and definitions are numbered as they
     // are met and keep their numbers.
     struct Numbering {
@@ -130,6 +152,7 @@ private:
         std::unordered_map<const StatementRep*, LoopWalk> loopWalks;
         // The last number given to an alternative.
         uint64_t alternatives = 0;
+        PageComparisons comparedPages;
     };
 
     size_t numberOf(const std::string& name);
@@ -143,8 +166,11 @@ private:
     // Calls `visit(name, statement)` for every definition the table holds.
     template <class Visit>
     void forEachDefinition(Visit visit) const;
+    // How the page at the index of the first relates to that of the second: bits of PageHolds.
+    unsigned pageHolds(
+        size_t index, const DefinitionPages& first, const DefinitionPages& second) const;
     // True when the two hold the same definitions for every variable.
-    static bool sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs);
+    bool sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs) const;
     // The union of the two sets. A set only the caller holds may take the other's members in
     // place and be the result; so may either set where it holds the other.
     static SetPtr unite(SetPtr first, SetPtr second);
