@@ -239,3 +239,202 @@ TEST(SlotSet, TablesSharingASetKeepTheirOwnDefinitions)
 }
 
 } // namespace slot_set_test
+
+namespace slot_set_test {
+
+namespace {
+
+// Statements enough for tables of many variables: any distinct addresses serve.
+VLX::StatementRep* manyStatementAt(size_t index)
+{
+    static std::vector<char> storage(8192);
+    return reinterpret_cast<VLX::StatementRep*>(&storage.at(index));
+}
+
+std::string loopVariable(size_t depth)
+{
+    return "i" + std::to_string(depth);
+}
+
+// Statement numbers of the loop nest below: loop d starts its variable at 3 d + 1 and steps it
+// at 3 d + 2; the innermost body assigns y at 0.
+size_t loopStart(size_t depth)
+{
+    return 3 * depth + 1;
+}
+size_t loopStep(size_t depth)
+{
+    return 3 * depth + 2;
+}
+
+// The walks of a loop body at one depth: the table each started from and the one it left.
+struct BodyWalk {
+    VLX::VarDefTable entry;
+    VLX::VarDefTable result;
+};
+
+// Loops nested `levels` deep below `depth`, settled the way the data-flow pass settles a loop
+// head: the body walked over a copy of the head and joined to it until the head covers what
+// the body leaves. A body walked before from the same definitions leaves what it left then.
+void settleNest(VLX::VarDefTable& table, size_t depth, size_t levels,
+    std::vector<std::vector<BodyWalk>>& walks)
+{
+    if (depth == levels) {
+        table.setDefinition("y", manyStatementAt(0));
+        return;
+    }
+    table.setDefinition(loopVariable(depth), manyStatementAt(loopStart(depth)));
+    for (int pass = 0;; ++pass) {
+        ASSERT_LT(pass, 10) << "depth " << depth;
+        VLX::VarDefTable path = table;
+        bool recalled = false;
+        for (const BodyWalk& walk : walks[depth])
+            if (walk.entry.covers(path) && path.covers(walk.entry)) {
+                path = walk.result;
+                recalled = true;
+                break;
+            }
+        if (!recalled) {
+            const VLX::VarDefTable entry = path;
+            settleNest(path, depth + 1, levels, walks);
+            path.addDefinition(loopVariable(depth), manyStatementAt(loopStep(depth)));
+            walks[depth].push_back({entry, path});
+        }
+        if (table.covers(path)) return;
+        table.mergeFrom(path);
+    }
+}
+
+std::set<VLX::StatementRep*> manyStatements(std::initializer_list<VLX::StatementRep*> members)
+{
+    return {members.begin(), members.end()};
+}
+
+// A nest of loops settled on its own and in an alternative of a conditional that may be passed
+// by, with the loop variables on one page or each on a page of its own (other variables
+// declared in between).
+struct NestCase {
+    const char* name;
+    size_t levels;
+    size_t between;
+    bool insideAlternative;
+};
+
+const NestCase kNestCases[] = {
+    {"three loops", 3, 0, false},
+    {"ten loops, a page each", 10, 70, false},
+    {"three loops in an alternative", 3, 0, true},
+    {"ten loops, a page each, in an alternative", 10, 70, true},
+};
+
+// A table compared with another, then changed where the compared pages lie: the comparison
+// must see the change, whichever of the two changed and however.
+struct ChangeCase {
+    const char* name;
+    bool changeHead;
+    bool replace;
+    bool insideAlternative;
+};
+
+const ChangeCase kChangeCases[] = {
+    {"body gains a definition", false, false, false},
+    {"body replaces a definition", false, true, false},
+    {"head gains a definition", true, false, false},
+    {"head replaces a definition", true, true, false},
+    {"body gains a definition in an alternative", false, false, true},
+    {"head replaces a definition in an alternative", true, true, true},
+};
+
+} // namespace
+
+TEST(SlotSet, NestedLoopsSettleOnEveryDefinitionThatReachesTheirHeads)
+{
+    for (const NestCase& test : kNestCases) {
+        std::vector<std::string> names;
+        for (size_t depth = 0; depth < test.levels; ++depth) {
+            names.push_back(loopVariable(depth));
+            for (size_t other = 0; other < test.between; ++other)
+                names.push_back("f" + std::to_string(depth) + "_" + std::to_string(other));
+        }
+        names.push_back("y");
+        VLX::VarDefTable table;
+        table.initUndefined(names);
+        const VLX::VarDefTable entry = table;
+        std::vector<std::vector<BodyWalk>> walks(test.levels);
+        if (test.insideAlternative)
+            table.walkAlternatives(
+                1, true, [&](size_t) { settleNest(table, 0, test.levels, walks); });
+        else
+            settleNest(table, 0, test.levels, walks);
+        // The outermost variable is set before its loop; every inner one may keep the value it
+        // had before, as its loop may not run, and y too.
+        EXPECT_EQ(definitionsIn(table, "i0"),
+            test.insideAlternative
+                ? manyStatements({nullptr, manyStatementAt(loopStart(0)), manyStatementAt(loopStep(0))})
+                : manyStatements({manyStatementAt(loopStart(0)), manyStatementAt(loopStep(0))}))
+            << test.name;
+        for (size_t depth = 1; depth < test.levels; ++depth)
+            EXPECT_EQ(definitionsIn(table, loopVariable(depth).c_str()),
+                manyStatements({nullptr, manyStatementAt(loopStart(depth)),
+                    manyStatementAt(loopStep(depth))}))
+                << test.name << ", depth " << depth;
+        EXPECT_EQ(definitionsIn(table, "y"), manyStatements({nullptr, manyStatementAt(0)}))
+            << test.name;
+        // The table the walk started from keeps its definitions.
+        for (size_t depth = 0; depth < test.levels; ++depth)
+            EXPECT_EQ(definitionsIn(entry, loopVariable(depth).c_str()), manyStatements({nullptr}))
+                << test.name << ", depth " << depth;
+        EXPECT_EQ(table.covers(entry), test.insideAlternative) << test.name;
+        EXPECT_FALSE(entry.covers(table)) << test.name;
+    }
+}
+
+TEST(SlotSet, ComparisonsSeeAChangeAfterAnEarlierComparison)
+{
+    for (const ChangeCase& test : kChangeCases) {
+        std::vector<std::string> names;
+        for (size_t number = 0; number < 200; ++number) names.push_back("v" + std::to_string(number));
+        VLX::VarDefTable head;
+        head.initUndefined(names);
+        VLX::VarDefTable body = head;
+        for (size_t number = 70; number < 190; ++number)
+            body.setDefinition(names[number], manyStatementAt(number));
+        head.mergeFrom(body);
+        ASSERT_TRUE(head.covers(body)) << test.name;
+        // The two now hold the same pages or compared them already; one of them changes one
+        // variable on the last page.
+        auto change = [&](VLX::VarDefTable& table) {
+            if (test.replace)
+                table.setDefinition("v150", manyStatementAt(1000));
+            else
+                table.addDefinition("v150", manyStatementAt(1000));
+        };
+        VLX::VarDefTable& changed = test.changeHead ? head : body;
+        const VLX::VarDefTable before = changed;
+        if (test.insideAlternative)
+            changed.walkAlternatives(1, false, [&](size_t) { change(changed); });
+        else
+            change(changed);
+        std::set<VLX::StatementRep*> expected =
+            test.replace ? manyStatements({}) : definitionsIn(before, "v150");
+        expected.insert(manyStatementAt(1000));
+        EXPECT_EQ(definitionsIn(changed, "v150"), expected) << test.name;
+        EXPECT_EQ(definitionsIn(before, "v150"),
+            test.changeHead ? manyStatements({nullptr, manyStatementAt(150)})
+                            : manyStatements({manyStatementAt(150)}))
+            << test.name;
+        if (test.changeHead) {
+            // The head lost v150's former definitions where it replaced them.
+            EXPECT_EQ(head.covers(body), !test.replace) << test.name;
+            EXPECT_TRUE(body.covers(head) == false) << test.name;
+        } else {
+            EXPECT_FALSE(head.covers(body)) << test.name;
+            head.mergeFrom(body);
+            EXPECT_TRUE(head.covers(body)) << test.name;
+            EXPECT_TRUE(definitionsIn(head, "v150").count(manyStatementAt(1000)) != 0) << test.name;
+        }
+        EXPECT_TRUE(changed.covers(before) != test.replace) << test.name;
+    }
+}
+
+} // namespace slot_set_test
