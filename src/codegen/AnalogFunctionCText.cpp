@@ -11,6 +11,7 @@
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/VarDepState.h"
@@ -35,10 +36,11 @@ ModuleRep& moduleOfFunction(const AnalogFunctionSpec& function)
     return *module;
 }
 
-std::string privateInfoLine(const std::string& m)
+// The private data of the instance, none without an instance.
+void writePrivateInfoLine(CWriter& out, const std::string& m)
 {
-    return "_PrivateInfo_" + m + " *pPrivateInfo = pInst ? (_PrivateInfo_" + m +
-        " *)pInst->pPrivateInfo : 0;\n";
+    out.line({"_PrivateInfo_", m, " *pPrivateInfo = pInst ? (_PrivateInfo_", m,
+        " *)pInst->pPrivateInfo : 0;"});
 }
 
 // The counters of the repeat loops in a statement tree, by number.
@@ -147,18 +149,20 @@ void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
 {
     ModuleRep& module = moduleOfFunction(*this);
     const std::string& m = module.cName();
-    emitDerivFunctionHeader(text);
-    text += "\n{\n";
-    text += privateInfoLine(m);
+    std::string header;
+    emitDerivFunctionHeader(header);
+    text.clear();
+    CWriter out(text);
+    out.open({header});
+    writePrivateInfoLine(out, m);
     ModuleCodeGen(module).genParamPointerDecls(text);
     ModuleCodeGen(module).genQueryMaskDecls(text);
     emitLocalDeclarations(text);
     std::string body;
     if (body_) body_->emitLoadCode(body, 4);
-    text += body;
-    text += "\n\n";
+    out.put({body}).blankLine().blankLine();
     if (returnType_ != 1) {
-        text += "if(_deriv != 0)\n{\n";
+        out.open({"if(_deriv != 0)"});
         DependencyLevelMap dependencies;
         auto own = variables_.find(name() ? name() : "");
         VarDepState* state = body_ ? body_->outputState() : nullptr;
@@ -169,38 +173,40 @@ void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
             std::string position = std::to_string(i);
             if (ownSymbolKind(argument.c_str()) == kRealArgument &&
                 dependencies.count(argumentUnknown(argument)))
-                text += "_deriv[" + position + "] = " + returnVariable() + "_d" +
-                    argumentUnknown(argument) + ";\n";
+                out.line({"_deriv[", position, "] = ", returnVariable(), "_d",
+                    argumentUnknown(argument), ";"});
             else
-                text += "_deriv[" + position + "] = 0.0;\n";
+                out.line({"_deriv[", position, "] = 0.0;"});
         }
-        text += "}\n";
+        out.close();
     }
     if (temporaries_)
         for (const auto& pair : temporaries_->derivativeArrays())
-            text += "VLX_freeArray(" + pair.first + ");\n";
-    text += "return " + returnVariable() + ";\n}\n\n";
+            out.line({"VLX_freeArray(", pair.first, ");"});
+    out.line({"return ", returnVariable(), ";"}).close().blankLine();
 }
 
 void AnalogFunctionSpec::emitLocalVariableDeclarations(std::string& text) const
 {
+    CWriter out(text);
     for (const auto& entry : variables_) {
         const std::string& local = entry.first;
         const std::string id = entry.second->cIdentifier();
         switch (entry.second->kind()) {
         case SymbolReal:
-            text += "double " + id + " = 0.0;\n";
+            out.line({"double ", id, " = 0.0;"});
             break;
         case SymbolInteger:
-            text += "int " + id + " = 0;\n";
+            out.line({"int ", id, " = 0;"});
             break;
         case SymbolString:
-            text += "char *" + id + " = \"\";";
+            // The next declaration follows on the same line.
+            out.put({"char *", id, " = \"\";"});
             break;
         case SymbolRealArray:
         case SymbolIntegerArray:
-            text += "VLX_Array *" + id + " = pPrivateInfo->" +
-                functionArrayMemberName(name() ? name() : "", local) + ";\n";
+            out.line({"VLX_Array *", id, " = pPrivateInfo->",
+                functionArrayMemberName(name() ? name() : "", local), ";"});
             break;
         default:
             break;
@@ -210,21 +216,22 @@ void AnalogFunctionSpec::emitLocalVariableDeclarations(std::string& text) const
 
 void AnalogFunctionSpec::emitArrayBoundLists(std::string& text) const
 {
+    CWriter out(text);
     for (const auto& entry : variables_) {
         int kind = entry.second->kind();
         if (kind != SymbolRealArray && kind != SymbolIntegerArray) continue;
         auto found = arrays_.find(entry.first);
         RangeList* ranges = found == arrays_.end() ? nullptr : found->second;
-        text += "VLX_setArrayBoundLists(" + getMangledSymbolName(entry.first.c_str(), nullptr) +
-            ", " + sizeToString(ranges ? ranges->size() : 0);
+        std::string bounds;
         if (ranges)
             for (const RangePair* range : *ranges) {
-                text += ",";
-                if (range && range->left) text += range->left->toCText();
-                text += ",";
-                if (range && range->right) text += range->right->toCText();
+                bounds += ",";
+                if (range && range->left) bounds += range->left->toCText();
+                bounds += ",";
+                if (range && range->right) bounds += range->right->toCText();
             }
-        text += ");\n";
+        out.line({"VLX_setArrayBoundLists(", getMangledSymbolName(entry.first.c_str(), nullptr),
+            ", ", sizeToString(ranges ? ranges->size() : 0), bounds, ");"});
     }
 }
 
@@ -233,27 +240,30 @@ void AnalogFunctionSpec::emitRepeatCounterDeclarations(std::string& text) const
     if (!body_) return;
     FunctionRepeatCounters counters;
     body_->traverse(counters);
+    if (counters.numbers.empty()) return;
     const char* separator = "    int ";
+    std::string declared;
     for (int number : counters.numbers) {
-        text += separator + std::string("_rptIndx") + std::to_string(number);
+        declared += separator + std::string("_rptIndx") + std::to_string(number);
         separator = ", ";
     }
-    if (!counters.numbers.empty()) text += ";\n";
+    CWriter(text).line({declared, ";"});
 }
 
 void AnalogFunctionSpec::emitLocalDeclarations(std::string& text) const
 {
+    CWriter out(text);
     // A function whose scope was never asked for its registry has no temporaries.
     if (temporaries_)
         for (const std::string& temporary : temporaries_->declaredNames())
-            text += "double " + temporary + " = 0.0;\n";
+            out.line({"double ", temporary, " = 0.0;"});
     emitLocalVariableDeclarations(text);
     emitRepeatCounterDeclarations(text);
     if (temporaries_)
         for (const auto& pair : temporaries_->derivativeArrays())
-            text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
-                getMangledSymbolName(pair.second.c_str(), nullptr) + ", " +
-                quoteCString(pair.second) + ");\n";
+            out.line({"VLX_Array *", pair.first, " = VLX_createTempArray(",
+                getMangledSymbolName(pair.second.c_str(), nullptr), ", ", quoteCString(pair.second),
+                ");"});
     emitArrayBoundLists(text);
 }
 
@@ -268,9 +278,12 @@ void AnalogFunctionSpec::emitRhsFunctionHeader(std::string& text) const
 void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
 {
     ModuleRep& module = moduleOfFunction(*this);
-    emitRhsFunctionHeader(text);
-    text += "\n{\n";
-    text += privateInfoLine(module.cName());
+    std::string header;
+    emitRhsFunctionHeader(header);
+    text.clear();
+    CWriter out(text);
+    out.open({header});
+    writePrivateInfoLine(out, module.cName());
     ModuleCodeGen(module).genParamPointerDeclsWithDefaults(text);
     ModuleCodeGen(module).genQueryMaskDecls(text);
     emitLocalVariableDeclarations(text);
@@ -283,21 +296,20 @@ void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
         ~ValueOnlyBodyScope() { flag = false; }
     } scope(writingValueOnlyBody_);
     if (body_) body_->emitEvalCode(body, 4);
-    text += body;
-    text += "\n\n";
-    text += "return " + returnVariable() + ";\n}\n\n";
+    out.put({body}).blankLine().blankLine();
+    out.line({"return ", returnVariable(), ";"}).close().blankLine();
 }
 
 std::string AnalogFunctionSpec::emitArrayCreation() const
 {
     std::string text;
+    CWriter out(text);
     for (const auto& entry : variables_) {
         int kind = entry.second->kind();
         if (kind != SymbolRealArray && kind != SymbolIntegerArray) continue;
-        text += "pPrivateInfo->" + functionArrayMemberName(name() ? name() : "", entry.first) +
-            " = VLX_createArray(" +
-            (kind == SymbolRealArray ? "VLX_REAL_ARRAY, " : "VLX_INT_ARRAY, ") +
-            quoteCString(entry.first) + ", pInst->pSimInterface);\n";
+        out.line({"pPrivateInfo->", functionArrayMemberName(name() ? name() : "", entry.first),
+            " = VLX_createArray(", kind == SymbolRealArray ? "VLX_REAL_ARRAY, " : "VLX_INT_ARRAY, ",
+            quoteCString(entry.first), ", pInst->pSimInterface);"});
     }
     return text;
 }
@@ -314,24 +326,28 @@ void AnalogFunctionSpec::emitScalarDerivHeader(std::string& text) const
 
 void AnalogFunctionSpec::emitScalarDerivBody(std::string& text) const
 {
-    emitScalarDerivHeader(text);
-    text += "\n{\n";
+    std::string header;
+    emitScalarDerivHeader(header);
+    text.clear();
+    CWriter out(text);
+    out.open({header});
     if (returnType_ == 1) {
-        text += "return 0.0;\n}\n\n";
+        out.line({"return 0.0;"}).close().blankLine();
         return;
     }
     // The private data is reached as in "_fn_", so a call without an instance is safe.
-    text += privateInfoLine(moduleOfFunction(*this).cName());
-    text += "double _deriv[" + sizeToString(argumentNames_.size()) + "];\n";
-    text += "double _derivTot = 0.0;\n";
-    text += cFunctionName("_fn_") + "(";
-    for (const std::string& argument : argumentNames_) text += cIdentifierOf(argument) + ", ";
-    text += "_deriv, ldr, pInst);\n";
+    writePrivateInfoLine(out, moduleOfFunction(*this).cName());
+    out.line({"double _deriv[", sizeToString(argumentNames_.size()), "];"});
+    out.line({"double _derivTot = 0.0;"});
+    std::string arguments;
+    for (const std::string& argument : argumentNames_) arguments += cIdentifierOf(argument) + ", ";
+    out.line({cFunctionName("_fn_"), "(", arguments, "_deriv, ldr, pInst);"});
     for (size_t i = 0; i < argumentNames_.size(); ++i)
-        if (ownSymbolKind(argumentNames_[i].c_str()) == kRealArgument)
-            text +=
-                "_derivTot += _deriv[" + std::to_string(i) + "]*_darg" + std::to_string(i) + ";\n";
-    text += "return _derivTot;\n}\n\n";
+        if (ownSymbolKind(argumentNames_[i].c_str()) == kRealArgument) {
+            std::string position = std::to_string(i);
+            out.line({"_derivTot += _deriv[", position, "]*_darg", position, ";"});
+        }
+    out.line({"return _derivTot;"}).close().blankLine();
 }
 
 void AnalogFunctionSpec::raiseStringInLimiter() const
@@ -358,52 +374,56 @@ void AnalogFunctionSpec::emitLimitWrapperHeader(std::string& text) const
 
 void AnalogFunctionSpec::emitLimitWrapperBody(std::string& text) const
 {
-    emitLimitWrapperHeader(text);
-    text += "\n{\n";
-    text += "double _limited_value_ = " + cFunctionName("_fnRHS_") + "(";
+    std::string header;
+    emitLimitWrapperHeader(header);
+    std::string arguments;
     std::string limited;
     for (size_t i = 0; i < argumentNames_.size(); ++i) {
         const std::string& argument = argumentNames_[i];
         int kind = ownSymbolKind(argument.c_str());
-        if (i) text += ", ";
+        if (i) arguments += ", ";
         if (kind != kRealArgument && kind != kIntegerArgument) raiseStringInLimiter();
         if (i == 1 && kind == kRealArgument) {
-            text += "VLX_getPrevLimitVal(_pLimitDesc)";
+            arguments += "VLX_getPrevLimitVal(_pLimitDesc)";
             continue;
         }
-        text += cIdentifierOf(argument);
+        arguments += cIdentifierOf(argument);
         if (i == 0) limited = cIdentifierOf(argument);
     }
-    text += ", ldr, pInst, 0);\n";
-    text += "VLX_setLimitState(" + limited + ", _limited_value_, _pLimitDesc);\n";
-    text += "return _limited_value_;\n}\n\n";
+    text.clear();
+    CWriter out(text);
+    out.open({header});
+    out.line({"double _limited_value_ = ", cFunctionName("_fnRHS_"), "(", arguments,
+        ", ldr, pInst, 0);"});
+    out.line({"VLX_setLimitState(", limited, ", _limited_value_, _pLimitDesc);"});
+    out.line({"return _limited_value_;"}).close().blankLine();
 }
 
 void AnalogFunctionSpec::emitExportWrapper(std::string& text) const
 {
     bool integer = returnType_ == 1;
-    text += "static VLX_ParamValue " + cFunctionName("_fnWrap_") + "(VLX_ParamValue arg[" +
-        sizeToString(argumentNames_.size()) +
-        "], VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, VLX_ParamValPtrs *valuePtrs)\n{\n";
-    text += "VLX_ParamValue retVal;\n";
-    text += "if(ldr == 0) ldr = &VLX_StaticCheckLoader;\n";
-    text += std::string("retVal.paramType = ") + (integer ? "VLX_INT_PARAM" : "VLX_REAL_PARAM") +
-        ";\nretVal.paramVal." + (integer ? "ival" : "dval") + " = " + cFunctionName("_fnRHS_") +
-        "(";
+    std::string arguments;
     for (size_t i = 0; i < argumentNames_.size(); ++i) {
         int kind = ownSymbolKind(argumentNames_[i].c_str());
         std::string position = std::to_string(i);
-        if (i) text += ", ";
+        if (i) arguments += ", ";
         if (kind == kRealArgument)
-            text += "convToReal(arg[" + position + "], pInst)";
+            arguments += "convToReal(arg[" + position + "], pInst)";
         else if (kind == kIntegerArgument)
-            text += "convToInt(arg[" + position + "], pInst)";
+            arguments += "convToInt(arg[" + position + "], pInst)";
         else
-            text += "convToStr(arg[" + position + "], pInst)";
+            arguments += "convToStr(arg[" + position + "], pInst)";
     }
-    text += ", ldr, pInst, valuePtrs);\n";
-    text += "return retVal;\n}";
-    text += "\n\n";
+    CWriter out(text);
+    out.open({"static VLX_ParamValue ", cFunctionName("_fnWrap_"), "(VLX_ParamValue arg[",
+        sizeToString(argumentNames_.size()),
+        "], VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, VLX_ParamValPtrs *valuePtrs)"});
+    out.line({"VLX_ParamValue retVal;"});
+    out.line({"if(ldr == 0) ldr = &VLX_StaticCheckLoader;"});
+    out.line({"retVal.paramType = ", integer ? "VLX_INT_PARAM" : "VLX_REAL_PARAM", ";"});
+    out.line({"retVal.paramVal.", integer ? "ival" : "dval", " = ", cFunctionName("_fnRHS_"), "(",
+        arguments, ", ldr, pInst, valuePtrs);"});
+    out.line({"return retVal;"}).close().blankLine();
 }
 
 // --- The module's texts of its analog functions ---------------------------------------------
@@ -427,18 +447,19 @@ std::vector<AnalogFunctionSpec*> functionsInNameOrder(const ModuleRep& module)
 
 void appendAnalogFunctionPrototypes(const ModuleRep& module, std::string& text)
 {
+    CWriter out(text);
     for (AnalogFunctionSpec* function : functionsInNameOrder(module)) {
         if (!function->isCallable()) continue;
         std::string header;
         function->emitDerivFunctionHeader(header);
-        text += header + ";\n";
+        out.line({header, ";"});
         function->emitRhsFunctionHeader(header);
-        text += header + ";\n";
+        out.line({header, ";"});
         function->emitScalarDerivHeader(header);
-        text += header + ";\n";
+        out.line({header, ";"});
         if (function->limiterFlag() == 1) {
             function->emitLimitWrapperHeader(header);
-            text += header + ";\n";
+            out.line({header, ";"});
         }
     }
 }
@@ -448,31 +469,34 @@ void appendAnalogFunctions(const ModuleRep& module, std::string& text)
     std::vector<AnalogFunctionSpec*> functions = functionsInNameOrder(module);
     if (functions.empty()) return;
     const std::string& m = module.cName();
+    CWriter out(text);
     std::string entries;
+    CWriter entriesOut(entries);
     for (AnalogFunctionSpec* function : functions) {
         std::string name = function->name() ? function->name() : "";
         std::string head =
             "{" + quoteCString(name) + ", " + sizeToString(function->argumentNames().size());
         if (!function->isCallable()) {
-            entries += head + ", 0},\n";
+            entriesOut.line({head, ", 0},"});
             continue;
         }
         function->emitExportWrapper(text);
-        text += "\n\n";
-        entries += head + ", " + function->cFunctionName("_fnWrap_") + "},\n";
+        out.blankLine().blankLine();
+        entriesOut.line({head, ", ", function->cFunctionName("_fnWrap_"), "},"});
         std::string part;
         function->emitDerivFunctionBody(part);
-        text += "\n\n" + part;
+        out.blankLine().blankLine().put({part});
         function->emitRhsFunctionBody(part);
-        text += "\n\n" + part;
+        out.blankLine().blankLine().put({part});
         function->emitScalarDerivBody(part);
-        text += "\n\n" + part;
+        out.blankLine().blankLine().put({part});
         if (function->limiterFlag() == 1) {
             function->emitLimitWrapperBody(part);
-            text += "\n\n" + part;
+            out.blankLine().blankLine().put({part});
         }
     }
-    text += "\n\nstatic VLX_ExportFunc " + m + "_ExportFuncArray[] = {\n" + entries + "};\n\n";
+    out.blankLine().blankLine().line({"static VLX_ExportFunc ", m, "_ExportFuncArray[] = {"});
+    out.put({entries}).line({"};"}).blankLine();
 }
 
 } // namespace VLX

@@ -21,16 +21,16 @@ void Branch::genEvalSolutionInit(
             if (!done.insert(*node).second) continue;
             Symbol* symbol = module.findSymbol(*node);
             std::string id = symbol ? symbol->cIdentifier() : *node;
-            text += "realVars[_V_SOL" + id + "] = VLX_V(" +
-                module.getMangledSymbolName(node->c_str(), nullptr) + ", ldr,pInst);\n";
+            CWriter(text).line({"realVars[_V_SOL", id, "] = VLX_V(",
+                module.getMangledSymbolName(node->c_str(), nullptr), ", ldr,pInst);"});
         }
         return;
     }
     if (!done.insert(name_).second) return;
     Symbol* symbol = module.findSymbol(name_);
     std::string id = symbol ? symbol->cIdentifier() : name_;
-    text += "realVars[_I_SOL" + id + "] = VLX_I(" +
-        module.getMangledSymbolName(name_.c_str(), nullptr) + ", ldr,pInst);\n";
+    CWriter(text).line({"realVars[_I_SOL", id, "] = VLX_I(",
+        module.getMangledSymbolName(name_.c_str(), nullptr), ", ldr,pInst);"});
 }
 
 void ModuleCodeGen::genInitEvalVarFromParams(std::string& text)

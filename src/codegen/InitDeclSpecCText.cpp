@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ast/stmt/InitDeclSpec.h"
+#include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "driver/TextHelpers.h"
@@ -50,23 +51,24 @@ std::string ArrayParamDeclSpec::emitDeclaration() const
     // as one.
     bool real = declaredType() != 1;
     std::string storage = declaredStorageText(owner(), name());
-    std::string text = storage + " = VLX_createArray(" +
-        (real ? "VLX_REAL_ARRAY, " : "VLX_INT_ARRAY, ") + quoteCString(name() ? name() : "") +
-        ", pInst->pSimInterface);\n";
-    text += "VLX_setArrayBounds(" + storage + ", " + declaredBoundText(arrayRange_, true) + ", " +
-        declaredBoundText(arrayRange_, false) + ");\n";
+    std::string text;
+    CWriter out(text);
+    out.line({storage, " = VLX_createArray(", real ? "VLX_REAL_ARRAY, " : "VLX_INT_ARRAY, ",
+        quoteCString(name() ? name() : ""), ", pInst->pSimInterface);"});
+    out.line({"VLX_setArrayBounds(", storage, ", ", declaredBoundText(arrayRange_, true), ", ",
+        declaredBoundText(arrayRange_, false), ");"});
     auto* values = dynamic_cast<const ConcatExpr*>(initialiser());
     if (!values) return text;
     const char* type = real ? "Real" : "Int";
     if (isConcatFreeInitList(values->elements())) {
-        text += std::string(real ? "VLX_initRealArray(" : "VLX_initIntArray(") + storage + ", " +
-            sizeToString(values->elements()->size());
+        std::string elements;
         for (const GenericExpr* element : *values->elements())
-            text += std::string(real ? ", (double)" : ", (int)") + element->toCText();
-        text += ");\n";
+            elements += std::string(real ? ", (double)" : ", (int)") + element->toCText();
+        out.line({real ? "VLX_initRealArray(" : "VLX_initIntArray(", storage, ", ",
+            sizeToString(values->elements()->size()), elements, ");"});
     } else {
-        text += std::string("VLX_init") + type + "ArrayByConcat(" + storage + ", VLX_" + type +
-            "Replicate(pInst, 1" + emitArrayReplicateInit(*values, type) + "));\n";
+        out.line({"VLX_init", type, "ArrayByConcat(", storage, ", VLX_", type, "Replicate(pInst, 1",
+            emitArrayReplicateInit(*values, type), "));"});
     }
     return text;
 }
@@ -90,27 +92,28 @@ std::string VarArrayDeclSpec::emitArrayCreation() const
     const ModuleRep* module = owner();
     std::string storage = declaredStorageText(module, key_.c_str());
     bool integer = kind_ == 17;
-    std::string text = storage + " = VLX_createArrayVar(" +
-        (integer ? "VLX_INT_ARRAY, " : "VLX_REAL_ARRAY, ") + quoteCString(name_ ? name_ : "") +
-        ", pInst->pSimInterface);\n";
-    text += "VLX_setArrayBoundLists(" + storage + ", " +
-        sizeToString(dimensions_ ? dimensions_->size() : 0);
+    std::string text;
+    CWriter out(text);
+    out.line({storage, " = VLX_createArrayVar(", integer ? "VLX_INT_ARRAY, " : "VLX_REAL_ARRAY, ",
+        quoteCString(name_ ? name_ : ""), ", pInst->pSimInterface);"});
+    std::string bounds;
     if (dimensions_)
         for (const RangePair* dimension : *dimensions_)
-            text += "," + declaredBoundText(dimension, true) + "," +
+            bounds += "," + declaredBoundText(dimension, true) + "," +
                 declaredBoundText(dimension, false);
-    text += ");\n";
+    out.line({"VLX_setArrayBoundLists(", storage, ", ",
+        sizeToString(dimensions_ ? dimensions_->size() : 0), bounds, ");"});
     // The declared initial values, before the memory copy is taken of the array.
     if (kind_ == 16 || kind_ == 17)
         if (const auto* values = dynamic_cast<const ConcatExpr*>(initialiser_.get()))
-            text += emitArrayConcatInit(*values, integer ? "Int" : "Real", storage);
+            out.put({emitArrayConcatInit(*values, integer ? "Int" : "Real", storage)});
     if (module && module->memoryStates().count(key_) != 0) {
         Symbol* symbol = module->findSymbol(key_);
         std::string id = symbol ? symbol->cIdentifier() : key_;
-        text += "pPrivateInfo->_mem_" + id + " = VLX_createArray(" +
-            (integer ? "VLX_INT_ARRAY, " : "VLX_REAL_ARRAY, ") + quoteCString("_mem_" + key_) +
-            ", pInst->pSimInterface);\n";
-        text += "VLX_assignArray(pPrivateInfo->_mem_" + id + ", " + storage + ");\n";
+        out.line({"pPrivateInfo->_mem_", id, " = VLX_createArray(",
+            integer ? "VLX_INT_ARRAY, " : "VLX_REAL_ARRAY, ", quoteCString("_mem_" + key_),
+            ", pInst->pSimInterface);"});
+        out.line({"VLX_assignArray(pPrivateInfo->_mem_", id, ", ", storage, ");"});
     }
     return text;
 }

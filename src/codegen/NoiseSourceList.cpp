@@ -13,6 +13,7 @@
 #include "ast/expr/NoiseContrib.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/StmntAction.h"
+#include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/ModuleEmissionState.h"
 #include "driver/CompilerError.h"
@@ -80,11 +81,11 @@ std::string operatorMultiplicityText(const ModuleRep& module)
     return "(" + m + " != 0.0 ? 1.0/sqrt(" + m + ") : 0.0)";
 }
 
-std::string sourceSetup(NoiseContrib& source)
+// The set-up statement of a source, on its line.
+void writeSourceSetup(CWriter& out, NoiseContrib& source)
 {
-    std::string text;
-    source.emitNoiseSetup(text);
-    return text + ";\n";
+    source.emitNoiseSetup(out.text());
+    out.line({";"});
 }
 
 std::string sourceSlot(const NoiseContrib& source)
@@ -207,49 +208,52 @@ std::string opNoiseCoeffName(const AnalogOperator& op, const NoiseContrib& sourc
 
 void NoiseSourceList::emitEnumEntries(std::string& out) const
 {
+    CWriter writer(out);
     for (NoiseContrib* source : sources()) {
-        out += source->noiseNameSuffix() + "_pwr,\n";
-        if (dynamic_cast<FlickerNoise*>(source)) out += source->noiseNameSuffix() + "_exp,\n";
+        writer.line({source->noiseNameSuffix(), "_pwr,"});
+        if (dynamic_cast<FlickerNoise*>(source)) writer.line({source->noiseNameSuffix(), "_exp,"});
     }
     for (const ContribNoiseRecord& record : contribRecords_)
-        for (const NoiseCoeffEntry& entry : record.entries) out += entry.name + ",\n";
+        for (const NoiseCoeffEntry& entry : record.entries) writer.line({entry.name, ","});
     for (const OpNoiseRecord& record : opRecords_)
-        for (const NoiseCoeffEntry& entry : record.entries) out += entry.name + ",\n";
+        for (const NoiseCoeffEntry& entry : record.entries) writer.line({entry.name, ","});
 }
 
 void NoiseSourceList::emitSourceInfo(std::string& out) const
 {
+    CWriter writer(out);
     for (NoiseContrib* source : sources())
-        out += "VLX_setNoiseSrcInfo(" + sourceSlot(*source) + ", " + source->noiseSourceKind() +
-            ", " + source->noiseFlagText() + ", " +
-            (source->name() ? source->name()->toCText() : std::string("0")) + ", pInst);\n";
+        writer.line({"VLX_setNoiseSrcInfo(", sourceSlot(*source), ", ", source->noiseSourceKind(),
+            ", ", source->noiseFlagText(), ", ",
+            source->name() ? source->name()->toCText() : std::string("0"), ", pInst);"});
 }
 
 void NoiseSourceList::emitResetBlock(std::string& out) const
 {
     if (sources().empty()) return;
-    out += "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
-    out += "for(_i = 0; _i < " + sizeToString(sources().size()) +
-        "; ++_i) VLX_clearNoiseSrc(&(pInst->pNoiseSrcs[_i]));\n";
-    out += "}\n";
+    CWriter(out)
+        .open({"if((ldr->pDoNoise)(ldr, pInst))"})
+        .line({"for(_i = 0; _i < ", sizeToString(sources().size()),
+            "; ++_i) VLX_clearNoiseSrc(&(pInst->pNoiseSrcs[_i]));"})
+        .close();
 }
 
 void NoiseSourceList::emitLoadNoise(std::string& out) const
 {
     if (!hasNoiseRecords()) return;
-    for (NoiseContrib* source : sources()) out += sourceSetup(*source);
-    out += "\n";
+    CWriter writer(out);
+    for (NoiseContrib* source : sources()) writeSourceSetup(writer, *source);
+    writer.blankLine();
     const ModuleRep& module = *owner_;
     const std::string mf = multiplicityText(module);
     const std::string opMf = opRecords_.empty() ? std::string() : operatorMultiplicityText(module);
     for (const ContribNoiseRecord& record : contribRecords_) {
         const BranchContribStmnt& statement = *record.statement;
-        out += "/* " + statement.branchText() + ": " + statement.branchIndexText() + " */\n";
+        writer.line({"/* ", statement.branchText(), ": ", statement.branchIndexText(), " */"});
         for (const NoiseCoeffEntry& entry : record.entries)
-            out += "VLX_addNoise(" + sourceSlot(*entry.source) + ", " +
-                statement.rhsPairArrayText() + ", " + mf + "*(argData[" + entry.name +
-                "]), ldr);\n";
-        out += "\n";
+            writer.line({"VLX_addNoise(", sourceSlot(*entry.source), ", ",
+                statement.rhsPairArrayText(), ", ", mf, "*(argData[", entry.name, "]), ldr);"});
+        writer.blankLine();
     }
     for (const OpNoiseRecord& record : opRecords_) {
         const AnalogOperator& op = *record.op;
@@ -267,16 +271,16 @@ void NoiseSourceList::emitLoadNoise(std::string& out) const
                         raiseCompileError(op.location(), VLX_MSG(InternalRightHandSideEntryNoise),
                             op.stateName().c_str());
                     // The Jacobian entry is taken before the multiplicity scales it.
-                    out += "VLX_addNoiseForOp_ddt(" + sourceSlot(*entry.source) + ", " + state +
-                        ", pPrivateInfo->_rhsPairArray[" + intToString(pair) + "], " + mf + "*" +
-                        coefficient + "*_quartetVal[" + intToString(quartet.second.first) +
-                        "], ldr);\n";
+                    writer.line({"VLX_addNoiseForOp_ddt(", sourceSlot(*entry.source), ", ", state,
+                        ", pPrivateInfo->_rhsPairArray[", intToString(pair), "], ", mf, "*",
+                        coefficient, "*_quartetVal[", intToString(quartet.second.first),
+                        "], ldr);"});
                 }
                 continue;
             }
             const std::string extra = op.operatorName() == "ddt" ? ", 0 " : "";
-            out += "VLX_addNoiseForOp_" + op.operatorName() + "(" + sourceSlot(*entry.source) +
-                ", " + state + extra + ", " + opMf + "*" + coefficient + ", ldr);\n";
+            writer.line({"VLX_addNoiseForOp_", op.operatorName(), "(", sourceSlot(*entry.source),
+                ", ", state, extra, ", ", opMf, "*", coefficient, ", ldr);"});
         }
     }
 }
@@ -284,24 +288,26 @@ void NoiseSourceList::emitLoadNoise(std::string& out) const
 std::string NoiseSourceList::emitNoiseReport() const
 {
     std::string out;
+    CWriter writer(out);
     for (NoiseContrib* source : sources()) {
         auto* flicker = dynamic_cast<FlickerNoise*>(source);
         if (flicker == nullptr) continue;
         std::string exponent = flicker->staticExponentText();
         if (!exponent.empty())
-            out += "VLX_reportStaticFlickerCoeff(pInst, " + source->indexText() + ", " + exponent +
-                ");\n";
+            writer.line({"VLX_reportStaticFlickerCoeff(pInst, ", source->indexText(), ", ",
+                exponent, ");"});
     }
     for (const ContribNoiseRecord& record : contribRecords_) {
         const std::string pair = record.statement->rhsPairArrayText();
         for (const NoiseCoeffEntry& entry : record.entries)
-            out += "VLX_reportNoiseContrib(pInst, " + entry.source->indexText() + ", " + pair +
-                ", pContext);\n";
+            writer.line({"VLX_reportNoiseContrib(pInst, ", entry.source->indexText(), ", ", pair,
+                ", pContext);"});
     }
     for (const OpNoiseRecord& record : opRecords_)
         for (const NoiseCoeffEntry& entry : record.entries)
-            out += "VLX_reportNoiseContribForOp_" + record.op->operatorName() + "(pPrivateInfo->_" +
-                record.op->stateName() + ", " + entry.source->indexText() + ", pContext);\n";
+            writer.line(
+                {"VLX_reportNoiseContribForOp_", record.op->operatorName(), "(pPrivateInfo->_",
+                    record.op->stateName(), ", ", entry.source->indexText(), ", pContext);"});
     return out;
 }
 
@@ -309,11 +315,12 @@ std::string emitAddNoise(
     const std::vector<NoiseCoeffEntry>& entries, const ModuleRep& module, const std::string& target)
 {
     std::string out;
+    CWriter writer(out);
     const std::string mf = multiplicityText(module);
     for (const NoiseCoeffEntry& entry : entries) {
-        out += sourceSetup(*entry.source);
-        out += "VLX_addNoise(" + sourceSlot(*entry.source) + ", " + target + ", (" + mf + ")*(" +
-            entry.coefficient + "), ldr);\n";
+        writeSourceSetup(writer, *entry.source);
+        writer.line({"VLX_addNoise(", sourceSlot(*entry.source), ", ", target, ", (", mf, ")*(",
+            entry.coefficient, "), ldr);"});
     }
     return out;
 }
@@ -323,12 +330,13 @@ std::string emitAddNoiseForOp(const std::vector<NoiseCoeffEntry>& entries, const
 {
     std::string out;
     if (entries.empty()) return out;
+    CWriter writer(out);
     const std::string extra = operatorName == "ddt" ? ", 0" : "";
     const std::string mf = operatorMultiplicityText(module);
     for (const NoiseCoeffEntry& entry : entries) {
-        out += sourceSetup(*entry.source);
-        out += "VLX_addNoiseForOp_" + operatorName + "(" + sourceSlot(*entry.source) + ", " +
-            target + extra + ", " + mf + "*(" + entry.coefficient + "), ldr );\n";
+        writeSourceSetup(writer, *entry.source);
+        writer.line({"VLX_addNoiseForOp_", operatorName, "(", sourceSlot(*entry.source), ", ",
+            target, extra, ", ", mf, "*(", entry.coefficient, "), ldr );"});
     }
     return out;
 }
@@ -336,10 +344,12 @@ std::string emitAddNoiseForOp(const std::vector<NoiseCoeffEntry>& entries, const
 std::string emitContribNoiseCoefficients(
     const ContribNoiseRecord& record, const BranchContribStmnt& statement)
 {
-    std::string out = "/*" + statement.branchText() + ": " + statement.branchIndexText() + "*/\n";
+    std::string out;
+    CWriter writer(out);
+    writer.line({"/*", statement.branchText(), ": ", statement.branchIndexText(), "*/"});
     for (const NoiseCoeffEntry& entry : record.entries) {
-        out += sourceSetup(*entry.source);
-        out += "argData[" + entry.name + "] = " + entry.coefficient + ";\n";
+        writeSourceSetup(writer, *entry.source);
+        writer.line({"argData[", entry.name, "] = ", entry.coefficient, ";"});
     }
     return out;
 }
@@ -347,9 +357,10 @@ std::string emitContribNoiseCoefficients(
 std::string emitOpNoiseCoefficients(const OpNoiseRecord& record, const AnalogOperator&)
 {
     std::string out;
+    CWriter writer(out);
     for (const NoiseCoeffEntry& entry : record.entries) {
-        out += sourceSetup(*entry.source);
-        out += "argData[" + entry.name + "] = " + entry.coefficient + ";\n";
+        writeSourceSetup(writer, *entry.source);
+        writer.line({"argData[", entry.name, "] = ", entry.coefficient, ";"});
     }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/CWriter.h"
 #include "driver/TextHelpers.h"
 #include "module/SymbolKind.h"
 #include "workdb/WorkDatabase.h"
@@ -95,26 +96,31 @@ std::vector<const Symbol*> ParamsetRep::symbolsMfactorFirst() const
 void ParamsetRep::writeEnums(std::string& text) const
 {
     const std::string n = std::to_string(index_);
-    std::string inputs = "enum _InputParams_" + n + "_E {\n";
-    std::string outputs = "enum _OutputParams_" + n + "_E {\n";
-    std::string variables = "enum _OutputVars_" + n + "_E {\n";
-    std::string imports = "enum _ImportVal_" + n + "_E {\n";
+    std::string inputs;
+    std::string outputs;
+    std::string variables;
+    std::string imports;
     for (const Symbol* symbol : symbolsMfactorFirst()) {
         const std::string& c = symbol->cIdentifier();
         int kind = symbol->kind();
         if (isInputParam(kind))
-            inputs += "    " + c + ",\n";
+            CWriter(inputs).line({"    ", c, ","});
         else if (kind == SymbolOutputParam)
-            outputs += "    " + c + ",\n";
+            CWriter(outputs).line({"    ", c, ","});
         else if ((kind == SymbolReal || kind == SymbolInteger) && isOutputVariable(symbol->key()))
-            variables += "    enum_" + c + ",\n";
+            CWriter(variables).line({"    enum_", c, ","});
         else if (kind == SymbolImportedOutvar)
-            imports += "    " + c + ",\n";
+            CWriter(imports).line({"    ", c, ","});
     }
-    text += inputs + "    _CNT_inprm_" + n + "\n};\n\n";
-    text += outputs + "    _CNT_outprm_" + n + "\n};\n\n";
-    text += variables + "    _CNT_outvar_" + n + "\n};\n\n";
-    text += imports + "    _CNT_importvar_" + n + "\n};\n\n";
+    CWriter out(text);
+    auto writeEnum = [&out, &n](const char* name, const std::string& members, const char* count) {
+        out.line({"enum _", name, "_", n, "_E {"}).put({members});
+        out.line({"    _CNT_", count, "_", n}).line({"};"}).blankLine();
+    };
+    writeEnum("InputParams", inputs, "inprm");
+    writeEnum("OutputParams", outputs, "outprm");
+    writeEnum("OutputVars", variables, "outvar");
+    writeEnum("ImportVal", imports, "importvar");
 }
 
 void ParamsetRep::writeParamDescriptorRow(
@@ -124,62 +130,79 @@ void ParamsetRep::writeParamDescriptorRow(
     std::string row;
     if (isInputParam(symbol.kind())) {
         const char* type = symbol.kind() == SymbolRealParam ? "VLX_REAL_PARAM" : "VLX_INT_PARAM";
-        inputs += "    { \"" + key + "\", \n      " + type + ",\n      " + symbol.cIdentifier() +
-            "\n    },\n";
+        CWriter(inputs)
+            .line({"    { \"", key, "\", "})
+            .line({"      ", type, ","})
+            .line({"      ", symbol.cIdentifier()})
+            .line({"    },"});
     } else if (symbol.kind() == SymbolOutputParam) {
         const char* type = realOutputParams_.count(key) != 0 ? "VLX_REAL_PARAM" : "VLX_INT_PARAM";
-        outputs += "    { \"" + key.substr(key.empty() ? 0 : 1) + "\", \n      " + type +
-            ",\n      " + symbol.cIdentifier() + "\n    },\n";
+        CWriter(outputs)
+            .line({"    { \"", key.substr(key.empty() ? 0 : 1), "\", "})
+            .line({"      ", type, ","})
+            .line({"      ", symbol.cIdentifier()})
+            .line({"    },"});
     }
 }
 
 void ParamsetRep::writeParamDescriptors(std::string& text) const
 {
     const std::string n = std::to_string(index_);
-    std::string inputs = "static VLX_ParamDesc _InputParams_" + n + "[] = {\n";
-    std::string outputs = "static VLX_ParamDesc _OutputParams_" + n + "[] = {\n";
+    std::string inputs;
+    std::string outputs;
     for (const Symbol* symbol : symbolsMfactorFirst())
         writeParamDescriptorRow(*symbol, inputs, outputs);
-    const char* closing = "    { 0, VLX_INVALID_PARAM, 0 }\n};\n\n\n";
-    text += inputs + closing;
-    text += outputs + closing;
+    CWriter out(text);
+    auto writeArray = [&out, &n](const char* name, const std::string& rows) {
+        out.line({"static VLX_ParamDesc _", name, "_", n, "[] = {"}).put({rows});
+        out.line({"    { 0, VLX_INVALID_PARAM, 0 }"}).line({"};"}).blankLine().blankLine();
+    };
+    writeArray("InputParams", inputs);
+    writeArray("OutputParams", outputs);
 }
 
 void ParamsetRep::writeImportList(std::string& text) const
 {
     const std::string n = std::to_string(index_);
+    CWriter out(text);
     if (importedVars_.empty()) {
-        text += "static const char *_ImportVars_" + n + "[] = { \" \" };\n";
+        out.line({"static const char *_ImportVars_", n, "[] = { \" \" };"});
         return;
     }
-    text += "const char *_ImportVars_" + n + "[] = {\n";
-    for (const std::string& name : importedVars_) text += cStringLiteral(name) + ",\n";
-    text += "};\n\n";
+    out.line({"const char *_ImportVars_", n, "[] = {"});
+    for (const std::string& name : importedVars_) out.line({cStringLiteral(name), ","});
+    out.line({"};"}).blankLine();
 }
 
 void ParamsetRep::writeOutVarDescriptors(std::string& text) const
 {
-    text += "static VLX_OutVarDesc _OutputVars_" + std::to_string(index_) + "[] = {\n";
+    CWriter out(text);
+    out.line({"static VLX_OutVarDesc _OutputVars_", std::to_string(index_), "[] = {"});
     for (const auto& entry : symbols_) {
         const Symbol& symbol = *entry.second;
         int kind = symbol.kind();
         if ((kind != SymbolReal && kind != SymbolInteger) || !isOutputVariable(entry.first))
             continue;
-        text += "{\n\"" + entry.first + "\",\n" +
-            (kind == SymbolReal ? "VLX_OUT_REALVAR" : "VLX_OUT_INTVAR") + ",\n0, 0,\nenum_" +
-            symbol.cIdentifier() + "\n},\n";
+        out.openBrace()
+            .line({"\"", entry.first, "\","})
+            .line({kind == SymbolReal ? "VLX_OUT_REALVAR" : "VLX_OUT_INTVAR", ","})
+            .line({"0, 0,"})
+            .line({"enum_", symbol.cIdentifier()})
+            .close({","});
     }
-    text += "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n    \n};\n\n\n";
+    out.line({"{ 0, VLX_OUT_INVALID, 0, 0, -1 }"}).line({"    "}).line({"};"});
+    out.blankLine().blankLine();
 }
 
 void ParamsetRep::writeLocalVariables(std::string& text) const
 {
+    CWriter out(text);
     for (const auto& entry : symbols_) {
         int kind = entry.second->kind();
         if (kind == SymbolReal)
-            text += "double " + entry.second->cIdentifier() + ";\n";
+            out.line({"double ", entry.second->cIdentifier(), ";"});
         else if (kind == SymbolInteger)
-            text += "int " + entry.second->cIdentifier() + ";\n";
+            out.line({"int ", entry.second->cIdentifier(), ";"});
     }
 }
 
@@ -188,21 +211,26 @@ void ParamsetRep::writeInputSetup(std::string& text) const
     const std::string n = std::to_string(index_);
     // A paramset is evaluated for no instance: the runtime's checks (of a division, a bit
     // selection) take the instance they report with from pInst and accept none.
-    text += "VLX_DeviceInst *pInst = 0;\n";
-    text += "int k;\nunsigned char _gvn[_CNT_inprm_" + n + "+1];\nVLX_ParamU _inp[_CNT_inprm_" + n +
-        "+1];\n\n";
-    text += "for(k = 0; k < _CNT_inprm_" + n + "; ++k) _gvn[k] = 0;\n\n";
-    text += "for(k = 0; k < numOfInputParams; ++k) {\n_inp[inputParamIndex[k]] = "
-            "inputParamVal[k];\n_gvn[inputParamIndex[k]] = 1;\n}\n\n";
+    CWriter out(text);
+    out.line({"VLX_DeviceInst *pInst = 0;"});
+    out.line({"int k;"});
+    out.line({"unsigned char _gvn[_CNT_inprm_", n, "+1];"});
+    out.line({"VLX_ParamU _inp[_CNT_inprm_", n, "+1];"}).blankLine();
+    out.line({"for(k = 0; k < _CNT_inprm_", n, "; ++k) _gvn[k] = 0;"}).blankLine();
+    out.line({"for(k = 0; k < numOfInputParams; ++k) {"});
+    out.line({"_inp[inputParamIndex[k]] = inputParamVal[k];"});
+    out.line({"_gvn[inputParamIndex[k]] = 1;"});
+    out.close().blankLine();
 }
 
 void ParamsetRep::writeOutputParamResets(std::string& text) const
 {
-    text += "\n";
+    CWriter out(text);
+    out.blankLine();
     for (const auto& entry : symbols_)
         if (getSymbolKind(entry.first.c_str()) == SymbolOutputParam)
-            text += getMangledSymbolName(entry.first.c_str(), nullptr) + " = 0;\n";
-    text += "\n";
+            out.line({getMangledSymbolName(entry.first.c_str(), nullptr), " = 0;"});
+    out.blankLine();
 }
 
 void ParamsetRep::writeStatements(std::string& text) const
@@ -214,44 +242,47 @@ void ParamsetRep::writeStatements(std::string& text) const
 
 void ParamsetRep::writeEvalFunction(std::string& text) const
 {
-    text += "static void evalParamset_" + std::to_string(index_) +
+    CWriter out(text);
+    out.open({"static void evalParamset_", std::to_string(index_),
         "(int numOfInputParams, int inputParamIndex[], VLX_ParamU inputParamVal[], VLX_ParamU "
         "outputParamVals[], int *pRangeErrIndex, VLX_ParamU *pRangeErrVal, VLX_SimInterface "
-        "*pSimInterface, void* pContext)\n{\n";
+        "*pSimInterface, void* pContext)"});
     writeLocalVariables(text);
     writeInputSetup(text);
-    text += "*pRangeErrIndex = -1;\n";
+    out.line({"*pRangeErrIndex = -1;"});
     writeOutputParamResets(text);
     for (const auto& param : params_) {
-        text += param->defaultAssignment() + "\n";
-        text += param->rangeCheck() + "\n";
+        out.line({param->defaultAssignment()});
+        // An unranged parameter leaves an empty line.
+        out.line({param->rangeCheck()});
     }
     writeStatements(text);
-    text += "}\n\n\n";
+    out.close().blankLine().blankLine();
 }
 
 void ParamsetRep::writeComputeOutVarFunction(std::string& text) const
 {
     const std::string n = std::to_string(index_);
-    text += "static void computeParamsetOutVar_" + n +
+    CWriter out(text);
+    out.open({"static void computeParamsetOutVar_", n,
         "(int numOfInputParams, int inputParamIndex[], VLX_ParamU inputParamVal[], double "
         "importedModuleVars[], VLX_OutVal *pOutVal, VLX_SimInterface *pSimInterface, void* "
-        "pContext)\n{\n";
+        "pContext)"});
     writeLocalVariables(text);
-    text += "VLX_ParamU outputParamVals[_CNT_outprm_" + n + "];\n";
+    out.line({"VLX_ParamU outputParamVals[_CNT_outprm_", n, "];"});
     writeInputSetup(text);
-    for (const auto& param : params_) text += param->defaultAssignment() + "\n";
+    for (const auto& param : params_) out.line({param->defaultAssignment()});
     writeStatements(text);
     for (const auto& entry : symbols_) {
         int kind = entry.second->kind();
         if ((kind != SymbolReal && kind != SymbolInteger) || !isOutputVariable(entry.first))
             continue;
         const std::string& c = entry.second->cIdentifier();
-        text +=
-            "\npOutVal[enum_" + c + "].pOutVarDesc = &(_OutputVars_" + n + "[enum_" + c + "]);\n";
-        text += "pOutVal[enum_" + c + "].outVal.realVal = " + c + ";\n";
+        out.blankLine().line(
+            {"pOutVal[enum_", c, "].pOutVarDesc = &(_OutputVars_", n, "[enum_", c, "]);"});
+        out.line({"pOutVal[enum_", c, "].outVal.realVal = ", c, ";"});
     }
-    text += "}\n\n\n";
+    out.close().blankLine().blankLine();
 }
 
 void ParamsetRep::writeTableEntry(std::string& text) const
@@ -266,23 +297,24 @@ void ParamsetRep::writeTableEntry(std::string& text) const
             line = origin.line;
         }
     }
-    text += "  {\n";
-    text += cStringLiteral(name() ? name() : "") + ",\n";
-    text += cStringLiteral(moduleName_ ? moduleName_ : "") + ",\n";
-    text += "_CNT_inprm_" + n + ",\n";
-    text += "_InputParams_" + n + ",\n";
-    text += "0,\n";
-    text += "_CNT_outprm_" + n + ",\n";
-    text += "_OutputParams_" + n + ",\n";
-    text += "_CNT_outvar_" + n + ",\n";
-    text += "_OutputVars_" + n + ",\n";
-    text += std::to_string(importedVars_.size()) + ",\n";
-    text += "_ImportVars_" + n + ",\n";
-    text += std::to_string(localRangedCount_) + ",\n";
-    text += "evalParamset_" + n + ",\n";
-    text += "computeParamsetOutVar_" + n + ",\n";
-    text += cStringLiteral(file) + "," + std::to_string(line) + ",\n";
-    text += "  },\n";
+    CWriter out(text);
+    out.line({"  {"});
+    out.line({cStringLiteral(name() ? name() : ""), ","});
+    out.line({cStringLiteral(moduleName_ ? moduleName_ : ""), ","});
+    out.line({"_CNT_inprm_", n, ","});
+    out.line({"_InputParams_", n, ","});
+    out.line({"0,"});
+    out.line({"_CNT_outprm_", n, ","});
+    out.line({"_OutputParams_", n, ","});
+    out.line({"_CNT_outvar_", n, ","});
+    out.line({"_OutputVars_", n, ","});
+    out.line({std::to_string(importedVars_.size()), ","});
+    out.line({"_ImportVars_", n, ","});
+    out.line({std::to_string(localRangedCount_), ","});
+    out.line({"evalParamset_", n, ","});
+    out.line({"computeParamsetOutVar_", n, ","});
+    out.line({cStringLiteral(file), ",", std::to_string(line), ","});
+    out.line({"  },"});
 }
 
 void ParamsetRep::generateAndStore(WorkDatabase& database)

@@ -9,6 +9,7 @@
 #include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AssignStmnt.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCodeGen.h"
@@ -34,8 +35,9 @@ std::string laplaceZiArrayInit(GenericExpr* expression)
     expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
         return node.asAnalogOperator() != nullptr;
     });
+    CWriter out(text);
     for (GenericExpr* node : found)
-        if (const AnalogOperator* op = node->asAnalogOperator()) text += op->emitArrayInit();
+        if (const AnalogOperator* op = node->asAnalogOperator()) out.put({op->emitArrayInit()});
     return text;
 }
 

@@ -278,6 +278,14 @@ std::string ddtCall::toCText() const
     return "VLX_IBR_ddt(" + stateReference() + ", ldr)";
 }
 
+std::string ddtCall::ownStateDerivativeText() const
+{
+    // A charge ddt's value is the charge's own unknown.
+    if (!referenced()) return "1.0";
+    const std::string scale = "VLX_IBR_ddt_scale(" + stateReference() + ")";
+    return inOperatorEvalBlock() ? "argData[_one_div_by_ddt_scale] /* " + scale + " */" : scale;
+}
+
 bool ddtCall::isNoiseBranchDdt() const
 {
     ModuleRep* module = enclosingModule(this);

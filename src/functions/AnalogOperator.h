@@ -126,7 +126,7 @@ protected:
     // The noise code of the operator, wrapped in the loader's noise test; empty without noise.
     std::string noiseBlock() const;
     // The partial-derivative hand-over of one unknown: prefix + "(" + state + ", " + the
-    // Jacobian entry of the unknown + ", " + d + ", ldr);\n".
+    // Jacobian entry of the unknown + ", " + d + ", ldr);", without the line feed.
     std::string dwrtCall(
         const std::string& call, const std::string& unknown, const std::string& d) const;
     // The number as printf's "%.16g" writes it.

@@ -1,4 +1,4 @@
-// The expression tree's search for calls that expand inline: the node's cast and the gathering.
+// The gathering of the calls that expand inline, for the statements' call expansion.
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
@@ -11,11 +11,6 @@
 
 namespace VLX {
 
-ExpandFuncCall* GenericExpr::asExpandableCall()
-{
-    return dynamic_cast<ExpandFuncCall*>(this);
-}
-
 bool GatherExpandFuncCall::callsFunctionWithoutCForm(GenericExpr& node) const
 {
     auto* call = dynamic_cast<UserFunctionCall*>(&node);
@@ -26,7 +21,7 @@ bool GatherExpandFuncCall::callsFunctionWithoutCForm(GenericExpr& node) const
 
 GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node)
 {
-    ExpandFuncCall* call = node.asExpandableCall();
+    ExpandFuncCall* call = expandableCall(node);
     if (!call) return nullptr;
     if (call->isUserFunctionCall()) {
         TreeHost* context = node.context();

@@ -61,6 +61,18 @@ bool idtCall::rangeReduction() const
     return parse != nullptr && parse->session().options().settings().idtmodRangeReduction();
 }
 
+std::string idtCall::ownStateDerivativeText() const
+{
+    if (modulus_ == nullptr || rangeReduction()) return "1.0";
+    return "VLX_BR_DERIV_COEFF_idtmod(" + stateReference() + ")";
+}
+
+std::string idtCall::operandDerivativeFactorText() const
+{
+    if (modulus_ == nullptr || rangeReduction()) return std::string();
+    return "VLX_DERIV_COEFF_idtmod(" + stateReference() + ")";
+}
+
 std::string idtCall::setArgCall(const std::string& x, const std::string& ic) const
 {
     std::string reference = stateReference();

@@ -27,6 +27,11 @@ std::string SimpleOperator::toCText() const
     return "VLX_VAL_" + operatorName() + "(" + stateReference() + ")";
 }
 
+std::string SimpleOperator::operandDerivativeFactorText() const
+{
+    return "VLX_DERIV_COEFF_" + operatorName() + "(" + stateReference() + ")";
+}
+
 // ---- transition
 
 namespace {

@@ -25,7 +25,6 @@ public:
     const TableModelArgList& arguments() const { return arguments_; }
     int tableIndex() const { return tableIndex_; }
     std::string displayName() const override { return "$table_model()"; }
-    ExpandFuncCall* asExpandableCall() override { return this; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
     // After binding: the numeric inputs in source order, the C texts of the data arrays, the

@@ -10,7 +10,20 @@
 
 namespace {
 constexpr int kBusyTimeoutMs = 60000;
+
+// SQLite keeps statistics of its memory, counting every allocation it makes under a lock of its
+// own. Nothing here reads them or sets a heap limit (which needs them), and one compile makes
+// thousands of allocations; so they are turned off, once per process, before SQLite's first use
+// (afterwards the setting can no longer change and SQLite declines it).
+void configureSqlite()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    static_cast<void>(configured);
 }
+} // namespace
 
 CppSQLite3DB::CppSQLite3DB() : busyTimeout_(kBusyTimeoutMs)
 {
@@ -24,6 +37,7 @@ CppSQLite3DB::~CppSQLite3DB()
 void CppSQLite3DB::open(const char* path)
 {
     if (connection_) return;
+    configureSqlite();
     int rc = sqlite3_open(path, &connection_);
     if (rc != SQLITE_OK)
         throw CppSQLite3Exception(rc, connection_ ? sqlite3_errmsg(connection_) : nullptr);

@@ -112,6 +112,10 @@ TEST(EvalOptFormTest, SectionsFollowWhatTheAnalogBlockUses)
                 "static void MOD_evalAnalogBlockRhs(_EvalData_MOD *evalData",
                 "MOD_evalAnalogBlockRhs(&pPrivateInfo->_evalData"},
             {"VLX_getPureRhsLoader"}},
+        // A branch flow the block reads is copied from the solution before each evaluation,
+        // with the potentials of the branch's nodes.
+        {"a branch flow", "branch (a, b) br;\nanalog V(br) <+ 10 * I(br) + 0.5;",
+            {"] = VLX_I(", "static void MOD_evalAnalogBlock(_EvalData_MOD *evalData"}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

@@ -228,7 +228,14 @@ TEST(Walks, DdxChainSubsequences)
             chain.push_back(owned.back().get());
         }
         std::vector<std::string> found;
-        for (const DdxChain& subsequence : collectChainSubsequences(chain)) {
+        const std::vector<DdxChain> subsequences = collectChainSubsequences(chain);
+        // Appended after what a list holds already, they come the same.
+        std::vector<DdxChain> appended {DdxChain {nullptr}};
+        appendChainSubsequences(chain, appended);
+        ASSERT_EQ(appended.size(), subsequences.size() + 1) << param.nodes.size() << " operators";
+        EXPECT_EQ(appended.front(), DdxChain {nullptr});
+        EXPECT_TRUE(std::equal(subsequences.begin(), subsequences.end(), appended.begin() + 1));
+        for (const DdxChain& subsequence : subsequences) {
             std::string positions;
             for (const ddxOp* op : subsequence) {
                 auto where = std::find(chain.begin(), chain.end(), op);

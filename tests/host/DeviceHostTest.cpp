@@ -1884,6 +1884,21 @@ TEST(DeviceHostTest, ShortedBranchesCollapseTheirNodes)
     }
 }
 
+// A port's flow inside ddx: the derivative by V(a) is 2 V(a) I(<b>), whose column for the port
+// branch's unknown is 2 V(a), zero only where V(a) is.
+TEST(DeviceHostTest, PortFlowInsideDdxLoadsItsColumn)
+{
+    DeviceHost host(ownModel("portflow", "port_ddx"), {});
+    ASSERT_SET_UP(host);
+    for (double v : {-0.5, 0.7}) {
+        SCOPED_TRACE("V(a) = " + std::to_string(v));
+        host.setNodes({{"a", v}, {"b", 0.2}});
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
 // Newton's method on the internal node of a diode with series resistance: the solution
 // satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
 // both the plain and the evaluation-optimised form.

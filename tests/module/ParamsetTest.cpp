@@ -368,6 +368,62 @@ TEST(ParamsetCText, MinimalParamsetIsStoredAndCompiles)
     EXPECT_EQ(status, 0) << readFile(parsed.dir.file("gcc.log")) << source;
 }
 
+// Attributed variables are the paramset's output variables: each has a row in the table of
+// output variables and an enumerator, is declared in both functions, and is handed out at the
+// end of the function that computes them; a variable without attributes is only declared.
+TEST(ParamsetCText, OutputVariablesAreDescribedAndHandedOut)
+{
+    ParsedParamsets parsed("paramset ps m;\n(* desc=\"a real\" *) real a;\n"
+                           "(* desc=\"a count\" *) integer k;\nreal plain;\n"
+                           "a = 2; k = 3; plain = a;\n.p = a;\nendparamset\n");
+    ASSERT_EQ(parsed.error, "");
+    ParamsetRep* ps = parsed.paramset();
+    ASSERT_NE(ps, nullptr);
+    const std::string a = ps->cIdentifierOf("a");
+    const std::string k = ps->cIdentifierOf("k");
+    const std::string plain = ps->cIdentifierOf("plain");
+
+    std::string text;
+    ps->writeOutVarDescriptors(text);
+    EXPECT_EQ(text,
+        "static VLX_OutVarDesc _OutputVars_0[] = {\n"
+        "{\n\"a\",\nVLX_OUT_REALVAR,\n0, 0,\nenum_" +
+            a +
+            "\n},\n"
+            "{\n\"k\",\nVLX_OUT_INTVAR,\n0, 0,\nenum_" +
+            k +
+            "\n},\n"
+            "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n    \n};\n\n\n");
+
+    text.clear();
+    ps->writeEnums(text);
+    EXPECT_NE(text.find("enum _OutputVars_0_E {\n    enum_" + a + ",\n    enum_" + k +
+                  ",\n    _CNT_outvar_0\n};\n\n"),
+        std::string::npos)
+        << text;
+
+    for (bool compute : {false, true}) {
+        SCOPED_TRACE(compute ? "computeParamsetOutVar" : "evalParamset");
+        text.clear();
+        if (compute)
+            ps->writeComputeOutVarFunction(text);
+        else
+            ps->writeEvalFunction(text);
+        EXPECT_NE(text.find(")\n{\ndouble " + a + ";\nint " + k + ";\ndouble " + plain + ";\nVLX_"),
+            std::string::npos)
+            << text;
+        const std::string handedOut = "\npOutVal[enum_" + a +
+            "].pOutVarDesc = &(_OutputVars_0[enum_" + a + "]);\npOutVal[enum_" + a +
+            "].outVal.realVal = " + a + ";\n\npOutVal[enum_" + k +
+            "].pOutVarDesc = &(_OutputVars_0[enum_" + k + "]);\npOutVal[enum_" + k +
+            "].outVal.realVal = " + k + ";\n}\n\n\n";
+        const bool endsHandingOut = text.size() >= handedOut.size() &&
+            text.compare(text.size() - handedOut.size(), handedOut.size(), handedOut) == 0;
+        EXPECT_EQ(endsHandingOut, compute) << text;
+        EXPECT_EQ(text.find("enum_" + plain), std::string::npos) << text;
+    }
+}
+
 // Paramsets whose statements take the runtime's checks (of divisions and remainders, bit
 // selections and concatenations, logarithms under -f) and whose variables are named like the
 // locals and parameters of the paramset functions, in each naming mode: the text stored in the

@@ -192,6 +192,39 @@ TEST(ConditionalTest, ElseBelongsToTheNearestIfAndParentsAreSet)
     EXPECT_EQ(inner->elsePart()->parentStatement(), inner);
 }
 
+// An "else if" chain is handed out whole only when it has more arms than asked; its arms come
+// in order, a nested "if" in a "then" part never counts, a plain "else" ends the chain.
+TEST(ConditionalTest, ElseIfChainLongerThan)
+{
+    struct Case {
+        const char* source;
+        std::size_t arms;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"if (1) x = 1;", 0, 1},
+        {"if (1) x = 1;", 1, 0},
+        {"if (1) x = 1; else if (2) x = 2; else if (3) x = 3; else x = 4;", 2, 3},
+        {"if (1) x = 1; else if (2) x = 2; else if (3) x = 3; else x = 4;", 3, 0},
+        {"if (1) x = 1; else begin if (2) x = 2; end", 1, 0},
+        {"if (1) if (2) x = 1; else if (3) x = 3;", 1, 0},
+    };
+    for (const Case& param : cases) {
+        Analog parsed(param.source);
+        ASSERT_EQ(parsed.error, "") << param.source;
+        auto* head = dynamic_cast<VLX::CondStmnt*>(parsed.statement());
+        ASSERT_NE(head, nullptr) << param.source;
+        const std::vector<VLX::CondStmnt*> chain = head->elseIfChainLongerThan(param.arms);
+        ASSERT_EQ(chain.size(), param.expected) << param.source << " over " << param.arms;
+        const VLX::CondStmnt* arm = head;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            EXPECT_EQ(chain[i], arm) << param.source << " arm " << i;
+            EXPECT_EQ(tree(chain[i]->condition()), std::to_string(i + 1)) << param.source;
+            arm = as<VLX::CondStmnt>(arm->elsePart());
+        }
+    }
+}
+
 struct CaseKindCase {
     const char* keyword;
     int kind;

@@ -12,7 +12,6 @@ namespace VLX {
 
 class BinaryOperation : public GenericExpr {
 public:
-    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     void appendCText(std::string& text) const override;

@@ -35,6 +35,10 @@ public:
     // The branch record of a bound access; null before binding.
     Branch* branch() const { return branch_; }
     int accessKind() const;
+    // The sign by which the access changes with the unknown: 1, or -1 when reversed, for the
+    // unknown of its node pair (potential access) or of its branch (flow access), else 0. The
+    // module names the unknown as it does for the access's dependencies.
+    int unknownDerivativeSign(const std::string& unknown) const;
 
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }

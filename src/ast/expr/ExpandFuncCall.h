@@ -2,6 +2,8 @@
 // of analog functions.
 #pragma once
 
+#include "ast/expr/GenericExpr.h"
+
 namespace VLX {
 
 class AnalogFunctionSpec;
@@ -22,5 +24,13 @@ public:
     }
     virtual void expandInModule(ExpandedSequenceBlock& /*block*/, ModuleRep* /*module*/) { }
 };
+
+// The node as a call that expands inline; none for every other node. Such calls are function
+// calls, which have no kind of their own: a node with a kind is answered without the cast.
+inline ExpandFuncCall* expandableCall(GenericExpr& node)
+{
+    if (node.kind() != ExprKind::Other) return nullptr;
+    return dynamic_cast<ExpandFuncCall*>(&node);
+}
 
 } // namespace VLX

@@ -7,7 +7,6 @@ namespace VLX {
 
 class IntegerConst : public GenericValue {
 public:
-    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string toStructureText() const override;
     IntegerConst(TreeHost* context, int value, const SourceLocation& location, TopItem* owner);

@@ -17,6 +17,9 @@ public:
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
+    // The derivative of the flow by a module unknown: one by the unknown of its port branch,
+    // zero by any other.
+    int unknownDerivativeSign(const std::string& unknown) const;
     bool isBranchAccess() const override { return true; }
     bool accept(ExprVisitor& visitor) override;
     // Takes the port's index over from the record (the record stays with the caller).

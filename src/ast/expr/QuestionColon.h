@@ -9,7 +9,6 @@ namespace VLX {
 
 class QuestionColon : public GenericExpr {
 public:
-    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     DependencyLevelMap dependencyLevels() const override;

@@ -8,7 +8,6 @@ namespace VLX {
 
 class RealConst : public GenericValue {
 public:
-    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string toStructureText() const override;
     // The text is interned (or a literal that lives as long as the program).

@@ -10,7 +10,6 @@
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprPredicates.h"
 #include "ast/expr/ExprTexts.h"
-#include "ast/expr/IdentifierIndexBinding.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TopItem.h"

@@ -9,6 +9,8 @@
 #include "ast/expr/GenericValue.h"
 #include "ast/expr/NetRef.h"
 #include "ast/expr/SelectList.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -29,7 +31,6 @@ public:
     std::string toSourceText() const override;
     void checkInitialStaticBlock(FlowContext& flow) override;
     const SymbolicIdentifier* asIdentifier() const override { return this; }
-    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     // Plain form: the name as written (interned) and the index list (taken over, may be null).
     SymbolicIdentifier(TreeHost* context, const char* name, SelectList* indices,
         const SourceLocation& location, TopItem* owner);
@@ -112,9 +113,19 @@ private:
     std::string resolvedName_;
     std::unique_ptr<SelectList> indices_;
     NameList* path_ = nullptr;
-    // Binds every index with the operation; each must be an integer.
+    // Binds every index with the operation (the owner's binding: an analog function's, a
+    // module's or a paramset's); each must be an integer.
     template <typename Bind>
-    void bindIndices(Bind bind);
+    void bindIndices(Bind bind)
+    {
+        if (!indices_ || !indices_->indices()) return;
+        for (GenericExpr* index : *indices_->indices()) {
+            if (!index) continue;
+            bind(*index);
+            if (index->valueType() != ValueInteger)
+                raiseErrorAtName(context(), name_, VLX_MSG(NonIntegerTypeArray));
+        }
+    }
     bool hasIndices() const { return indices_ && indices_->size() > 0; }
     // A real or integer variable whose reaching definitions are all fixed before evaluation.
     bool isSetOnlyFromGenvarExpressions() const;

@@ -11,7 +11,6 @@ namespace VLX {
 
 class UnaryOperation : public GenericExpr {
 public:
-    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     GenericExpr* derivative(const GenericExpr* by) const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;

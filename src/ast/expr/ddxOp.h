@@ -121,6 +121,8 @@ std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d);
 // quantity names comes once, so a chain of operators by one quantity gives as many sequences as
 // it is long. They come by the last operator they take, so each follows the ones it extends.
 std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain);
+// The same subsequences appended to out.
+void appendChainSubsequences(const DdxChain& chain, std::vector<DdxChain>& out);
 
 // The derivative chains for which the operator's operand needs derivative variables: the
 // subsequences of its chain of enclosing operators and, inside an assignment, of that chain

@@ -44,7 +44,7 @@ BlankStmnt* newExpansionMarker(const StatementRep& statement, TopItem* owner)
 
 ExpandFuncCall* expandableGatheredCall(GenericExpr* call)
 {
-    ExpandFuncCall* found = call->asExpandableCall();
+    ExpandFuncCall* found = expandableCall(*call);
     if (found == nullptr)
         raiseCompileError(call->location(), VLX_MSG(InternalGatheredCallNotExpandable));
     return found;

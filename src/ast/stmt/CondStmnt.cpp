@@ -29,9 +29,16 @@ CondStmnt::CondStmnt(TreeHost* context, GenericExpr* condition, StatementRep* th
 
 std::vector<CondStmnt*> CondStmnt::elseIfChainLongerThan(std::size_t arms)
 {
-    std::vector<CondStmnt*> chain {this};
-    while (auto* next = dynamic_cast<CondStmnt*>(chain.back()->else_)) chain.push_back(next);
-    if (chain.size() <= arms) chain.clear();
+    auto next = [](const CondStmnt* arm) {
+        return arm->else_ != nullptr ? arm->else_->asConditional() : nullptr;
+    };
+    // Counted first: most conditionals head no chain that long, and get nothing built.
+    std::size_t length = 1;
+    for (const CondStmnt* arm = next(this); arm != nullptr; arm = next(arm)) ++length;
+    std::vector<CondStmnt*> chain;
+    if (length <= arms) return chain;
+    chain.reserve(length);
+    for (CondStmnt* arm = this; arm != nullptr; arm = next(arm)) chain.push_back(arm);
     return chain;
 }
 

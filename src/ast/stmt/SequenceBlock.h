@@ -61,7 +61,8 @@ public:
     void scanExpressions(ModuleRep* module) override;
     bool isCacheableContext() const override;
     bool isInvariant() const override;
-    bool isInvariantBelowCacheable() const override;
+    // What isInvariant() answers when the parent statement is known to be a cacheable context.
+    bool isInvariantBelowCacheable() const;
     void classifyFlow(FlowContext& flow) override;
     void registerInvariance() override;
     void branchCensus(BranchCensus& census) override;

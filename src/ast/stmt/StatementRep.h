@@ -241,10 +241,6 @@ public:
     // others in StatementClassify.cpp.
     virtual bool isCacheableContext() const { return false; }
     virtual bool isInvariant() const { return false; }
-    // What isInvariant() answers when the parent statement is known to be a cacheable context:
-    // the statements that ask their parents override it, so that a block asking its children
-    // does not walk up the whole nest again for each of them.
-    virtual bool isInvariantBelowCacheable() const { return isInvariant(); }
     virtual bool inInitialStep() const;
     // Whether the statement answers inInitialStep itself rather than asking its parent.
     virtual bool decidesInitialStep() const { return false; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ast/expr/AC_Stim.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/TextHelpers.h"
 
@@ -26,9 +27,9 @@ CodeValue* AC_Stim::generateCode(std::string& preCode, unsigned nextTemporary)
         GenericExpr* expression = this->expression(slot);
         return expression ? expression->toCText() : std::string(absent);
     };
-    preCode += "VLX_set_acStim(pInst->pAC_Sources[" + intToString(stimulusIndex()) + "], " +
-        argument(0, "1.0") + ", " + argument(1, "0") + ", " + argument(2, "0") + ", " +
-        argument(3, "-1.23e100") + ");\n";
+    CWriter(preCode).line({"VLX_set_acStim(pInst->pAC_Sources[", intToString(stimulusIndex()),
+        "], ", argument(0, "1.0"), ", ", argument(1, "0"), ", ", argument(2, "0"), ", ",
+        argument(3, "-1.23e100"), ");"});
     return new CodeValue("0", nextTemporary);
 }
 

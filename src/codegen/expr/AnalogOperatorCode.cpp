@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "codegen/CWriter.h"
 #include "codegen/NoiseSourceList.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/LimitCorrection.h"
@@ -30,14 +31,16 @@ std::string AnalogOperator::noiseBlock() const
     std::string text =
         emitAddNoiseForOp(record->entries, *module, operatorName(), stateReference());
     if (text.empty()) return text;
-    return "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + text + "}\n";
+    std::string block;
+    CWriter(block).open({"if((ldr->pDoNoise)(ldr, pInst))"}).put({text}).close();
+    return block;
 }
 
 std::string AnalogOperator::dwrtCall(
     const std::string& call, const std::string& unknown, const std::string& d) const
 {
     return call + "(" + stateReference() + ", pPrivateInfo->_dbtJ_" + stateName_ + "_d_" + unknown +
-        ", " + d + ", ldr);\n";
+        ", " + d + ", ldr);";
 }
 
 CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
@@ -55,7 +58,8 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     if (const auto* record = static_cast<const OpNoiseRecord*>(noiseEntry())) {
         if (evalBlock) {
             std::string inner = emitOpNoiseCoefficients(*record, *this);
-            if (!inner.empty()) noise = "if(flags[0]) /* do noise */\n{\n" + inner + "}\n";
+            if (!inner.empty())
+                CWriter(noise).open({"if(flags[0]) /* do noise */"}).put({inner}).close();
         } else {
             noise = noiseBlock();
         }
@@ -63,25 +67,26 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     std::string setArg = "VLX_OpBranch_ddt_setArg(" + reference + ", " + x + ", ldr);";
     std::string valueCall = "VLX_IBR_ddt(" + reference + ", ldr)";
     CodeValue* result = nullptr;
+    CWriter out(preCode);
     if (referenced() && !evalBlock) {
-        preCode += setArg + "\n";
+        out.line({setArg});
         for (const auto& entry : operandDerivatives_) {
-            preCode += "VLX_OpBranch_ddt_setArg_dwrt(" + reference + ", pPrivateInfo->_dbtJ_" +
-                state + "_d_" + entry.first + ", " + entry.second + ", ldr);\n";
+            out.line({"VLX_OpBranch_ddt_setArg_dwrt(", reference, ", pPrivateInfo->_dbtJ_", state,
+                "_d_", entry.first, ", ", entry.second, ", ldr);"});
         }
-        preCode += noise;
+        out.put({noise});
         result = new CodeValue(valueCall, next);
         result->setDerivative(state, ownStateDerivativeText());
     } else if (referenced()) {
-        preCode += "/* " + setArg + " */\n";
-        preCode += "argData[" + state + "_Q] = " + x + ";\n";
+        out.line({"/* ", setArg, " */"});
+        out.line({"argData[", state, "_Q] = ", x, ";"});
         for (const auto& entry : operandDerivatives_) {
             std::string slot = "_dbtJ_" + state + "_d_" + entry.first;
-            preCode += "/* VLX_OpBranch_ddt_setArg_dwrt(" + reference + ", pPrivateInfo->" + slot +
-                ", " + entry.second + ", ldr); */\n";
-            preCode += "argData[" + slot + "] = " + entry.second + ";\n";
+            out.line({"/* VLX_OpBranch_ddt_setArg_dwrt(", reference, ", pPrivateInfo->", slot, ", ",
+                entry.second, ", ldr); */"});
+            out.line({"argData[", slot, "] = ", entry.second, ";"});
         }
-        preCode += noise;
+        out.put({noise});
         result = new CodeValue(
             "realVars[_SOL" + state + "] * argData[_one_div_by_ddt_scale] /* " + valueCall + " */",
             next);
@@ -89,9 +94,9 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     } else {
         std::string q = "_Q" + state;
         if (TempNameRegistry* names = temporaries()) insertName(names->declaredNames(), q);
-        preCode += q + " = " + x + ";\n";
+        out.line({q, " = ", x, ";"});
         for (const auto& entry : operandDerivatives_) {
-            preCode += q + "_d" + entry.first + " = " + entry.second + ";\n";
+            out.line({q, "_d", entry.first, " = ", entry.second, ";"});
             if (TempNameRegistry* names = temporaries())
                 insertName(names->declaredNames(), q + "_d" + entry.first);
         }
@@ -100,7 +105,7 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
         // it is zero.
         for (const auto& entry : operandDependencies()) {
             if (operandDerivatives_.count(entry.first) != 0) continue;
-            preCode += q + "_d" + entry.first + " = 0.0;\n";
+            out.line({q, "_d", entry.first, " = 0.0;"});
             if (TempNameRegistry* names = temporaries())
                 insertName(names->declaredNames(), q + "_d" + entry.first);
         }
@@ -110,14 +115,6 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     return result;
 }
 
-std::string ddtCall::ownStateDerivativeText() const
-{
-    // A charge ddt's value is the charge's own unknown.
-    if (!referenced()) return "1.0";
-    const std::string scale = "VLX_IBR_ddt_scale(" + stateReference() + ")";
-    return inOperatorEvalBlock() ? "argData[_one_div_by_ddt_scale] /* " + scale + " */" : scale;
-}
-
 // ---- absdelay
 
 CodeValue* DelayCall::generateCode(std::string& preCode, unsigned nextTemporary)
@@ -125,13 +122,14 @@ CodeValue* DelayCall::generateCode(std::string& preCode, unsigned nextTemporary)
     std::unique_ptr<CodeValue> x(operand_->generateCode(preCode, nextTemporary));
     std::string noise = noiseBlock();
     std::string m = maxDelay_ != nullptr ? maxDelay_->toCText() : std::string("0.0");
+    CWriter out(preCode);
     // No blank after the first comma here, unlike the set-up text.
-    preCode += "VLX_delaySetArg(" + stateReference() + "," + limitCorrectedText(*this, *x) + ", " +
-        delay_->toCText() + ", " + m + ", ldr);\n";
+    out.line({"VLX_delaySetArg(", stateReference(), ",", limitCorrectedText(*this, *x), ", ",
+        delay_->toCText(), ", ", m, ", ldr);"});
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
-            preCode += dwrtCall("VLX_delaySetArg_dwrt", entry.first, entry.second);
-    preCode += noise;
+            out.line({dwrtCall("VLX_delaySetArg_dwrt", entry.first, entry.second)});
+    out.put({noise});
     auto* result = new CodeValue("VLX_IBR_delay(" + stateReference() + ", ldr)", x->nextTemp());
     result->setDerivative(stateName(), "1.0");
     return result;
@@ -146,15 +144,16 @@ CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     if (initialCondition_ != nullptr)
         ic.reset(initialCondition_->generateCode(preCode, static_cast<unsigned>(x->nextTemp())));
     int next = ic ? ic->nextTemp() : x->nextTemp();
-    preCode += setArgCall(
-        limitCorrectedText(*this, *x), ic ? limitCorrectedText(*this, *ic) : std::string());
+    CWriter out(preCode);
+    out.put({setArgCall(
+        limitCorrectedText(*this, *x), ic ? limitCorrectedText(*this, *ic) : std::string())});
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
-            preCode += dwrtCall("VLX_idtSetArg_dwrt", entry.first, entry.second);
+            out.line({dwrtCall("VLX_idtSetArg_dwrt", entry.first, entry.second)});
     if (ic)
         if (const DerivativeMap* derivatives = ic->derivatives())
             for (const auto& entry : *derivatives)
-                preCode += dwrtCall("VLX_idtSetArgIC_dwrt", entry.first, entry.second);
+                out.line({dwrtCall("VLX_idtSetArgIC_dwrt", entry.first, entry.second)});
     std::string reference = stateReference();
     auto* result = new CodeValue("VLX_IBR_idt(" + reference + ", ldr)", next);
     result->setDerivative(stateName(), ownStateDerivativeText());
@@ -164,20 +163,8 @@ CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
             for (const auto& entry : *derivatives)
                 result->setDerivative(entry.first, "((" + entry.second + ")*" + factor + ")");
     }
-    preCode += noiseBlock();
+    out.put({noiseBlock()});
     return result;
-}
-
-std::string idtCall::ownStateDerivativeText() const
-{
-    if (modulus_ == nullptr || rangeReduction()) return "1.0";
-    return "VLX_BR_DERIV_COEFF_idtmod(" + stateReference() + ")";
-}
-
-std::string idtCall::operandDerivativeFactorText() const
-{
-    if (modulus_ == nullptr || rangeReduction()) return std::string();
-    return "VLX_DERIV_COEFF_idtmod(" + stateReference() + ")";
 }
 
 // ---- Laplace filters
@@ -186,11 +173,12 @@ CodeValue* LaplaceXX_Call::generateCode(std::string& preCode, unsigned nextTempo
 {
     std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
     std::string noise = noiseBlock();
-    preCode += setArgWithInput(limitCorrectedText(*this, input()->toCText(), *x));
+    CWriter out(preCode);
+    out.put({setArgWithInput(limitCorrectedText(*this, input()->toCText(), *x))});
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
-            preCode += dwrtCall("VLX_lapSetArg_dwrt", entry.first, entry.second);
-    preCode += noise;
+            out.line({dwrtCall("VLX_lapSetArg_dwrt", entry.first, entry.second)});
+    out.put({noise});
     auto* result = new CodeValue("VLX_IBR_lap(" + stateReference() + ", ldr)", x->nextTemp());
     result->setDerivative(stateName(), "1.0");
     return result;
@@ -201,7 +189,7 @@ CodeValue* LaplaceXX_Call::generateCode(std::string& preCode, unsigned nextTempo
 CodeValue* SimpleOperator::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     std::unique_ptr<CodeValue> x(operand()->generateCode(preCode, nextTemporary));
-    preCode += emitSetArg();
+    CWriter(preCode).put({emitSetArg()});
     const std::string coefficient = operandDerivativeFactorText();
     auto* result = new CodeValue(toCText(), x->nextTemp());
     if (const DerivativeMap* derivatives = x->derivatives())
@@ -211,20 +199,16 @@ CodeValue* SimpleOperator::generateCode(std::string& preCode, unsigned nextTempo
     return result;
 }
 
-std::string SimpleOperator::operandDerivativeFactorText() const
-{
-    return "VLX_DERIV_COEFF_" + operatorName() + "(" + stateReference() + ")";
-}
-
 // ---- z-domain filters
 
 CodeValue* Z_Call::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
-    preCode += setArgWithInput(limitCorrectedText(*this, input()->toCText(), *x));
+    CWriter out(preCode);
+    out.put({setArgWithInput(limitCorrectedText(*this, input()->toCText(), *x))});
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
-            preCode += dwrtCall("VLX_ziSetArg_dwrt", entry.first, entry.second);
+            out.line({dwrtCall("VLX_ziSetArg_dwrt", entry.first, entry.second)});
     // The z-domain filters carry no noise.
     auto* result = new CodeValue("VLX_IBR_zi(" + stateReference() + ", ldr)", x->nextTemp());
     result->setDerivative(stateName(), "1.0");

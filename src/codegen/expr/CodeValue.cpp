@@ -1,6 +1,7 @@
 // The operations of an emitted value: derivative entries and in-place negation.
 #include "codegen/expr/CodeValue.h"
 
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/TempNameRegistry.h"
 
@@ -43,8 +44,10 @@ void appendArgumentChainRule(int number, const std::map<std::string, int>& unkno
     const std::vector<std::unique_ptr<CodeValue>>& arguments, TempNameRegistry* temporaries,
     CodeValue& result, std::string& code)
 {
+    const std::string temporary = std::to_string(number);
+    CWriter out(code);
     for (const auto& entry : unknowns) {
-        code += scratchFormat("    _t%d_d%s = 0.0;\n", number, entry.first.c_str());
+        out.line({"    _t", temporary, "_d", entry.first, " = 0.0;"});
         result.setDerivative(entry.first, newDerivativeTemp(temporaries, number, entry.first));
     }
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -53,8 +56,8 @@ void appendArgumentChainRule(int number, const std::map<std::string, int>& unkno
         for (const auto& entry : unknowns) {
             auto found = derivatives->find(entry.first);
             if (found == derivatives->end()) continue;
-            code += scratchFormat("    _t%d_d%s += _drv[%d]*(%s);\n", number, entry.first.c_str(),
-                static_cast<int>(i), found->second.c_str());
+            out.line({"    _t", temporary, "_d", entry.first, " += _drv[", std::to_string(i), "]*(",
+                found->second, ");"});
         }
     }
 }

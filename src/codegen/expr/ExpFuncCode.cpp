@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ast/expr/ExprPredicates.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -42,18 +43,21 @@ bool containsAnalogOperator(GenericExpr* expression)
     return !found.empty();
 }
 
-// The value line (already formatted) and one line per unknown of V multiplying its derivative
-// by the factor; the temporaries are declared and the result holds them.
+// The line that sets temporary t to the value's expression and one line per unknown of V
+// multiplying its derivative by the factor, all after the indent; the temporaries are declared
+// and the result holds them.
 CodeValue* emitScaledDerivatives(std::string& code, int t, const CodeValue& value,
-    TempNameRegistry* temporaries, const std::string& valueLine, const char* indent,
+    TempNameRegistry* temporaries, const std::string& valueText, const char* indent,
     const std::string& factor)
 {
-    code += valueLine;
+    const std::string number = std::to_string(t);
+    CWriter out(code);
+    out.line({indent, "_t", number, " = ", valueText, ";"});
     auto* result = new CodeValue(newTemp(temporaries, t), value.nextTemp());
     if (const DerivativeMap* derivatives = value.derivatives()) {
         for (const auto& entry : *derivatives) {
-            code += scratchFormat("%s_t%d_d%s = %s*(%s);\n", indent, t, entry.first.c_str(),
-                factor.c_str(), entry.second.c_str());
+            out.line(
+                {indent, "_t", number, "_d", entry.first, " = ", factor, "*(", entry.second, ");"});
             result->setDerivative(entry.first, newDerivativeTemp(temporaries, t, entry.first));
         }
     }
@@ -71,8 +75,7 @@ CodeValue* emitLibraryExp(std::string& code, unsigned next, GenericExpr* argumen
         return new CodeValue(
             scratchFormat("%s(%s)", function, value->text().c_str()), value->nextTemp());
     return emitScaledDerivatives(code, t, *value, temporaries,
-        scratchFormat("_t%d = %s(%s);\n", t, function, value->text().c_str()), "",
-        "_t" + std::to_string(t));
+        scratchFormat("%s(%s)", function, value->text().c_str()), "", "_t" + std::to_string(t));
 }
 
 } // namespace
@@ -101,13 +104,13 @@ CodeValue* ExpFunc::generateCode(std::string& code, unsigned next)
         return new CodeValue(
             scratchFormat("VLX_exp_FP(%s)", value->text().c_str()), value->nextTemp());
     int t = static_cast<int>(next);
-    code += "{ /* exp with max limit protection */ \n";
-    code += "    double exp_deriv = 0.0; \n";
+    CWriter out(code);
+    out.openBrace({" /* exp with max limit protection */ "});
+    out.line({"    double exp_deriv = 0.0; "});
     CodeValue* result = emitScaledDerivatives(code, t, *value, temporaries(),
-        scratchFormat(
-            "    _t%d = VLX_exp_FP_deriv(%s, &%s);\n", t, value->text().c_str(), "exp_deriv"),
-        "    ", "exp_deriv");
-    code += "} /* end of exp with max limit protection */ \n";
+        scratchFormat("VLX_exp_FP_deriv(%s, &%s)", value->text().c_str(), "exp_deriv"), "    ",
+        "exp_deriv");
+    out.close({" /* end of exp with max limit protection */ "});
     return result;
 }
 
@@ -121,13 +124,14 @@ CodeValue* ExpFunc::emitLinearized(std::string& code, unsigned next, double limi
         return new CodeValue(
             "VLX_linExp(" + value->text() + ", " + l + ", __sExpMax)", value->nextTemp());
     int t = static_cast<int>(next);
-    code += "{ /* linearized exp */ \n";
-    code += "    double exp_deriv = 0.0; \n";
+    CWriter out(code);
+    out.openBrace({" /* linearized exp */ "});
+    out.line({"    double exp_deriv = 0.0; "});
     CodeValue* result = emitScaledDerivatives(code, t, *value, temporaries(),
-        scratchFormat("    _t%d = VLX_linExp_deriv(%s, &%s, %s, __sExpMax);\n", t,
-            value->text().c_str(), "exp_deriv", l.c_str()),
+        scratchFormat("VLX_linExp_deriv(%s, &%s, %s, __sExpMax)", value->text().c_str(),
+            "exp_deriv", l.c_str()),
         "    ", "exp_deriv");
-    code += "} /* end of linearized exp */ \n";
+    out.close({" /* end of linearized exp */ "});
     return result;
 }
 
@@ -156,13 +160,12 @@ CodeValue* LimexpFunc::generateCode(std::string& code, unsigned next)
     const char* v = value->text().c_str();
     if (usesEvaluationOptimization(*this)) {
         return emitScaledDerivatives(code, t, *value, temporaries(),
-            scratchFormat("_t%d = VLX_softExp(%s, &realVars[_LIMEXP_CACHE_%d]);\n", t, v, n), "",
+            scratchFormat("VLX_softExp(%s, &realVars[_LIMEXP_CACHE_%d])", v, n), "",
             scratchFormat("realVars[_LIMEXP_CACHE_%d]", n));
     }
     return emitScaledDerivatives(code, t, *value, temporaries(),
-        scratchFormat(
-            "_t%d = (pInst->pLimexps[%d]->pEvalFunc)(%s, pInst->pLimexps[%d]);\n", t, n, v, n),
-        "", scratchFormat("(pInst->pLimexps[%d]->_cacheDeriv)", n));
+        scratchFormat("(pInst->pLimexps[%d]->pEvalFunc)(%s, pInst->pLimexps[%d])", n, v, n), "",
+        scratchFormat("(pInst->pLimexps[%d]->_cacheDeriv)", n));
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -28,11 +29,12 @@ CodeValue* HypotFunc::generateCode(std::string& code, unsigned next)
     std::unique_ptr<CodeValue> vy(y->generateCode(code, static_cast<unsigned>(vx->nextTemp())));
     const char* tx = vx->text().c_str();
     const char* ty = vy->text().c_str();
-    code += scratchFormat("_t%d = sqrt(%s*%s + %s*%s);\n", t, tx, tx, ty, ty);
+    const std::string number = std::to_string(t);
+    CWriter out(code);
+    out.line({"_t", number, " = sqrt(", tx, "*", tx, " + ", ty, "*", ty, ");"});
     auto* result = new CodeValue(newTemp(temporaries(), t), vy->nextTemp());
     auto line = [&](const std::string& unknown, const std::string& sum) {
-        code += scratchFormat(
-            "_t%d_d%s = VLX_hypotDeriv(%s, _t%d);\n", t, unknown.c_str(), sum.c_str(), t);
+        out.line({"_t", number, "_d", unknown, " = VLX_hypotDeriv(", sum, ", _t", number, ");"});
         result->setDerivative(unknown, newDerivativeTemp(temporaries(), t, unknown));
     };
     static const DerivativeMap none;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -25,36 +26,38 @@ bool mathFpProtectionOn(TreeHost* context)
 }
 
 // The derivative block of acos, asin, atan and the inverse hyperbolic functions: the value
-// line, the local factor _k and one line per unknown dividing the argument's derivative by it.
+// line, then in a block the local factor _k (the text the factor function gives for the argument
+// X and the value's temporary) and one line per unknown dividing the argument's derivative by it.
 // A clamped argument gives derivative 0 where its derivative is 0: where the clamp holds it at a
 // bound of the domain, _k is 0 and the quotient would be NaN.
 CodeValue* emitInverseBlock(std::string& code, unsigned next, GenericExpr* argument,
     TempNameRegistry* temporaries, const char* name,
-    const std::function<std::string(const std::string& x, const std::string& self)>& opening)
+    const std::function<std::string(const std::string& x, const std::string& self)>& factor)
 {
     bool dependent = argument->isBiasDependent();
     std::unique_ptr<CodeValue> value(argument->generateCode(code, dependent ? next + 1 : next));
     const std::string& x = value->text();
     if (!dependent) return new CodeValue(std::string(name) + "(" + x + ")", value->nextTemp());
-    code += scratchFormat("_t%d = %s(%s);\n", static_cast<int>(next), name, x.c_str());
+    const std::string number = std::to_string(static_cast<int>(next));
+    CWriter out(code);
+    out.line({"_t", number, " = ", name, "(", x, ");"});
     std::string self = newTemp(temporaries, static_cast<int>(next));
-    code += opening(x, self);
+    out.openBrace().line({"    double _k = ", factor(x, self), ";"});
     auto* result = new CodeValue(self, value->nextTemp());
     const bool clamped = isArgumentClamp(argument);
     if (const DerivativeMap* derivatives = value->derivatives()) {
         for (const auto& entry : *derivatives) {
-            const char* d = entry.second.c_str();
+            const std::string& d = entry.second;
             if (clamped)
-                code += scratchFormat("    _t%d_d%s = ((%s) != 0.0) ? (%s)/_k : 0.0;\n",
-                    static_cast<int>(next), entry.first.c_str(), d, d);
+                out.line({"    _t", number, "_d", entry.first, " = ((", d, ") != 0.0) ? (", d,
+                    ")/_k : 0.0;"});
             else
-                code += scratchFormat(
-                    "    _t%d_d%s = (%s)/_k;\n", static_cast<int>(next), entry.first.c_str(), d);
+                out.line({"    _t", number, "_d", entry.first, " = (", d, ")/_k;"});
             result->setDerivative(
                 entry.first, newDerivativeTemp(temporaries, static_cast<int>(next), entry.first));
         }
     }
-    code += "}\n";
+    out.close();
     return result;
 }
 
@@ -65,20 +68,23 @@ std::string callText(const char* name, const FunctionCall& call)
 }
 
 // C with derivatives of a logarithm: the value line over the prefix and, per unknown, the
-// argument's derivative divided by the argument (times ln 10 for log10).
+// argument's derivative divided by the argument, the argument after the scale ("M_LN10*" for
+// log10, empty for ln).
 CodeValue* emitLogarithm(std::string& code, unsigned next, GenericExpr* x,
-    TempNameRegistry* temporaries, const std::string& prefix, const char* derivativeFormat)
+    TempNameRegistry* temporaries, const std::string& prefix, const char* scale)
 {
     bool dependent = x->isBiasDependent();
     std::unique_ptr<CodeValue> value(x->generateCode(code, dependent ? next + 1 : next));
     int a = static_cast<int>(next);
     if (!dependent) return new CodeValue(prefix + value->text() + ")", a);
-    code += scratchFormat("_t%d = %s%s);\n", a, prefix.c_str(), value->text().c_str());
+    const std::string number = std::to_string(a);
+    CWriter out(code);
+    out.line({"_t", number, " = ", prefix, value->text(), ");"});
     auto* result = new CodeValue(newTemp(temporaries, a), value->nextTemp());
     if (const DerivativeMap* derivatives = value->derivatives()) {
         for (const auto& entry : *derivatives) {
-            code += scratchFormat(derivativeFormat, a, entry.first.c_str(), entry.second.c_str(),
-                value->text().c_str());
+            out.line({"_t", number, "_d", entry.first, " = (", entry.second, ")/(", scale,
+                value->text(), ");"});
             result->setDerivative(entry.first, newDerivativeTemp(temporaries, a, entry.first));
         }
     }
@@ -97,19 +103,21 @@ CodeValue* emitUnaryFunctionCode(std::string& code, unsigned next, GenericExpr* 
     if (!dependent)
         return new CodeValue(scratchFormat("%s(%s)", function, v.c_str()), static_cast<int>(next));
     int t = static_cast<int>(next);
-    code += scratchFormat("_t%d = %s(%s);\n", t, function, v.c_str());
+    const std::string number = std::to_string(t);
+    CWriter out(code);
+    out.line({"_t", number, " = ", function, "(", v, ");"});
     auto* result = new CodeValue(newTemp(temporaries, t), value->nextTemp());
     if (const DerivativeMap* derivatives = value->derivatives()) {
         for (const auto& entry : *derivatives) {
-            const char* u = entry.first.c_str();
-            const char* d = entry.second.c_str();
+            const std::string& u = entry.first;
+            const std::string& d = entry.second;
             if (quotientForm) {
                 std::string q = std::string("(") + derivativeFunction + "(" + v + ")*" +
                     derivativeFunction + "(" + v + "))";
-                code += scratchFormat("_t%d_d%s = %s/%s;\n", t, u, d, q.c_str());
+                out.line({"_t", number, "_d", u, " = ", d, "/", q, ";"});
             } else {
-                code += scratchFormat(
-                    "_t%d_d%s = %s(%s)*(%s);\n", t, u, derivativeFunction, v.c_str(), d);
+                out.line(
+                    {"_t", number, "_d", u, " = ", derivativeFunction, "(", v, ")*(", d, ");"});
             }
             result->setDerivative(entry.first, newDerivativeTemp(temporaries, t, entry.first));
         }
@@ -147,13 +155,15 @@ CodeValue* AbsFunc::generateCode(std::string& code, unsigned next)
     const char* function = real ? "fabs" : "abs";
     int t = static_cast<int>(next);
     if (!dependent) return new CodeValue(scratchFormat("%s(%s)", function, v.c_str()), t);
-    code += scratchFormat("_t%d = %s(%s);\n", t, function, v.c_str());
+    const std::string number = std::to_string(t);
+    CWriter out(code);
+    out.line({"_t", number, " = ", function, "(", v, ");"});
     auto* result = new CodeValue(newTemp(temporaries(), t), value->nextTemp());
     if (const DerivativeMap* derivatives = value->derivatives()) {
         for (const auto& entry : *derivatives) {
-            const char* d = entry.second.c_str();
-            code += scratchFormat("_t%d_d%s = ((%s >= 0.0) ? (%s) : -(%s));\n", t,
-                entry.first.c_str(), value->text().c_str(), d, d);
+            const std::string& d = entry.second;
+            out.line({"_t", number, "_d", entry.first, " = ((", value->text(), " >= 0.0) ? (", d,
+                ") : -(", d, "));"});
             result->setDerivative(entry.first, newDerivativeTemp(temporaries(), t, entry.first));
         }
     }
@@ -234,7 +244,7 @@ CodeValue* ArcCosFunc::generateCode(std::string& code, unsigned next)
 {
     return emitInverseBlock(code, next, argument(0), temporaries(), "acos",
         [](const std::string& x, const std::string&) {
-            return "{\n    double _k = -sqrt(1.0 - " + x + "*" + x + ");\n";
+            return "-sqrt(1.0 - " + x + "*" + x + ")";
         });
 }
 
@@ -246,9 +256,7 @@ std::string ArcSinFunc::toCText() const
 CodeValue* ArcSinFunc::generateCode(std::string& code, unsigned next)
 {
     return emitInverseBlock(code, next, argument(0), temporaries(), "asin",
-        [](const std::string& x, const std::string&) {
-            return "{\n    double _k = sqrt(1.0 - " + x + "*" + x + ");\n";
-        });
+        [](const std::string& x, const std::string&) { return "sqrt(1.0 - " + x + "*" + x + ")"; });
 }
 
 std::string ArcTanFunc::toCText() const
@@ -259,9 +267,7 @@ std::string ArcTanFunc::toCText() const
 CodeValue* ArcTanFunc::generateCode(std::string& code, unsigned next)
 {
     return emitInverseBlock(code, next, argument(0), temporaries(), "atan",
-        [](const std::string& x, const std::string&) {
-            return "{\n    double _k = 1.0 + " + x + "*" + x + ";\n";
-        });
+        [](const std::string& x, const std::string&) { return "1.0 + " + x + "*" + x; });
 }
 
 std::string ArcTan2_Func::toCText() const
@@ -280,12 +286,14 @@ CodeValue* ArcTan2_Func::generateCode(std::string& code, unsigned next)
     const std::string& ys = y->text();
     const std::string& xs = x->text();
     int n = static_cast<int>(next);
-    code += scratchFormat("_t%d = atan2(%s, %s);\n", n, ys.c_str(), xs.c_str());
+    const std::string number = std::to_string(n);
+    CWriter out(code);
+    out.line({"_t", number, " = atan2(", ys, ", ", xs, ");"});
     auto* result = new CodeValue(newTemp(temporaries(), n), x->nextTemp());
-    code += "{\n    double _k = " + ys + "*" + ys + " + " + xs + "*" + xs + ";\n";
-    code += "    _k = _k > 0.0 ? 1.0/_k : 0.0;\n";
+    out.openBrace().line({"    double _k = ", ys, "*", ys, " + ", xs, "*", xs, ";"});
+    out.line({"    _k = _k > 0.0 ? 1.0/_k : 0.0;"});
     auto line = [&](const std::string& unknown, const std::string& term) {
-        code += scratchFormat("    _t%d_d%s = (%s)*_k;\n", n, unknown.c_str(), term.c_str());
+        out.line({"    _t", number, "_d", unknown, " = (", term, ")*_k;"});
         result->setDerivative(unknown, newDerivativeTemp(temporaries(), n, unknown));
     };
     static const DerivativeMap none;
@@ -299,7 +307,7 @@ CodeValue* ArcTan2_Func::generateCode(std::string& code, unsigned next)
     }
     for (const auto& entry : dx)
         if (dy.count(entry.first) == 0) line(entry.first, "-" + ys + "*" + entry.second);
-    code += "}\n";
+    out.close();
     return result;
 }
 
@@ -334,8 +342,7 @@ CodeValue* ArcCoshFunc::generateCode(std::string& code, unsigned next)
 {
     return emitInverseBlock(code, next, argument(0), temporaries(), "acosh",
         [](const std::string& x, const std::string& self) {
-            return "{\n    double _k = ((" + self + " > 0.0) ? 1.0 : -1.0)*sqrt(" + x + "*" + x +
-                "-1.0);\n";
+            return "((" + self + " > 0.0) ? 1.0 : -1.0)*sqrt(" + x + "*" + x + "-1.0)";
         });
 }
 
@@ -347,9 +354,7 @@ std::string ArcSinhFunc::toCText() const
 CodeValue* ArcSinhFunc::generateCode(std::string& code, unsigned next)
 {
     return emitInverseBlock(code, next, argument(0), temporaries(), "asinh",
-        [](const std::string& x, const std::string&) {
-            return "{\n    double _k = sqrt(1.0 + " + x + "*" + x + ");\n";
-        });
+        [](const std::string& x, const std::string&) { return "sqrt(1.0 + " + x + "*" + x + ")"; });
 }
 
 std::string ArcTanhFunc::toCText() const
@@ -360,9 +365,7 @@ std::string ArcTanhFunc::toCText() const
 CodeValue* ArcTanhFunc::generateCode(std::string& code, unsigned next)
 {
     return emitInverseBlock(code, next, argument(0), temporaries(), "atanh",
-        [](const std::string& x, const std::string&) {
-            return "{\n    double _k = 1.0 - " + x + "*" + x + ";\n";
-        });
+        [](const std::string& x, const std::string&) { return "1.0 - " + x + "*" + x; });
 }
 
 // ---- sqrt
@@ -382,15 +385,17 @@ CodeValue* SqrtFunc::generateCode(std::string& code, unsigned next)
             sqrtCallPrefix(context(), location(), false) + value->text() + ")", value->nextTemp());
     }
     int a = static_cast<int>(next);
+    const std::string number = std::to_string(a);
     std::string prefix = sqrtCallPrefix(context(), location(), true);
-    code += scratchFormat("_t%d = %s%s);\n", a, prefix.c_str(), value->text().c_str());
+    CWriter out(code);
+    out.line({"_t", number, " = ", prefix, value->text(), ");"});
     std::string self = newTemp(temporaries(), a);
     auto* result = new CodeValue(self, value->nextTemp());
     std::string denominator = "(" + self + ">0) ? 2*" + self + " : VLX_INF_EXPR_VAL";
     if (const DerivativeMap* derivatives = value->derivatives()) {
         for (const auto& entry : *derivatives) {
-            code += scratchFormat("_t%d_d%s = (%s)/(%s);\n", a, entry.first.c_str(),
-                entry.second.c_str(), denominator.c_str());
+            out.line(
+                {"_t", number, "_d", entry.first, " = (", entry.second, ")/(", denominator, ");"});
             result->setDerivative(entry.first, newDerivativeTemp(temporaries(), a, entry.first));
         }
     }
@@ -406,8 +411,7 @@ std::string LogFunc::toCText() const
 
 CodeValue* LogFunc::generateCode(std::string& code, unsigned next)
 {
-    return emitLogarithm(
-        code, next, argument(0), temporaries(), callPrefix(), "_t%d_d%s = (%s)/(M_LN10*%s);\n");
+    return emitLogarithm(code, next, argument(0), temporaries(), callPrefix(), "M_LN10*");
 }
 
 std::string LnFunc::toCText() const
@@ -417,8 +421,7 @@ std::string LnFunc::toCText() const
 
 CodeValue* LnFunc::generateCode(std::string& code, unsigned next)
 {
-    return emitLogarithm(
-        code, next, argument(0), temporaries(), callPrefixText(), "_t%d_d%s = (%s)/(%s);\n");
+    return emitLogarithm(code, next, argument(0), temporaries(), callPrefixText(), "");
 }
 
 } // namespace VLX

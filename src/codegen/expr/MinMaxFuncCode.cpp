@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -27,28 +28,28 @@ CodeValue* MinMaxFunc::generateCode(std::string& code, unsigned next)
     std::unique_ptr<CodeValue> a(argument(0)->generateCode(firstCode, next + 1));
     std::unique_ptr<CodeValue> b(
         argument(1)->generateCode(secondCode, static_cast<unsigned>(a->nextTemp()) + 1));
-    code += firstCode;
-    code += secondCode;
+    CWriter out(code);
+    out.put({firstCode, secondCode});
     std::set<std::string> unknowns;
     for (const CodeValue* value : {a.get(), b.get()})
         if (value->derivatives())
             for (const auto& entry : *value->derivatives()) unknowns.insert(entry.first);
     int n = static_cast<int>(next);
+    const std::string number = std::to_string(n);
     auto branch = [&](const CodeValue& value) {
-        code += scratchFormat("_t%d = %s;\n", n, value.text().c_str());
+        out.line({"_t", number, " = ", value.text(), ";"});
         for (const std::string& u : unknowns) {
             if (value.hasDerivative(u))
-                code += scratchFormat(
-                    "_t%d_d%s = (%s);\n", n, u.c_str(), value.derivatives()->at(u).c_str());
+                out.line({"_t", number, "_d", u, " = (", value.derivatives()->at(u), ");"});
             else
-                code += scratchFormat("_t%d_d%s = 0.0;\n", n, u.c_str());
+                out.line({"_t", number, "_d", u, " = 0.0;"});
         }
     };
-    code += "if(" + a->text() + comparison_ + b->text() + ")\n{\n";
+    out.open({"if(", a->text(), std::string_view(&comparison_, 1), b->text(), ")"});
     branch(*a);
-    code += "}\nelse\n{\n";
+    out.close().open({"else"});
     branch(*b);
-    code += "}\n";
+    out.close();
     auto* result = new CodeValue(newTemp(temporaries(), n), n + 1);
     for (const std::string& u : unknowns)
         result->setDerivative(u, newDerivativeTemp(temporaries(), n, u));

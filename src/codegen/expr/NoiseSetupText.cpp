@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "codegen/CWriter.h"
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/NoiseContrib.h"
 #include "module/ModuleRep.h"
@@ -67,8 +68,9 @@ void FlickerNoise::emitNoiseSetup(std::string& code)
             argDataSlot(*this, "_pwr") + ", " + argDataSlot(*this, "_exp") + ")";
         break;
     case SetupContext::EvalBlock:
-        code += argDataSlot(*this, "_pwr") + " = " + cTextOf(power_.get()) + ";\n" +
-            argDataSlot(*this, "_exp") + " = " + cTextOf(exponent_.get());
+        CWriter(code).line({argDataSlot(*this, "_pwr"), " = ", cTextOf(power_.get()), ";"});
+        // The caller ends the statement.
+        code += argDataSlot(*this, "_exp") + " = " + cTextOf(exponent_.get());
         break;
     }
 }
@@ -87,8 +89,8 @@ void NoiseTable::emitNoiseSetup(std::string& code)
         std::size_t position = 0;
         for (GenericExpr* element : *arrayLiteral_->elements()) {
             if (element && !element->isStatic())
-                code += text + "->_data._pReal[" + std::to_string(position) + "] =  (double)" +
-                    element->toCText() + ";\n";
+                CWriter(code).line({text, "->_data._pReal[", std::to_string(position),
+                    "] =  (double)", element->toCText(), ";"});
             ++position;
         }
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ast/expr/GenericExpr.h"
+#include "codegen/CWriter.h"
 #include "functions/AnalogOperator.h"
 
 namespace VLX {
@@ -47,11 +48,12 @@ DdtCoefficientTexts ddtCoefficientTexts(GenericExpr& expression)
 std::string lapLinearScaleReports(GenericExpr& expression)
 {
     std::string reports;
+    CWriter out(reports);
     for (GenericExpr* op : collectOperators(expression, isLaplace)) {
         std::unique_ptr<GenericExpr> tree(expression.derivative(op));
         if (!tree || !tree->isGenvarExpression()) continue;
-        reports += "VLX_lapReportLinearScale(pPrivateInfo->_" +
-            static_cast<AnalogOperator*>(op)->stateName() + ", " + tree->toCText() + ");\n";
+        out.line({"VLX_lapReportLinearScale(pPrivateInfo->_",
+            static_cast<AnalogOperator*>(op)->stateName(), ", ", tree->toCText(), ");"});
     }
     return reports;
 }

@@ -7,6 +7,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/ddxOp.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeValue.h"
 #include "functions/AnalogOperator.h"
 
@@ -139,6 +140,7 @@ std::string operatorPrecomputeText(const GenericExpr* expression)
     // In creation order, so that an operator reads the values of the operators inside it: the
     // argument of ddt(ddx(...)) is the ddx value, and ddx(ddt(...)) reads the ddt state.
     std::string text;
+    CWriter out(text);
     for (GenericExpr* node : collectInCreationOrder(root, isAnalogOrDdxOperator)) {
         if (isDdxOperator(*node)) {
             auto* op = static_cast<ddxOp*>(node);
@@ -146,7 +148,7 @@ std::string operatorPrecomputeText(const GenericExpr* expression)
             if (op->enclosingDdx() == nullptr) ddxOp::expandOperands(*op, text, false);
             continue;
         }
-        text += static_cast<AnalogOperator*>(node)->emitSetArg();
+        out.put({static_cast<AnalogOperator*>(node)->emitSetArg()});
     }
     return text;
 }
@@ -155,12 +157,13 @@ std::string ddxRecomputeText(const GenericExpr* expression, bool withDerivatives
 {
     if (!expression) return std::string();
     std::string text;
+    CWriter out(text);
     for (GenericExpr* node :
         collectInCreationOrder(const_cast<GenericExpr&>(*expression), isDdxOperator)) {
         auto* op = static_cast<ddxOp*>(node);
         if (op->enclosingDdx() != nullptr) continue;
         if (withDerivatives)
-            text += op->loadBlocks();
+            out.put({op->loadBlocks()});
         else
             ddxOp::expandOperands(*op, text, false);
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -37,25 +38,24 @@ CodeValue* PowFunc::generateCode(std::string& code, unsigned next)
     TempNameRegistry* names = temporaries();
     if (baseDependent && names) insertName(names->declaredNames(), df);
     if (exponentDependent && names) insertName(names->declaredNames(), dg);
-    code += scratchFormat("_t%d = VLX_pow(%s, %s, %s, %s);\n", a, b->text().c_str(),
-        e->text().c_str(), baseDependent ? ("&" + df).c_str() : "NULL",
-        exponentDependent ? ("&" + dg).c_str() : "NULL");
+    const std::string number = std::to_string(a);
+    CWriter out(code);
+    out.line({"_t", number, " = VLX_pow(", b->text(), ", ", e->text(), ", ",
+        baseDependent ? "&" + df : "NULL", ", ", exponentDependent ? "&" + dg : "NULL", ");"});
     auto* result = new CodeValue(newTemp(names, a), e->nextTemp());
     static const DerivativeMap none;
     const DerivativeMap& db = b->derivatives() ? *b->derivatives() : none;
     const DerivativeMap& de = e->derivatives() ? *e->derivatives() : none;
     for (const auto& entry : db) {
-        std::string line =
-            "_t" + std::to_string(a) + "_d" + entry.first + " = " + df + "*" + entry.second;
+        std::string chained;
         auto other = de.find(entry.first);
-        if (other != de.end()) line += "+" + dg + "*" + other->second;
-        code += line + ";\n";
+        if (other != de.end()) chained = "+" + dg + "*" + other->second;
+        out.line({"_t", number, "_d", entry.first, " = ", df, "*", entry.second, chained, ";"});
         result->setDerivative(entry.first, newDerivativeTemp(names, a, entry.first));
     }
     for (const auto& entry : de) {
         if (db.count(entry.first) != 0) continue;
-        code +=
-            "_t" + std::to_string(a) + "_d" + entry.first + " = " + dg + "*" + entry.second + ";\n";
+        out.line({"_t", number, "_d", entry.first, " = ", dg, "*", entry.second, ";"});
         result->setDerivative(entry.first, newDerivativeTemp(names, a, entry.first));
     }
     return result;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ast/expr/QuestionColon.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
@@ -38,19 +39,18 @@ bool holdsAnalogOperator(GenericExpr& expression)
 
 // One arm: the temporary's value line, the derivative lines of the arm's own map, and a zero
 // for every unknown that only the other arm has.
-std::string armText(int temporary, const std::string& valueText, const CodeValue& own,
+void writeArm(CWriter& out, int temporary, const std::string& valueText, const CodeValue& own,
     const CodeValue& other, TempNameRegistry* registry)
 {
-    std::string text = newTemp(registry, temporary) + " = " + valueText + ";\n";
+    out.line({newTemp(registry, temporary), " = ", valueText, ";"});
     if (const DerivativeMap* map = own.derivatives())
         for (const auto& entry : *map)
-            text +=
-                newDerivativeTemp(registry, temporary, entry.first) + " = " + entry.second + ";\n";
+            out.line(
+                {newDerivativeTemp(registry, temporary, entry.first), " = ", entry.second, ";"});
     if (const DerivativeMap* map = other.derivatives())
         for (const auto& entry : *map)
             if (!own.hasDerivative(entry.first))
-                text += newDerivativeTemp(registry, temporary, entry.first) + " = 0;\n";
-    return text;
+                out.line({newDerivativeTemp(registry, temporary, entry.first), " = 0;"});
 }
 
 // Puts the condition's operator code ahead of what the code holds so far, copying the code
@@ -104,12 +104,13 @@ CodeValue* QuestionColon::emitDerivativeBranches(std::string& code, unsigned nex
     }
     int t = b->nextTemp();
     TempNameRegistry* registry = temporaries();
-    code += "if(" + condition_->toCText() + ")\n{\n";
+    CWriter out(code);
+    out.open({"if(", condition_->toCText(), ")"});
     // The arms assign the plain texts of the values; their code above has already run.
-    code += armText(t, trueValue_->toCText(), *a, *b, registry);
-    code += "}\nelse\n{\n";
-    code += armText(t, falseValue_->toCText(), *b, *a, registry);
-    code += "}\n";
+    writeArm(out, t, trueValue_->toCText(), *a, *b, registry);
+    out.close().open({"else"});
+    writeArm(out, t, falseValue_->toCText(), *b, *a, registry);
+    out.close();
     auto* result = new CodeValue(newTemp(registry, t), t + 1);
     for (const CodeValue* value : {a.get(), b.get()})
         if (const DerivativeMap* map = value->derivatives())
@@ -132,22 +133,20 @@ CodeValue* QuestionColon::generateCode(std::string& preCode, unsigned nextTempor
     std::unique_ptr<CodeValue> a = branchCode(*trueValue_, trueCode, nextTemporary, *this);
     std::unique_ptr<CodeValue> b =
         branchCode(*falseValue_, falseCode, static_cast<unsigned>(a->nextTemp()), *this);
+    CWriter out(preCode);
     if (!a->hasDerivatives() && !b->hasDerivatives()) {
-        preCode += trueCode;
-        preCode += falseCode;
+        out.put({trueCode, falseCode});
         generatedText_ = plainTextAfterGeneration();
         hasGeneratedText_ = true;
         return new CodeValue(generatedText_, static_cast<int>(nextTemporary));
     }
     int h = b->nextTemp();
     TempNameRegistry* registry = temporaries();
-    preCode += "if(" + condition_->toCText() + ")\n{\n";
-    preCode += trueCode;
-    preCode += armText(h, a->text(), *a, *b, registry);
-    preCode += "}\nelse\n{\n";
-    preCode += falseCode;
-    preCode += armText(h, b->text(), *b, *a, registry);
-    preCode += "}\n";
+    out.open({"if(", condition_->toCText(), ")"}).put({trueCode});
+    writeArm(out, h, a->text(), *a, *b, registry);
+    out.close().open({"else"}).put({falseCode});
+    writeArm(out, h, b->text(), *b, *a, registry);
+    out.close();
     auto* result = new CodeValue(newTemp(registry, h), h + 1);
     for (const CodeValue* value : {a.get(), b.get()})
         if (const DerivativeMap* map = value->derivatives())

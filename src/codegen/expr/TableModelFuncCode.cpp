@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -30,12 +31,14 @@ CodeValue* TableModelFunc::generateCode(std::string& code, unsigned next)
         return new CodeValue("VLX_callTableModel(" + tableText() + ", " + file + ", 0, " +
                 std::to_string(m) + " " + doubleList(texts) + ")",
             static_cast<int>(running));
-    code += scratchFormat("{\n    double _drv[%d];\n", m);
-    code += scratchFormat("    _t%d = VLX_callTableModel(", t) + tableText() + ", " + file +
-        ", _drv, " + std::to_string(m) + doubleList(texts) + ");\n";
+    const std::string count = std::to_string(m);
+    CWriter out(code);
+    out.openBrace().line({"    double _drv[", count, "];"});
+    out.line({"    _t", std::to_string(t), " = VLX_callTableModel(", tableText(), ", ", file,
+        ", _drv, ", count, doubleList(texts), ");"});
     auto* result = new CodeValue(newTemp(temporaries(), t), static_cast<int>(running));
     appendArgumentChainRule(t, dependencyLevels(), values, temporaries(), *result, code);
-    code += "}\n";
+    out.close();
     return result;
 }
 

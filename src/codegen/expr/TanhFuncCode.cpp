@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -21,12 +22,14 @@ CodeValue* TanhFunc::generateCode(std::string& code, unsigned next)
     if (!dependent)
         return new CodeValue(scratchFormat("tanh(%s)", value->text().c_str()), value->nextTemp());
     int n = static_cast<int>(next);
-    code += scratchFormat("_t%d = tanh(%s);\n", n, value->text().c_str());
+    const std::string number = std::to_string(n);
+    CWriter out(code);
+    out.line({"_t", number, " = tanh(", value->text(), ");"});
     auto* result = new CodeValue(newTemp(temporaries(), n), value->nextTemp());
     if (const DerivativeMap* derivatives = value->derivatives()) {
         for (const auto& entry : *derivatives) {
-            code += scratchFormat("_t%d_d%s = (1.0-_t%d*_t%d)*(%s);\n", n, entry.first.c_str(), n,
-                n, entry.second.c_str());
+            out.line({"_t", number, "_d", entry.first, " = (1.0-_t", number, "*_t", number, ")*(",
+                entry.second, ");"});
             result->setDerivative(entry.first, newDerivativeTemp(temporaries(), n, entry.first));
         }
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -53,11 +54,12 @@ CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
     std::string function = calleeCName("_fn_") + "(";
     if (!dependent)
         return new CodeValue(function + list + ", 0, ldr, pInst)", static_cast<int>(running));
-    code += scratchFormat("{\n    double _drv[%d];\n", static_cast<int>(values.size()));
-    code += scratchFormat("    _t%d = ", t) + function + list + ", _drv, ldr, pInst);\n";
+    CWriter out(code);
+    out.openBrace().line({"    double _drv[", std::to_string(values.size()), "];"});
+    out.line({"    _t", std::to_string(t), " = ", function, list, ", _drv, ldr, pInst);"});
     auto* result = new CodeValue(newTemp(temporaries(), t), static_cast<int>(running));
     appendArgumentChainRule(t, dependencyLevels(), values, temporaries(), *result, code);
-    code += "}\n";
+    out.close();
     return result;
 }
 

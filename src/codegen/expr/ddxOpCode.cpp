@@ -7,6 +7,7 @@
 
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -79,22 +80,24 @@ std::string ddxOp::expandDerivative(bool stateVariables)
     for (const auto& request : requests)
         values.emplace_back(request.first, context.derivative(request.second));
     context.foldZeros();
-    std::string block = "{\n" + context.emitDeclarations();
-    for (const auto& value : values) block += value.first + " = " + value.second->toCText() + ";\n";
-    block += "}\n";
+    std::string block;
+    CWriter out(block);
+    out.openBrace().put({context.emitDeclarations()});
+    for (const auto& value : values) out.line({value.first, " = ", value.second->toCText(), ";"});
+    out.close();
     return block;
 }
 
 namespace {
 
-void expandWithNested(ddxOp& node, std::string& out, bool stateVariables, int depth)
+void expandWithNested(ddxOp& node, std::string& text, bool stateVariables, int depth)
 {
     if (depth > kMaxDdxNestingDepth)
         raiseCompileError(node.location(), VLX_MSG(DdxRequestExceededMaximum), kMaxDdxNestingDepth);
     if (ModuleRep* module = enclosingModule(&node))
         for (ddxOp* nested : module->nestedDdxScopes(&node))
-            if (nested) expandWithNested(*nested, out, stateVariables, depth + 1);
-    out += node.expandDerivative(stateVariables);
+            if (nested) expandWithNested(*nested, text, stateVariables, depth + 1);
+    CWriter(text).put({node.expandDerivative(stateVariables)});
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/TopStmntContainer.h"
+#include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CTextHelpers.h"
@@ -91,10 +92,10 @@ void appendDerivativeStore(std::string& text, const std::string& base,
     const std::string& unknown, const std::string& index, std::string_view value)
 {
     if (index.empty())
-        appendText(text, {base, "_d", unknown, " = ", value, ";\n"});
+        CWriter(text).line({base, "_d", unknown, " = ", value, ";"});
     else
-        appendText(
-            text, {"(*VLX_realRef(", base, "_d", unknown, ", ", index, ")) = ", value, ";\n"});
+        CWriter(text).line(
+            {"(*VLX_realRef(", base, "_d", unknown, ", ", index, ")) = ", value, ";"});
 }
 
 } // namespace
@@ -121,15 +122,17 @@ void AssignStmnt::emitLoadCode(EmitContext& ctx)
         emitLoadBody(ctx);
         return;
     }
-    text += "#if 0  /* NON_CORE_ANALOG */";
+    CWriter out(text);
+    out.put({"#if 0  /* NON_CORE_ANALOG */"});
     emitLoadBody(ctx);
-    text += "\n#endif\n";
+    out.blankLine().line({"#endif"});
 }
 
 void AssignStmnt::emitLoadBody(EmitContext& ctx)
 {
     std::string& text = ctx.text();
-    text += "\n";
+    CWriter out(text);
+    out.blankLine();
     if (targetKind_ == 12) {
         emitEvalCode(ctx);
         return;
@@ -140,10 +143,10 @@ void AssignStmnt::emitLoadBody(EmitContext& ctx)
     std::string targetScratch;
     const std::string& target = boundStorageText(*this, key, targetSymbol_, targetScratch);
     if (zeroesWholeArray_) {
-        text += "VLX_resetArray(" + target + ");\n";
+        out.line({"VLX_resetArray(", target, ");"});
         return;
     }
-    text += lapLinearScaleReports(*value_);
+    out.put({lapLinearScaleReports(*value_)});
     BorrowedSelect select(indices_, rangeSelect_ ? 1 : 0);
     std::string element;
     if (targetKind_ == 16 || targetKind_ == 17) element = arrayIndexText(target, select.get());
@@ -173,24 +176,24 @@ void AssignStmnt::emitLoadBody(EmitContext& ctx)
     switch (targetKind_) {
     case 10:
     case 27:
-        appendText(text, {target, " = ", valueText, ";\n"});
+        out.line({target, " = ", valueText, ";"});
         break;
     case 11:
     case 15:
     case 28:
         if (bitSelect)
-            text += "VLX_setBits( pInst, &" + target + ", " + valueText + ", " +
-                indexListText(select.get()) + ");\n";
+            out.line({"VLX_setBits( pInst, &", target, ", ", valueText, ", ",
+                indexListText(select.get()), ");"});
         else
-            appendText(text, {target, " = ", valueText, ";\n"});
+            out.line({target, " = ", valueText, ";"});
         break;
     case 17:
     case 23:
-        text += setArrayIntText(ownerItem(), key, target, intContextText(*value_), select.get());
+        out.put({setArrayIntText(ownerItem(), key, target, intContextText(*value_), select.get())});
         break;
     default:
-        text += "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, select.get()) + ", " +
-            value_->toCText() + ");\n";
+        out.line({"VLX_setArrayReal(", target, ", ", arrayIndexText(target, select.get()), ", ",
+            value_->toCText(), ");"});
         break;
     }
 }
@@ -206,13 +209,15 @@ void AssignStmnt::emitDerivativeAssignments(
     const DerivativeMap* derivatives = value ? value->derivatives() : nullptr;
     if (derivatives) {
         std::vector<std::string>& needed = value->neededNames();
+        CWriter out(text);
+        // The block opens and closes with an empty statement after its brace line.
         if (!needed.empty()) {
-            text += "{\n;";
-            for (const std::string& name : needed) appendText(text, {"double ", name, " = 0.0;\n"});
+            out.openBrace().put({";"});
+            for (const std::string& name : needed) out.line({"double ", name, " = 0.0;"});
         }
         for (const auto& [unknown, derivative] : *derivatives)
             appendDerivativeStore(text, base, unknown, elementIndex, derivative);
-        if (!needed.empty()) text += "}\n;";
+        if (!needed.empty()) out.close().put({";"});
     }
     if (VarDepState* before = inputState()) {
         // Both maps order their names alike: one walk along the derivatives finds each name
@@ -235,13 +240,14 @@ void AssignStmnt::emitDerivativeAssignments(
 void AssignStmnt::emitNoiseCode(EmitContext& ctx)
 {
     std::string noise;
+    CWriter noiseOut(noise);
     ExprCollection found;
     value_->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
         return node.asNoiseSource() != nullptr;
     });
     for (GenericExpr* node : found) {
         static_cast<NoiseContrib*>(node)->emitNoiseSetup(noise);
-        noise += ";\n";
+        noiseOut.line({";"});
     }
     const std::string base = targetSymbol_ ? targetSymbol_->cIdentifier() : target_;
     TempNameRegistry* registry = value_->temporaries();
@@ -251,22 +257,22 @@ void AssignStmnt::emitNoiseCode(EmitContext& ctx)
         std::string name = "_n" + source->indexText() + "_" + base;
         if (targetKind_ == 10) {
             if (registry) insertName(registry->declaredNames(), name);
-            noise += name + " = (" + tree->toCText() + ");\n";
+            noiseOut.line({name, " = (", tree->toCText(), ");"});
         } else {
             if (registry)
                 registry->addDerivativePair(name, targetKey_.empty() ? target_ : targetKey_);
             BorrowedSelect select(indices_, rangeSelect_ ? 1 : 0);
-            noise += "(*VLX_realRef(" + name + ", " + arrayIndexText(name, select.get()) + "))" +
-                " = (" + tree->toCText() + ");\n";
+            noiseOut.line({"(*VLX_realRef(", name, ", ", arrayIndexText(name, select.get()), "))",
+                " = (", tree->toCText(), ");"});
         }
     }
     if (noise.empty()) return;
-    std::string& text = ctx.text();
+    CWriter out(ctx.text());
     if (ctx.inEvaluationBlock())
-        text += "if(flags[0]) /* do noise */\n{\n";
+        out.open({"if(flags[0]) /* do noise */"});
     else
-        text += "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
-    text += noise + "}\n";
+        out.open({"if((ldr->pDoNoise)(ldr, pInst))"});
+    out.put({noise}).close();
 }
 
 namespace {
@@ -290,9 +296,9 @@ void AssignStmnt::emitEvalCode(EmitContext& ctx)
     const SourceLocation where = location();
     char line[24];
     const std::to_chars_result lineEnd = std::to_chars(line, line + sizeof line, where.beginLine);
-    appendText(text, {"\n/* Location: ", where.beginFileName(), " [line ",
-                         std::string_view(line, static_cast<std::size_t>(lineEnd.ptr - line)),
-                         "] */\n"});
+    CWriter out(text);
+    out.blankLine().line({"/* Location: ", where.beginFileName(), " [line ",
+        std::string_view(line, static_cast<std::size_t>(lineEnd.ptr - line)), "] */"});
     const int kind = targetKind();
     ModuleRep* module = enclosingModule(this);
     TopItem* owner = ownerItem();
@@ -309,17 +315,17 @@ void AssignStmnt::emitEvalCode(EmitContext& ctx)
         });
     const std::string valueText = value() ? value()->toCText() : std::string();
     if (kind == SymbolString) {
-        text += "VLX_StringAssign(&(" + target + "), " + valueText + ", pInst);\n";
+        out.line({"VLX_StringAssign(&(", target, "), ", valueText, ", pInst);"});
         return;
     }
     if (zeroesWholeArray()) {
-        text += "VLX_resetArray(" + target + ");\n";
+        out.line({"VLX_resetArray(", target, ");"});
         return;
     }
     const bool operators = value() && holdsOperator(*value());
     if (operators) {
-        text += operatorPrecomputeText(value());
-        text += emitLaplaceScaleReport(value());
+        out.put({operatorPrecomputeText(value())});
+        out.put({emitLaplaceScaleReport(value())});
     }
     if (ddx) emitDdxCode(ctx, false, true);
 
@@ -331,28 +337,28 @@ void AssignStmnt::emitEvalCode(EmitContext& ctx)
     switch (kind) {
     case SymbolReal:
     case SymbolRealFunctionArg:
-        appendText(text, {target, " = ", valueText, ";\n"});
+        out.line({target, " = ", valueText, ";"});
         break;
     case SymbolInteger:
     case SymbolIntegerFunctionArg:
         intValue = integerValue();
         if (indices() && !indices()->empty())
-            text += "VLX_setBits( pInst, &" + target + ", " + intValue + ", " +
-                bitSelectArgsText(indices(), selectKind) + ");\n";
+            out.line({"VLX_setBits( pInst, &", target, ", ", intValue, ", ",
+                bitSelectArgsText(indices(), selectKind), ");"});
         else
-            appendText(text, {target, " = ", intValue, ";\n"});
+            out.line({target, " = ", intValue, ";"});
         break;
     case SymbolRealArray:
     case SymbolRealArrayParam:
         selection = "[" + arrayIndexText(target, indices(), selectKind) + "]";
-        text += "VLX_setArrayReal(" + target + ", " +
-            arrayIndexText(target, indices(), selectKind) + ", " + valueText + ");\n";
+        out.line({"VLX_setArrayReal(", target, ", ", arrayIndexText(target, indices(), selectKind),
+            ", ", valueText, ");"});
         break;
     case SymbolIntegerArray:
     case SymbolIntArrayParam:
         intValue = integerValue();
         selection = "[" + arrayIndexText(target, indices(), selectKind) + "]";
-        text += emitIntArrayStore(ownerItem(), key, target, intValue, indices(), selectKind);
+        out.put({emitIntArrayStore(ownerItem(), key, target, intValue, indices(), selectKind)});
         break;
     default:
         break;
@@ -377,14 +383,14 @@ void AssignStmnt::emitEvalCode(EmitContext& ctx)
         for (const std::string& unknown : readsTarget ? before : std::vector<std::string>()) {
             const std::string aux = idtAuxName(*symbol, unknown);
             if (registry) insertName(registry->declaredNames(), aux);
-            text += aux + " = 0.0;\n" + aux + " += " + name + "_d" + unknown + ";\n";
+            out.line({aux, " = 0.0;"}).line({aux, " += ", name, "_d", unknown, ";"});
             saved.insert(unknown);
         }
     }
-    for (const std::string& unknown : before) text += name + "_d" + unknown + " = 0.0;\n";
+    for (const std::string& unknown : before) out.line({name, "_d", unknown, " = 0.0;"});
     for (const std::string& unknown : ddtUnknownsOf(*module, outputState(), symbol))
         if (std::find(before.begin(), before.end(), unknown) == before.end())
-            text += name + "_d" + unknown + " = 0.0;\n";
+            out.line({name, "_d", unknown, " = 0.0;"});
     if (!value()) return;
     bool arrayTarget = kind == SymbolRealArray || kind == SymbolIntegerArray;
     const OperatorDerivativeMap derivatives =
@@ -401,7 +407,7 @@ void AssignStmnt::emitEvalCode(EmitContext& ctx)
         : nullptr;
     for (const auto& entry : derivatives)
         if (carried && carried->count(entry.first->stateName()) != 0)
-            text += name + "_d" + entry.first->stateName() + " += " + entry.second + ";\n";
+            out.line({name, "_d", entry.first->stateName(), " += ", entry.second, ";"});
     for (GenericExpr* node : reads) {
         SymbolicIdentifier* read = readAt(node);
         for (const std::string& unknown : ddtUnknownsOf(*module, inputState(), read->symbol())) {
@@ -413,8 +419,7 @@ void AssignStmnt::emitEvalCode(EmitContext& ctx)
             const std::string companion = read->symbol() == symbol && saved.count(unknown)
                 ? idtAuxName(*symbol, unknown)
                 : read->symbol()->cIdentifier() + "_d" + unknown;
-            text +=
-                name + "_d" + unknown + " += " + companion + "*(" + derivative->toCText() + ");\n";
+            out.line({name, "_d", unknown, " += ", companion, "*(", derivative->toCText(), ");"});
         }
     }
 }
@@ -442,6 +447,9 @@ namespace {
 void keepRequests(DdxCodeMemo& memo, const DdxRequestSet& requests)
 {
     memo.requestLengths.reserve(requests.size());
+    std::size_t operators = 0;
+    for (const DdxChain& chain : requests) operators += chain.size();
+    memo.requestOperators.reserve(operators);
     for (const DdxChain& chain : requests) {
         memo.requestLengths.push_back(chain.size());
         memo.requestOperators.insert(memo.requestOperators.end(), chain.begin(), chain.end());
@@ -626,15 +634,18 @@ bool AssignDdxEmitter::emit(EmitContext& ctx, DdxCodeMemo* withoutUnknowns)
     DdxContext& context = *lowered;
     context.foldZeros();
     std::string lines;
+    CWriter linesOut(lines);
     bool nonZero = false;
     for (const auto& pair : pairs) {
         std::string text = pair.value->toCText();
         if (text != "(0)" && text != "0") nonZero = true;
-        appendText(lines, {pair.name, " = ", text, ";\n"});
+        linesOut.line({pair.name, " = ", text, ";"});
     }
-    for (const std::string& zero : zeroed) appendText(lines, {zero, " = 0.0;\n"});
+    for (const std::string& zero : zeroed) linesOut.line({zero, " = 0.0;"});
+    CWriter writer(out);
     if (withoutUnknowns && !sharedName) {
         std::string otherLines;
+        CWriter otherLinesOut(otherLines);
         bool otherNonZero = false;
         std::string text;
         for (const auto& pair : pairs) {
@@ -642,36 +653,34 @@ bool AssignDdxEmitter::emit(EmitContext& ctx, DdxCodeMemo* withoutUnknowns)
             text.clear();
             context.appendWithoutUnknowns(text, *pair.value);
             if (text != "(0)" && text != "0") otherNonZero = true;
-            appendText(otherLines, {pair.name, " = ", text, ";\n"});
+            otherLinesOut.line({pair.name, " = ", text, ";"});
         }
         std::string& other = withoutUnknowns->text;
+        CWriter otherOut(other);
         if (otherNonZero) {
             // The pairs without unknowns are some of the pairs: their declarations are printed
             // with the others, under the same hold.
-            other += "{\n";
-            out += "{\n";
+            otherOut.openBrace();
+            writer.openBrace();
             context.appendDeclarations(out, other, withoutUnknowns->leaves);
-            out += lines;
-            out += "}\n";
-            other += otherLines;
-            other += "}\n";
+            writer.put({lines}).close();
+            otherOut.put({otherLines}).close();
             return true;
         }
         // No declarations without unknowns: the log is complete and empty.
         LeafTextUseRecording marked(*value, withoutUnknowns->leaves);
-        other += otherLines;
+        otherOut.put({otherLines});
     }
     if (nonZero) {
-        if (secondPass_) {
-            out += ctx.inEvaluationBlock() ? "if(flags[1]) /* doOp */\n{\n"
-                                           : "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\n";
-        } else {
-            out += "{\n";
-        }
+        if (secondPass_)
+            writer.open({ctx.inEvaluationBlock() ? "if(flags[1]) /* doOp */"
+                                                 : "if((ldr->pEvalOutVarBlock)(ldr, pInst))"});
+        else
+            writer.openBrace();
         context.appendDeclarations(out);
     }
-    out += lines;
-    if (nonZero) out += "}\n";
+    writer.put({lines});
+    if (nonZero) writer.close();
     return withoutUnknowns && !sharedName;
 }
 
@@ -686,9 +695,7 @@ std::string scanDdxResets(const DdxRequestSet& requests, const SymbolicIdentifie
     const Symbol* symbol = target.symbol();
     if (requests.empty() || !symbol || symbol->kind() != SymbolReal) return text;
     std::vector<DdxChain> chains;
-    for (const DdxChain& requested : requests)
-        for (DdxChain& chain : collectChainSubsequences(requested))
-            chains.push_back(std::move(chain));
+    for (const DdxChain& requested : requests) appendChainSubsequences(requested, chains);
     std::set<std::string> done;
     auto reset = [&](const std::string& name) {
         if (!done.insert(name).second) return;
@@ -737,7 +744,7 @@ void AssignStmnt::emitDdxCode(EmitContext& ctx, bool unknownDerivatives, bool se
             if (passFollows) done.insert(name);
             if (registry) registry->declaredNames().insert(name);
         }
-        text += memo->text;
+        CWriter(text).put({memo->text});
         ddxMemo_.reset();
         if (!passFollows) return;
     }
@@ -750,9 +757,8 @@ void AssignStmnt::emitDdxCode(EmitContext& ctx, bool unknownDerivatives, bool se
     std::stable_sort(requests.begin(), requests.end(),
         [](const DdxChain* a, const DdxChain* b) { return DdxChainLess()(*a, *b); });
     std::vector<DdxChain> chains;
-    for (const DdxChain* requested : requests)
-        for (DdxChain& chain : collectChainSubsequences(*requested))
-            chains.push_back(std::move(chain));
+    chains.reserve(requests.size());
+    for (const DdxChain* requested : requests) appendChainSubsequences(*requested, chains);
     if (unknownDerivatives) {
         // The right-hand-side function asks for the pass without unknowns next: it is written
         // here too, from the same derivatives.
@@ -798,14 +804,15 @@ void AssignStmnt::emitAcStimDerivatives(std::string& text)
     VarDepState::StimulusNames all = before;
     all.insert(after.begin(), after.end());
     TempNameRegistry* registry = value_->temporaries();
+    CWriter out(text);
     for (const std::string& name : all) {
         if (registry) insertName(registry->declaredNames(), aux + "_d_" + name);
-        text += aux + "_d_" + name + " = 0.0;\n";
+        out.line({aux, "_d_", name, " = 0.0;"});
     }
     for (GenericExpr* node : stimulusNodes(*value_)) {
         std::unique_ptr<GenericExpr> tree(value_->derivative(node));
-        text += aux + "_d_" + node->acStimName() +
-            " += " + (tree ? tree->toCText() : std::string("0")) + ";\n";
+        out.line({aux, "_d_", node->acStimName(), " += ", tree ? tree->toCText() : std::string("0"),
+            ";"});
     }
     VarDepState* state = outputState();
     for (SymbolicIdentifier* read : realScalarReads(*value_)) {
@@ -813,11 +820,11 @@ void AssignStmnt::emitAcStimDerivatives(std::string& text)
         if (!tree || state == nullptr) continue;
         const std::string factor = tree->toCText();
         for (const std::string& name : state->acStimNamesOf(read->symbol()))
-            text += aux + "_d_" + name + " += " + read->symbol()->cIdentifier() + "_d_" + name +
-                "*(" + factor + ");\n";
+            out.line({aux, "_d_", name, " += ", read->symbol()->cIdentifier(), "_d_", name, "*(",
+                factor, ");"});
     }
     for (const std::string& name : all)
-        text += target + "_d_" + name + " = " + aux + "_d_" + name + ";\n";
+        out.line({target, "_d_", name, " = ", aux, "_d_", name, ";"});
 }
 
 namespace {
@@ -907,7 +914,7 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
         setEmissionMark(true);
         return;
     }
-    if (emissionMark() && mode == kCOutput) text += arrays.empty() ? cText : arrays;
+    if (emissionMark() && mode == kCOutput) CWriter(text).put({arrays.empty() ? cText : arrays});
 }
 
 } // namespace VLX

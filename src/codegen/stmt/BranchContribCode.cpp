@@ -10,6 +10,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/StatementClassify.h"
+#include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/OperatorFactorText.h"
@@ -86,14 +87,15 @@ void BranchContribStmnt::emitLoadCode(EmitContext& ctx)
         enclosingModule(this), ModuleStage::derived, "the load code of a contribution", location());
     if (branch_ == nullptr)
         raiseCompileError(location(), VLX_MSG(InternalBranchContributionNotFound));
-    text += "\n";
+    CWriter out(text);
+    out.blankLine();
     // A scan in the value leaves the variables it stores without derivatives.
     ScanTargetResets resets(value_, inputState(), nullptr, module, false);
-    text += lapLinearScaleReports(*value_);
+    out.put({lapLinearScaleReports(*value_)});
     CodeValuePtr value = generateWithPreCode(*value_, text);
     bool switchBranch = branch_->branchType() == 3;
-    if (switchBranch && module) text += changeFlowCall(*branch_, accessKind_, *module, true);
-    if (branch_->isStaticallyShorted()) text += emitZeroResistanceCheck(ctx);
+    if (switchBranch && module) out.put({changeFlowCall(*branch_, accessKind_, *module, true)});
+    if (branch_->isStaticallyShorted()) out.put({emitZeroResistanceCheck(ctx)});
 
     EquationPair pair = equationPair(*this);
     std::string rhs = checkedIndex(
@@ -101,16 +103,16 @@ void BranchContribStmnt::emitLoadCode(EmitContext& ctx)
     std::string valueText = value->text();
     if (branch_->isIndependentSource() && !ctx.inEvaluationBlock())
         valueText = "VLX_SOURCELEVEL*(" + valueText + ")";
-    text += "_rhsVal[" + rhs + "] += " + valueText + ";\n";
+    out.line({"_rhsVal[", rhs, "] += ", valueText, ";"});
 
     if (const DerivativeMap* derivatives = value->derivatives()) {
         for (const auto& [unknown, derivative] : *derivatives) {
             if (module->isBranchDdtOperator(unknown)) continue;
-            text += "_quartetVal[" +
+            out.line({"_quartetVal[",
                 checkedIndex(*this,
                     module->derivQuartetIndex(pair.first.c_str(), pair.secondText(), unknown),
-                    "Jacobian", unknown) +
-                "] += " + derivative + ";\n";
+                    "Jacobian", unknown),
+                "] += ", derivative, ";"});
         }
         for (const auto& [charge, derivative] : *derivatives) {
             if (!module->isBranchDdtOperator(charge)) continue;
@@ -119,28 +121,28 @@ void BranchContribStmnt::emitLoadCode(EmitContext& ctx)
                 raiseCompileError(
                     location(), VLX_MSG(InternalAnalogOperatorJacobianEntry), charge.c_str());
             std::string prefix = op->stateSuffix();
-            if (switchBranch) text += changeFlowCall(*branch_, accessKind_, *module, true);
+            if (switchBranch) out.put({changeFlowCall(*branch_, accessKind_, *module, true)});
             std::string rhsQ =
                 checkedIndex(*this, module->rhsPairQIndex(pair.first.c_str(), pair.secondText()),
                     "charge right-hand-side", "");
-            text += "_rhsValQ[" + rhsQ + "] += " + prefix + charge + "*" + derivative + ";\n";
+            out.line({"_rhsValQ[", rhsQ, "] += ", prefix, charge, "*", derivative, ";"});
             for (const auto& operand : op->operandDependencies()) {
                 const std::string& unknown = operand.first;
                 std::string factor = prefix + charge + "_d" + unknown + "*" + derivative;
-                text += "_quartetValQ[" +
+                out.line({"_quartetValQ[",
                     checkedIndex(*this,
                         module->derivQuartetQIndex(pair.first.c_str(), pair.secondText(), unknown),
-                        "charge Jacobian", unknown) +
-                    "] += " + factor + ";\n";
+                        "charge Jacobian", unknown),
+                    "] += ", factor, ";"});
                 std::string correction = limitCorrectionTerm(*this, unknown, factor);
-                if (!correction.empty()) text += "_rhsValQ[" + rhsQ + "] += " + correction + ";\n";
+                if (!correction.empty()) out.line({"_rhsValQ[", rhsQ, "] += ", correction, ";"});
             }
         }
     }
     std::string correction = limitCorrectionSum(*this, *value);
-    if (!correction.empty()) text += "_rhsVal[" + rhs + "] += " + correction + ";\n";
+    if (!correction.empty()) out.line({"_rhsVal[", rhs, "] += ", correction, ";"});
     emitAcContributions(text);
-    text += contributionNoiseText(*this, *module, ctx);
+    out.put({contributionNoiseText(*this, *module, ctx)});
 }
 
 std::string contributionNoiseText(
@@ -148,14 +150,21 @@ std::string contributionNoiseText(
 {
     const auto* record = static_cast<const ContribNoiseRecord*>(contribution.noiseEntry());
     if (record == nullptr) return std::string();
+    std::string inner;
+    const char* guard;
     if (ctx.inEvaluationBlock()) {
-        std::string inner = emitContribNoiseCoefficients(*record, contribution);
-        return inner.empty() ? inner : "if(flags[0]) /* do noise */\n{\n" + inner + "}\n";
+        inner = emitContribNoiseCoefficients(*record, contribution);
+        guard = "if(flags[0]) /* do noise */";
+    } else {
+        const std::string target = contribution.rhsPairArrayText() + "/*" +
+            contribution.branchText() + ": " + contribution.branchIndexText() + "*/";
+        inner = emitAddNoise(record->entries, module, target);
+        guard = "if((ldr->pDoNoise)(ldr, pInst))";
     }
-    const std::string target = contribution.rhsPairArrayText() + "/*" + contribution.branchText() +
-        ": " + contribution.branchIndexText() + "*/";
-    std::string inner = emitAddNoise(record->entries, module, target);
-    return inner.empty() ? inner : "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + inner + "}\n";
+    if (inner.empty()) return inner;
+    std::string text;
+    CWriter(text).open({guard}).put({inner}).close();
+    return text;
 }
 
 std::string BranchContribStmnt::emitZeroResistanceCheck(const EmitContext& ctx) const
@@ -167,36 +176,41 @@ std::string BranchContribStmnt::emitZeroResistanceCheck(const EmitContext& ctx) 
     escapeCStringInPlace(first);
     escapeCStringInPlace(second);
     std::string flag = ModuleCodeGen(*module).genCollapseFlagRef(branch_->name());
-    std::string head = "VLX_Message(pInst->pSimInterface, pInst, 0, MessageTypeE_ERROR, \"";
-    std::string tail = "').\");\n(pInst->pSimInterface->pSystemRequest)(\"exit\", 1, pInst, ldr, "
-                       "pInst->pSimInterface);\n";
     bool shorted = false;
     if (accessKind_ == 1 && value_->isNumericLiteral()) {
         double folded = value_->evaluateConstant();
         shorted = folded == 0.0;
     }
+    std::string text;
+    CWriter out(text);
     if (shorted)
-        return "if(!(" + flag + "))\n{\n" + head +
-            "Zero resistance on non-collapsed node (nodes '" + first + "' and '" + second + tail +
-            "}\n";
-    return "if(" + flag + ")\n{\n" + head +
-        "A node was collapsed during instantiation, and now its resistance has been swept to a "
-        "non-zero value (nodes '" +
-        first + "' and '" + second + tail + "}\n";
+        out.open({"if(!(", flag, "))"});
+    else
+        out.open({"if(", flag, ")"});
+    out.line({"VLX_Message(pInst->pSimInterface, pInst, 0, MessageTypeE_ERROR, \"",
+        shorted ? "Zero resistance on non-collapsed node"
+                : "A node was collapsed during instantiation, and now its resistance has been "
+                  "swept to a non-zero value",
+        " (nodes '", first, "' and '", second, "').\");"});
+    out.line({"(pInst->pSimInterface->pSystemRequest)(\"exit\", 1, pInst, ldr, "
+              "pInst->pSimInterface);"});
+    out.close();
+    return text;
 }
 
 void BranchContribStmnt::emitEvalCode(EmitContext& ctx)
 {
     std::string& text = ctx.text();
-    text += "\n";
+    CWriter out(text);
+    out.blankLine();
     const bool operators = value() && holdsOperator(*value());
-    if (operators) text += operatorPrecomputeText(value());
+    if (operators) out.put({operatorPrecomputeText(value())});
     ModuleRep* module = enclosingModule(this);
     Branch* contributed = branch();
     if (!module || !contributed) return;
     bool switchBranch = contributed->branchType() == 3;
-    if (switchBranch) text += changeFlowCall(*contributed, accessKind(), *module, false);
-    if (contributed->isStaticallyShorted()) text += emitZeroResistanceCheck(ctx);
+    if (switchBranch) out.put({changeFlowCall(*contributed, accessKind(), *module, false)});
+    if (contributed->isStaticallyShorted()) out.put({emitZeroResistanceCheck(ctx)});
     const char* first = nullptr;
     const char* second = nullptr;
     if (contributed->branchType() == 0) {
@@ -206,8 +220,8 @@ void BranchContribStmnt::emitEvalCode(EmitContext& ctx)
         first = contributed->name().c_str();
     }
     const std::string valueText = value() ? value()->toCText() : std::string();
-    text += "_rhsVal[" + std::to_string(module->rhsPairIndex(first, second)) + "] += " + valueText +
-        ";\n";
+    out.line(
+        {"_rhsVal[", std::to_string(module->rhsPairIndex(first, second)), "] += ", valueText, ";"});
     if (!value()) return;
     const std::string reactive = std::to_string(module->rhsPairQIndex(first, second));
     const OperatorDerivativeMap derivatives =
@@ -216,9 +230,9 @@ void BranchContribStmnt::emitEvalCode(EmitContext& ctx)
         AnalogOperator* op = entry.first;
         // Only a ddt loaded as a branch has a charge state the function can read.
         if (!module->isBranchDdtOperator(op->stateName())) continue;
-        if (switchBranch) text += changeFlowCall(*contributed, accessKind(), *module, false);
-        text += "_rhsValQ[" + reactive + "] += " + op->stateSuffix() + op->stateName() + "*" +
-            entry.second + ";\n";
+        if (switchBranch) out.put({changeFlowCall(*contributed, accessKind(), *module, false)});
+        out.line({"_rhsValQ[", reactive, "] += ", op->stateSuffix(), op->stateName(), "*",
+            entry.second, ";"});
     }
     for (GenericExpr* node : realVariableReads(*value())) {
         SymbolicIdentifier* read = readAt(node);
@@ -226,9 +240,9 @@ void BranchContribStmnt::emitEvalCode(EmitContext& ctx)
             std::unique_ptr<GenericExpr> derivative(value()->derivative(read));
             if (!derivative) continue;
             AnalogOperator* op = module->findAnalogOperator(unknown);
-            text += "_rhsValQ[" + reactive + "] += " + (op ? op->stateSuffix() : std::string()) +
-                unknown + "*" + read->symbol()->cIdentifier() + "_d" + unknown + "*(" +
-                derivative->toCText() + ");\n";
+            out.line({"_rhsValQ[", reactive, "] += ", op ? op->stateSuffix() : std::string(),
+                unknown, "*", read->symbol()->cIdentifier(), "_d", unknown, "*(",
+                derivative->toCText(), ");"});
         }
     }
     emitAcContributions(text);
@@ -289,6 +303,7 @@ std::string BranchContribStmnt::rhsPairArrayText() const
 void BranchContribStmnt::emitAcContributions(std::string& text) const
 {
     if (value_ == nullptr) return;
+    CWriter out(text);
     std::string branchIndex;
     auto indexText = [&]() -> const std::string& {
         if (branchIndex.empty()) branchIndex = branchIndexText();
@@ -298,8 +313,8 @@ void BranchContribStmnt::emitAcContributions(std::string& text) const
         std::unique_ptr<GenericExpr> tree(value_->derivative(node));
         const std::string name = node->acStimName();
         if (!isAcStimName(name)) continue;
-        text += "VLX_acContrib(pInst->pAC_Sources[" + intToString(stimulusIndex(name)) + "], " +
-            indexText() + ", " + (tree ? tree->toCText() : std::string("0")) + ", ldr);\n";
+        out.line({"VLX_acContrib(pInst->pAC_Sources[", intToString(stimulusIndex(name)), "], ",
+            indexText(), ", ", tree ? tree->toCText() : std::string("0"), ", ldr);"});
     }
     VarDepState* state = outputState();
     if (state == nullptr) return;
@@ -311,9 +326,9 @@ void BranchContribStmnt::emitAcContributions(std::string& text) const
         const std::string factor = tree->toCText();
         for (const std::string& name : names) {
             if (!isAcStimName(name)) continue;
-            text += "VLX_acContrib(pInst->pAC_Sources[" + intToString(stimulusIndex(name)) + "], " +
-                indexText() + ", " + read->symbol()->cIdentifier() + "_d_" + name + "*(" + factor +
-                "), ldr);\n";
+            out.line({"VLX_acContrib(pInst->pAC_Sources[", intToString(stimulusIndex(name)), "], ",
+                indexText(), ", ", read->symbol()->cIdentifier(), "_d_", name, "*(", factor,
+                "), ldr);"});
         }
     }
 }
@@ -330,14 +345,14 @@ void BranchContribStmnt::emitModeText(std::string& text, int mode)
         return;
     }
     if (!(mode & kOutput)) return;
-    if (mode == kCOutput) text += arrays;
+    if (mode == kCOutput) CWriter(text).put({arrays});
     if (!shorted || !module) return;
     bool collapses = accessKind() == 1 && value() && value()->isNumericLiteral() &&
         value()->evaluateConstant() == 0.0;
     const char* flag = collapses ? "1" : "0";
     if (mode == kCOutput) {
-        text +=
-            ModuleCodeGen(*module).genCollapseFlagRef(contributed->name()) + " = " + flag + ";\n";
+        CWriter(text).line(
+            {ModuleCodeGen(*module).genCollapseFlagRef(contributed->name()), " = ", flag, ";"});
     } else if (mode == kDescriptionOutput) {
         Symbol* symbol = module->findSymbol(contributed->name());
         text += "(= " + (symbol ? symbol->name() : contributed->name()) + " i{" + flag + "})";

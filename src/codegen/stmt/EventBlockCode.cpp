@@ -108,7 +108,7 @@ void EventBlockStmnt::emitModeText(std::string& text, int mode)
     body()->emitModeText(bodyText, mode);
     if (!emissionMark()) return;
     if (mode == kCOutput)
-        text += "\n{\n" + bodyText + "\n}\n";
+        CWriter(text).blankLine().openBrace().put({bodyText}).blankLine().close();
     else if (mode == kDescriptionOutput)
         text += bodyText;
 }

@@ -24,8 +24,9 @@ std::string eventArgumentText(const GenericExpr* argument, const char* missing)
 // The pre-evaluation code of each present argument, in slot order.
 void appendEventArgumentSetUp(std::string& preCode, GenericExpr* const* slots, int count)
 {
+    CWriter out(preCode);
     for (int i = 0; i < count; ++i)
-        if (slots[i] != nullptr) preCode += operatorPrecomputeText(slots[i]);
+        if (slots[i] != nullptr) out.put({operatorPrecomputeText(slots[i])});
 }
 
 // The value text of an argument generated with derivatives; its statements go to preCode.
@@ -66,8 +67,8 @@ void CrossEvent::emitSignalWithDerivs(std::string& result, std::string& preCode,
             auto found = value->derivatives()->find(unknown.first);
             if (found != value->derivatives()->end()) derivative = found->second;
         }
-        preCode += "pPrivateInfo->crossArgDeriv_" + index + "[" + std::to_string(k++) +
-            "] = " + derivative + ";\n";
+        CWriter(preCode).line({"pPrivateInfo->crossArgDeriv_", index, "[", std::to_string(k++),
+            "] = ", derivative, ";"});
     }
     result += ", " + std::to_string(unknowns.size());
     if (!unknowns.empty())

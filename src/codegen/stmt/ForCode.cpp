@@ -40,25 +40,31 @@ void ForStmnt::registerInvariance()
 namespace {
 
 // The store of a for loop's initialisation or increment value into its target.
-std::string loopStore(const StatementRep& loop, int kind, const std::string& key,
+void appendLoopStore(std::string& text, const StatementRep& loop, int kind, const std::string& key,
     const std::string& target, const ExprList* indices, const std::string& value)
 {
+    CWriter out(text);
     BorrowedSelect select(indices, 0);
     bool indexed = indices != nullptr && !indices->empty();
     switch (kind) {
     case 10:
-        return target + " = (" + value + ");\n";
+        out.line({target, " = (", value, ");"});
+        break;
     case 11:
     case 15:
         if (indexed)
-            return "VLX_setBits( pInst, &" + target + ", " + "VLX_doubleToInt(" + value + "), " +
-                indexListText(select.get()) + ");\n";
-        return target + " = VLX_doubleToInt(" + value + ");\n";
+            out.line({"VLX_setBits( pInst, &", target, ", ", "VLX_doubleToInt(", value, "), ",
+                indexListText(select.get()), ");"});
+        else
+            out.line({target, " = VLX_doubleToInt(", value, ");"});
+        break;
     case 17:
-        return setArrayIntText(loop.ownerItem(), key, target, value, select.get());
+        out.put({setArrayIntText(loop.ownerItem(), key, target, value, select.get())});
+        break;
     default:
-        return "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, select.get()) + ", " +
-            value + ");\n";
+        out.line({"VLX_setArrayReal(", target, ", ", arrayIndexText(target, select.get()), ", ",
+            value, ");"});
+        break;
     }
 }
 
@@ -69,9 +75,10 @@ void loopDerivatives(std::string& text, int kind, const Symbol* symbol, const st
     if ((kind != 10 && kind != 16) || symbol == nullptr || value.derivatives() == nullptr) return;
     BorrowedSelect select(indices, 0);
     std::string element = kind == 16 ? arrayIndexText(target, select.get()) : std::string();
+    CWriter out(text);
     for (const auto& [unknown, derivative] : *value.derivatives())
-        text += derivativeVariableText(symbol->cIdentifier(), unknown, element) + " = " +
-            derivative + ";\n";
+        out.line({derivativeVariableText(symbol->cIdentifier(), unknown, element), " = ",
+            derivative, ";"});
 }
 
 } // namespace
@@ -99,7 +106,7 @@ void ForStmnt::emitLoadCode(EmitContext& ctx)
         std::string initialText = initial->text();
         if (initKind_ == 17 && initValue_->valueType() == ValueReal)
             initialText = "VLX_doubleToInt(" + initialText + ")";
-        text += loopStore(*this, initKind_, initKey, init, initIndices_, initialText);
+        appendLoopStore(text, *this, initKind_, initKey, init, initIndices_, initialText);
         loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
     }
     // The condition is tested at the loop's head: its operator code runs before the first test
@@ -107,8 +114,8 @@ void ForStmnt::emitLoadCode(EmitContext& ctx)
     // condition resets the derivatives of the variables it stores at each test.
     {
         ScanTargetResets resets(condition_, conditionState(), nullptr, module, false);
-        text +=
-            inPartState(conditionState(), [this] { return collectOperatorPreCode(*condition_); });
+        c.put({inPartState(
+            conditionState(), [this] { return collectOperatorPreCode(*condition_); })});
         c.open({"while(", condition_->toCText(), ")"});
     }
     if (body_ != nullptr) body_->emitLoadCode(ctx);
@@ -120,7 +127,7 @@ void ForStmnt::emitLoadCode(EmitContext& ctx)
         inPartState(stepState(), [this, &text] { return generateWithPreCode(*stepValue_, text); });
     std::string incrementText = increment->text();
     if (stepKind_ == 17) incrementText = "VLX_doubleToInt(" + incrementText + ")";
-    text += loopStore(*this, stepKind_, stepKey, step, stepIndices_, incrementText);
+    appendLoopStore(text, *this, stepKind_, stepKey, step, stepIndices_, incrementText);
     loopDerivatives(text, stepKind_, stepSymbol_, step, stepIndices_, *increment);
     c.put({inPartState(conditionState(), [this] { return ddxRecomputeText(condition_, true); })});
     c.close();
@@ -129,27 +136,33 @@ void ForStmnt::emitLoadCode(EmitContext& ctx)
 namespace {
 
 // The assignment of a for loop's own initial or increment step.
-std::string loopAssignmentText(const StatementRep& loop, const std::string& key, int kind,
-    const ExprList* indices, const GenericExpr* value)
+void appendLoopAssignment(std::string& text, const StatementRep& loop, const std::string& key,
+    int kind, const ExprList* indices, const GenericExpr* value)
 {
     std::string target = loop.getMangledSymbolName(key.c_str(), nullptr);
     std::string valueText = value ? value->toCText() : std::string();
     std::string intValue = value ? intContextText(*value) : std::string();
     bool indexed = indices && !indices->empty();
+    CWriter out(text);
     switch (kind) {
     case SymbolInteger:
     case SymbolGenvar:
         if (indexed)
-            return "VLX_setBits( pInst, &" + target + ", " + intValue + ", " +
-                bitSelectArgsText(indices, 0) + ");\n";
-        return target + " = " + intValue + ";\n";
+            out.line({"VLX_setBits( pInst, &", target, ", ", intValue, ", ",
+                bitSelectArgsText(indices, 0), ");"});
+        else
+            out.line({target, " = ", intValue, ";"});
+        break;
     case SymbolReal:
-        return target + " = " + valueText + ";\n";
+        out.line({target, " = ", valueText, ";"});
+        break;
     case SymbolIntegerArray:
-        return emitIntArrayStore(loop.ownerItem(), key, target, intValue, indices, 0);
+        out.put({emitIntArrayStore(loop.ownerItem(), key, target, intValue, indices, 0)});
+        break;
     default:
-        return "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, indices, 0) + ", " +
-            valueText + ");\n";
+        out.line({"VLX_setArrayReal(", target, ", ", arrayIndexText(target, indices, 0), ", ",
+            valueText, ");"});
+        break;
     }
 }
 
@@ -164,15 +177,15 @@ void ForStmnt::emitEvalCode(EmitContext& ctx)
         unrolled()->emitEvalCode(ctx);
         return;
     }
-    text += loopAssignmentText(*this, initStorageKey(), initKind(), initIndices(), initValue());
+    appendLoopAssignment(text, *this, initStorageKey(), initKind(), initIndices(), initValue());
     // The condition is tested at the loop's head: its operator code runs before the first test
     // and the ddx values it reads are computed again after each increment.
-    text +=
-        inPartState(conditionState(), [this] { return operatorPrecomputeText(loopCondition()); });
+    c.put({inPartState(
+        conditionState(), [this] { return operatorPrecomputeText(loopCondition()); })});
     c.open({"while(", loopCondition() ? loopCondition()->toCText() : std::string(), ")"});
     if (body()) body()->emitEvalCode(ctx);
     c.blankLine().line({"/* For-loop increment */"});
-    text += loopAssignmentText(*this, stepStorageKey(), stepKind(), stepIndices(), stepValue());
+    appendLoopAssignment(text, *this, stepStorageKey(), stepKind(), stepIndices(), stepValue());
     c.put({inPartState(
         conditionState(), [this] { return ddxRecomputeText(loopCondition(), false); })});
     c.close();
@@ -185,8 +198,10 @@ void ForStmnt::emitModeText(std::string& text, int mode)
         unrolled()->emitModeText(text, mode);
         return;
     }
-    std::string head = "\n";
+    std::string head;
     std::string tail;
+    CWriter headOut(head);
+    headOut.blankLine();
     std::string initTarget = getMangledSymbolName(initStorageKey().c_str(), nullptr);
     std::string stepTarget = getMangledSymbolName(stepStorageKey().c_str(), nullptr);
     if ((mode & kMark) || mode == kCOutput) {
@@ -198,14 +213,17 @@ void ForStmnt::emitModeText(std::string& text, int mode)
         }
         int initKind = initSymbol ? initSymbol->kind() : 10;
         int stepKind = stepSymbol ? stepSymbol->kind() : initKind;
-        head +=
-            storeCText(initTarget, initKind, initValue(), initIndices(), 0, ownerItem(), initKey());
+        headOut.put({storeCText(
+            initTarget, initKind, initValue(), initIndices(), 0, ownerItem(), initKey())});
         const std::string again = conditionDdxText(loopCondition(), mode);
-        head += again + "while(" + loopCondition()->toCText() + ")\n{\n";
-        tail = "\n/* For-loop increment */\n" +
-            storeCText(
-                stepTarget, stepKind, stepValue(), stepIndices(), 0, ownerItem(), stepKey()) +
-            again + "}\n";
+        headOut.put({again}).open({"while(", loopCondition()->toCText(), ")"});
+        CWriter(tail)
+            .blankLine()
+            .line({"/* For-loop increment */"})
+            .put({storeCText(
+                      stepTarget, stepKind, stepValue(), stepIndices(), 0, ownerItem(), stepKey()),
+                again})
+            .close();
     }
     if (mode & kMark) {
         setEmissionMark(true);
@@ -215,7 +233,7 @@ void ForStmnt::emitModeText(std::string& text, int mode)
     if (body()) body()->emitModeText(bodyText, mode);
     if (!emissionMark()) return;
     if (mode == kCOutput) {
-        text += head + bodyText + tail;
+        CWriter(text).put({head, bodyText, tail});
     } else if (mode == kDescriptionOutput) {
         text += "\n(for (= " + initTarget + " " + initValue()->toStructureText() + ") " +
             loopCondition()->toStructureText() + " (= " + stepTarget + " " +

@@ -7,6 +7,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/stmt/EvalCode.h"
 #include "deriv/VarDepState.h"
@@ -99,7 +100,7 @@ CodeValuePtr generateWithPreCode(GenericExpr& expression, std::string& text)
 {
     std::string preCode;
     CodeValuePtr value(expression.generateCode(preCode, 0));
-    text += preCode;
+    CWriter(text).put({preCode});
     return value;
 }
 

@@ -7,9 +7,8 @@ namespace VLX {
 
 void ParamsetAssignStmnt::emitEvalCode(EmitContext& ctx)
 {
-    std::string& text = ctx.text();
-    text += getMangledSymbolName(dottedName().c_str(), nullptr) + " = " +
-        (value() ? value()->toCText() : std::string()) + ";\n";
+    ctx.out().line({getMangledSymbolName(dottedName().c_str(), nullptr), " = ",
+        value() ? value()->toCText() : std::string(), ";"});
 }
 
 } // namespace VLX

@@ -52,7 +52,7 @@ void RepeatStmnt::emitModeText(std::string& text, int mode)
 {
     if (mode & kClear) setEmissionMark(false);
     std::string head;
-    if ((mode & kMark) || mode == kCOutput) head = loopHeader() + "\n{\n";
+    if ((mode & kMark) || mode == kCOutput) CWriter(head).open({loopHeader()});
     if (mode & kMark) {
         setEmissionMark(true);
         return;
@@ -60,7 +60,7 @@ void RepeatStmnt::emitModeText(std::string& text, int mode)
     std::string bodyText;
     if (body()) body()->emitModeText(bodyText, mode);
     // A repeat loop never joins the description slice.
-    if (emissionMark() && mode == kCOutput) text += "\n" + head + bodyText + "}\n";
+    if (emissionMark() && mode == kCOutput) CWriter(text).blankLine().put({head, bodyText}).close();
 }
 
 std::string RepeatStmnt::loopHeader() const

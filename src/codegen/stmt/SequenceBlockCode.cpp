@@ -26,7 +26,7 @@ bool SequenceBlock::isInvariant() const
 
 bool SequenceBlock::isInvariantBelowCacheable() const
 {
-    for (const StatementRep* statement : statements())
+    for (StatementRep* statement : statements())
         if (!isInvariantChild(*this, statement)) return false;
     return true;
 }

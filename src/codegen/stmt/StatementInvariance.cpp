@@ -4,6 +4,9 @@
 #include "codegen/stmt/StatementInvariance.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "codegen/stmt/BlockCache.h"
 #include "module/ModuleRep.h"
@@ -24,12 +27,30 @@ bool TopStmntContainer::isCacheableContext() const
     return module != nullptr && module->blockCache() != nullptr && module->blockCache()->enabled();
 }
 
+namespace {
+
+// What the statement's isInvariant() answers once its parent is known to be a cacheable
+// context: assignments, conditionals and blocks then answer without asking their parents, so
+// that a block asking its children does not walk up the whole nest again for each of them.
+bool isInvariantBelowCacheable(StatementRep& statement)
+{
+    if (statement.statementKind() == StmtKind::Assignment)
+        return static_cast<const AssignStmnt&>(statement).isInvariantBelowCacheable();
+    if (statement.isSequenceBlock())
+        return static_cast<const SequenceBlock&>(statement).isInvariantBelowCacheable();
+    if (const CondStmnt* conditional = statement.asConditional())
+        return conditional->isInvariantBelowCacheable();
+    return statement.isInvariant();
+}
+
+} // namespace
+
 // Whether the child of a cacheable statement is invariant: a child whose parent statement is
 // that statement need not walk up the nest again.
-bool isInvariantChild(const StatementRep& parent, const StatementRep* child)
+bool isInvariantChild(const StatementRep& parent, StatementRep* child)
 {
     if (child == nullptr) return true;
-    return child->parentStatement() == &parent ? child->isInvariantBelowCacheable()
+    return child->parentStatement() == &parent ? isInvariantBelowCacheable(*child)
                                                : child->isInvariant();
 }
 

@@ -13,7 +13,7 @@ class StatementRep;
 bool isCacheableParent(const StatementRep& statement);
 // Whether the child of a cacheable statement is invariant: a child whose parent statement is
 // that statement need not walk up the nest again.
-bool isInvariantChild(const StatementRep& parent, const StatementRep* child);
+bool isInvariantChild(const StatementRep& parent, StatementRep* child);
 // The block cache of the module that owns the statement; none outside modules or while the
 // invariance optimisation is off.
 BlockCache* invarianceBlockCache(const StatementRep& statement);

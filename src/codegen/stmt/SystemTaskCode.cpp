@@ -360,13 +360,14 @@ void SystemTask::emitModeText(std::string& text, int mode)
 {
     if (mode & kClear) setEmissionMark(false);
     std::string arrays;
-    for (GenericExpr* argument : workingArguments()) arrays += laplaceZiArrayInit(argument);
+    CWriter arraysOut(arrays);
+    for (GenericExpr* argument : workingArguments()) arraysOut.put({laplaceZiArrayInit(argument)});
     if (arrays.empty()) return;
     if (mode == kClear) {
         if (ModuleRep* module = moduleOf(*this))
             ModuleCodeGen(*module).genStatementsText(this, mode);
         return;
     }
-    if (mode == kCOutput) text += arrays;
+    if (mode == kCOutput) CWriter(text).put({arrays});
 }
 } // namespace VLX

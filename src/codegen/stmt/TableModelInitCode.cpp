@@ -7,12 +7,12 @@ namespace VLX {
 
 void TableModelInitStmnt::emitEvalCode(EmitContext& ctx)
 {
-    if (call_) ctx.text() += call_->emitSetupCode();
+    if (call_) ctx.out().put({call_->emitSetupCode()});
 }
 
 void TableModelInitStmnt::emitLoadCode(EmitContext& ctx)
 {
-    if (call_) ctx.text() += call_->emitSetupCode();
+    if (call_) ctx.out().put({call_->emitSetupCode()});
 }
 
 } // namespace VLX

@@ -61,7 +61,7 @@ void WhileStmnt::emitModeText(std::string& text, int mode)
     std::string again;
     if ((mode & kMark) || mode == kCOutput) {
         again = conditionDdxText(loopCondition(), mode);
-        head = again + "while(" + loopCondition()->toCText() + ")\n{\n";
+        CWriter(head).put({again}).open({"while(", loopCondition()->toCText(), ")"});
     }
     if (mode & kMark) {
         setEmissionMark(true);
@@ -71,7 +71,7 @@ void WhileStmnt::emitModeText(std::string& text, int mode)
     if (body()) body()->emitModeText(bodyText, mode);
     if (!emissionMark()) return;
     if (mode == kCOutput)
-        text += "\n" + head + bodyText + again + "}\n";
+        CWriter(text).blankLine().put({head, bodyText, again}).close();
     else if (mode == kDescriptionOutput)
         text += "\n(while " + loopCondition()->toStructureText() + ") (\n" +
             descriptionBodyText(bodyText) + "))";

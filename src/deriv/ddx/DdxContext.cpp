@@ -39,6 +39,9 @@ DdxContext::DdxContext(GenericExpr& operand)
     : operand_(operand), leafCache_(std::make_unique<LeafDerivativeCache>())
 {
     fillElemOpRegistry();
+    // A context mostly holds the root and a few derivative blocks, generated a few deep.
+    blocks_.reserve(8);
+    openBlocks_.reserve(4);
     auto rootBlock = std::make_unique<DdxCodeBlock>();
     rootBlock->path = &rootPath_;
     openBlocks_.push_back(rootBlock.get());
@@ -217,6 +220,7 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
         blocksBeforeUnknowns_ = blocks_.size();
     // Every assignment of the source gets one here, and most rules push one or two more.
     block->assignments.reserve(3 * source.assignments.size());
+    block->key.reserve(source.key.size() + 1 + quantity.name().size());
     block->key = source.key;
     appendKeyName(block->key, quantity.name());
     if (source.path)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
@@ -150,7 +149,7 @@ private:
     // The path of the root block's temporaries; the others hang from it.
     QuantityPath rootPath_;
     std::vector<std::unique_ptr<DdxCodeBlock>> blocks_;
-    std::deque<DdxCodeBlock*> openBlocks_;
+    std::vector<DdxCodeBlock*> openBlocks_;
     int nextTempNumber_ = 0;
     std::size_t longest_ = std::numeric_limits<std::size_t>::max();
     StackValuePtr zeroValues_[2];

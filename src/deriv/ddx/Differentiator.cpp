@@ -2,6 +2,7 @@
 #include "deriv/ddx/Differentiator.h"
 
 #include "ast/expr/BranchValue.h"
+#include "ast/expr/PortValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "driver/VerilogaItem.h"
@@ -134,10 +135,13 @@ StackValuePtr BranchDiff::derivativeOf(const GenericExpr& leaf, LeafDerivativeCa
 StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
 {
     if (auto* access = branchValueOf(leaf)) {
-        // The sign of the access's derivative by the unknown, from its code with derivatives.
-        int sign = codeDerivativeSign(*const_cast<BranchValue*>(access), unknown_);
-        return explicitInt(sign);
+        // One for the access's own unknown, minus one when the access reads it reversed.
+        return explicitInt(access->unknownDerivativeSign(unknown_));
     }
+    // The other class of branch access is the port access: its flow is an unknown of its own,
+    // the flow of its port branch.
+    if (leaf.isBranchAccess())
+        return explicitInt(static_cast<const PortValue&>(leaf).unknownDerivativeSign(unknown_));
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
         VarDepState* state = identifier->dataFlowState();

@@ -11,7 +11,6 @@
 namespace VLX {
 
 class Branch;
-class BranchValue;
 class ModuleRep;
 class Symbol;
 struct BranchAccessRef;
@@ -115,10 +114,5 @@ private:
 // the potential access +1 at the first node and -1 at the second, for the flow access 1 at the
 // branch's own name, else 0.
 int branchAccessSign(const Branch& branch, const std::string& accessName, const std::string& name);
-
-// The sign of the derivative by the unknown that the code with derivatives of the branch access
-// writes: +1 or -1 for a derivative text of one or minus one, else 0. Defined with the code
-// generation of expressions.
-int codeDerivativeSign(BranchValue& access, const std::string& unknown);
 
 } // namespace VLX

@@ -235,11 +235,16 @@ StackValuePtr DifferentiableStackValue::derivative(const Differentiator& by)
     bool depends = dependencyMap_ ? dependsOnUnknown(*dependencyMap_, module_, unknown)
                                   : dependsOnUnknown(*dependencies_, module_, unknown);
     if (!depends) return explicitInt(0);
+    // Spelled into one buffer of the final size.
+    const std::string& quantity = by.name();
+    std::string name;
+    name.reserve(name_.size() + 2 + quantity.size());
+    name += name_;
+    name += "_d";
+    name += quantity;
     if (dependencyMap_)
-        return std::make_shared<DifferentiableStackValue>(
-            name_ + "_d" + by.name(), dependencyMap_, module_);
-    return std::make_shared<DifferentiableStackValue>(
-        name_ + "_d" + by.name(), dependencies_, module_);
+        return std::make_shared<DifferentiableStackValue>(std::move(name), dependencyMap_, module_);
+    return std::make_shared<DifferentiableStackValue>(std::move(name), dependencies_, module_);
 }
 
 // Constants never change after they are made, so the few that the rules and the leaf

@@ -56,6 +56,8 @@ QuantityPath& longerQuantityPath(QuantityPath& path, const Differentiator& quant
             return *known.second;
         }
     }
+    // A path is mostly made longer by each of a few quantities.
+    if (path.longer.empty()) path.longer.reserve(4);
     auto longer = std::make_unique<QuantityPath>();
     longer->quantities.reserve(path.quantities.size() + 1);
     longer->quantities = path.quantities;
@@ -139,6 +141,8 @@ StackValuePtr TempReg::derivative(const Differentiator& by)
         firstBy_ = index;
         firstDerivative_ = value;
     } else {
+        // A temporary differentiated by a second quantity is mostly differentiated by a few.
+        if (derivatives_.empty()) derivatives_.reserve(3);
         derivatives_.emplace_back(index, value);
     }
     context_->generateBlockOf(*value);

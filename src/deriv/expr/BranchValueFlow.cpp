@@ -2,6 +2,7 @@
 // derivative trees and what a read in the static initial block records against them.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/BranchValue.h"
@@ -25,6 +26,8 @@
 #include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
 #include "deriv/expr/ExprFlowSteps.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/SystemCall.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
@@ -33,18 +36,40 @@
 
 namespace VLX {
 
+namespace {
+
+// The unknown of the quantity an access of the branch reads, named by the module: that of the
+// node pair for the potential, that of the branch for the flow; empty for a quantity that is
+// always zero (a potential between ground and ground, the flow of a branch without a name).
+std::string accessUnknown(const Branch& branch, const char* accessName, ModuleRep& module)
+{
+    if (branch.accessKind(accessName) == 1) {
+        if (branch.firstNode().empty() && branch.secondNode().empty()) return std::string();
+        return module.dependencyVarName(branch.firstNode().c_str(), branch.secondNode().c_str());
+    }
+    if (branch.name().empty()) return std::string();
+    return module.dependencyVarName(branch.name().c_str());
+}
+
+} // namespace
+
 DependencyLevelMap BranchValue::dependencyLevels() const
 {
     ModuleRep* module = enclosingModule(this);
     if (!module || !branch_) return {};
-    if (branch_->accessKind(accessName_) == 1) {
-        if (branch_->firstNode().empty() && branch_->secondNode().empty()) return {};
-        return {
-            {module->dependencyVarName(branch_->firstNode().c_str(), branch_->secondNode().c_str()),
-                0}};
-    }
-    if (branch_->name().empty()) return {};
-    return {{module->dependencyVarName(branch_->name().c_str()), 0}};
+    std::string unknown = accessUnknown(*branch_, accessName_, *module);
+    if (unknown.empty()) return {};
+    return {{std::move(unknown), 0}};
+}
+
+int BranchValue::unknownDerivativeSign(const std::string& unknown) const
+{
+    if (!branch_) raiseCompileError(location(), VLX_MSG(InternalBranchAccessNotBound));
+    ModuleRep* module = enclosingModule(this);
+    if (!module) raiseCompileError(location(), VLX_MSG(InternalBranchAccessOutsideModule));
+    std::string own = accessUnknown(*branch_, accessName_, *module);
+    if (own.empty() || own != unknown) return 0;
+    return reversed_ ? -1 : 1;
 }
 
 GenericExpr* BranchValue::derivative(const GenericExpr* by) const

@@ -11,6 +11,8 @@
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -22,6 +24,14 @@ DependencyLevelMap PortValue::dependencyLevels() const
     ModuleRep* module = enclosingModule(this);
     if (!module || branchName_.empty()) return {};
     return {{module->dependencyVarName(branchName_.c_str()), 0}};
+}
+
+int PortValue::unknownDerivativeSign(const std::string& unknown) const
+{
+    if (branchName_.empty()) return 0;
+    ModuleRep* module = enclosingModule(this);
+    if (!module) raiseCompileError(location(), VLX_MSG(InternalPortAccessOutsideModule));
+    return module->dependencyVarName(branchName_.c_str()) == unknown ? 1 : 0;
 }
 
 } // namespace VLX

@@ -60,8 +60,18 @@ void ddxOp::checkStatementContext(StatementRep* statement)
 
 std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
 {
+    std::vector<DdxChain> found;
+    appendChainSubsequences(chain, found);
+    return found;
+}
+
+void appendChainSubsequences(const DdxChain& chain, std::vector<DdxChain>& out)
+{
     // Most requests name one quantity: the chain is its only subsequence.
-    if (chain.size() <= 1) return std::vector<DdxChain>(chain.size(), chain);
+    if (chain.size() <= 1) {
+        if (!chain.empty()) out.push_back(chain);
+        return;
+    }
     // A chain is named by the quantities of its operators; an operator without its
     // differentiator (before the context check) stands for itself.
     auto quantityKey = [](const ddxOp* op) {
@@ -89,23 +99,45 @@ std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
             keys.push_back(std::move(names));
         }
     }
-    return found;
+    if (out.empty()) {
+        out = std::move(found);
+        return;
+    }
+    out.insert(
+        out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
+
+namespace {
+
+// Adds the chain's nonempty subsequences to the set.
+void insertChainSubsequences(const DdxChain& chain, DdxChainSet& out)
+{
+    // A chain of one operator is its only subsequence: it is copied once, into the set.
+    if (chain.size() <= 1) {
+        if (!chain.empty()) out.insert(chain);
+        return;
+    }
+    for (DdxChain& subsequence : collectChainSubsequences(chain))
+        out.insert(std::move(subsequence));
+}
+
+} // namespace
 
 void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
 {
     // The operators around this one read its value's derivatives by every subsequence of their
     // chain, and so do the derivatives an assignment of the value is requested.
     std::vector<DdxChain> prefixes = collectChainPrefixes(op);
-    const DdxChain enclosing = prefixes.empty() ? DdxChain() : prefixes.back();
-    for (const DdxChain& chain : collectChainSubsequences(enclosing)) out.insert(chain);
+    const DdxChain none;
+    const DdxChain& enclosing = prefixes.empty() ? none : prefixes.back();
+    insertChainSubsequences(enclosing, out);
     auto* assignment = dynamic_cast<AssignStmnt*>(op.scope());
     if (!assignment) return;
     for (const DdxChain& requested : assignment->ddxRequests()) {
         if (requested.empty()) continue;
         DdxChain joined = enclosing;
         joined.insert(joined.end(), requested.begin(), requested.end());
-        for (const DdxChain& chain : collectChainSubsequences(joined)) out.insert(chain);
+        insertChainSubsequences(joined, out);
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
-#include "ast/expr/IdentifierIndexBinding.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
