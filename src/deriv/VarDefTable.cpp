@@ -2,6 +2,7 @@
 #include "deriv/VarDefTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <utility>
 
@@ -93,16 +94,65 @@ void VarDefTable::replaceContents(const DefinitionPages& definitions)
     definitions_ = definitions;
 }
 
+void VarDefTable::CompareNote::renew()
+{
+    // Numbered from 1 on, 0 standing for a missing page or directory.
+    static std::atomic<uint64_t> numbers {0};
+    number = numbers.fetch_add(1, std::memory_order_relaxed) + 1;
+    compared[0] = compared[1] = Compared();
+}
+
+namespace {
+
+// The relation the other way round: the bits of PageHolds swapped.
+unsigned swappedHolds(unsigned holds)
+{
+    return (holds & 1u) << 1 | (holds & 2u) >> 1;
+}
+
+} // namespace
+
+unsigned VarDefTable::notedHolds(const CompareNote* first, const CompareNote* second)
+{
+    const uint64_t firstNumber = first != nullptr ? first->number : 0;
+    const uint64_t secondNumber = second != nullptr ? second->number : 0;
+    if (first != nullptr)
+        for (const CompareNote::Compared& compared : first->compared)
+            if (compared.other == secondNumber) return compared.holds;
+    if (second != nullptr)
+        for (const CompareNote::Compared& compared : second->compared)
+            if (compared.other == firstNumber) return swappedHolds(compared.holds);
+    return kNotCompared;
+}
+
+void VarDefTable::noteHolds(const CompareNote* first, const CompareNote* second, unsigned holds)
+{
+    // Noted with the first (with the second where the first is missing). What is handed out
+    // to write takes a new number, so the note holds while the numbers do.
+    const CompareNote* noted = first != nullptr ? first : second;
+    if (noted == nullptr) return;
+    CompareNote::Compared* compared = const_cast<CompareNote*>(noted)->compared;
+    compared[1] = compared[0];
+    compared[0] = first != nullptr
+        ? CompareNote::Compared {second != nullptr ? second->number : 0, holds}
+        : CompareNote::Compared {0, swappedHolds(holds)};
+}
+
 unsigned VarDefTable::pageHolds(
     size_t index, const DefinitionPages& first, const DefinitionPages& second) const
 {
-    const DefinitionPages::Page* one = first.page(index);
-    const DefinitionPages::Page* other = second.page(index);
+    return pagesHold(first.page(index), second.page(index));
+}
+
+unsigned VarDefTable::pagesHold(
+    const DefinitionPages::Page* one, const DefinitionPages::Page* other)
+{
     if (one == other) return kFirstHoldsSecond | kSecondHoldsFirst;
-    PageComparisons& compared = numbering_->comparedPages;
-    auto found = compared.find({one, other});
-    if (found != compared.end()) return found->second.holds;
-    unsigned holds = kFirstHoldsSecond | kSecondHoldsFirst;
+    const CompareNote* oneNote = one != nullptr ? &one->note : nullptr;
+    const CompareNote* otherNote = other != nullptr ? &other->note : nullptr;
+    unsigned holds = notedHolds(oneNote, otherNote);
+    if (holds != kNotCompared) return holds;
+    holds = kFirstHoldsSecond | kSecondHoldsFirst;
     for (size_t slot = 0; holds != 0 && slot < DefinitionPages::kPageSize; ++slot) {
         const SlotSet* ones = one != nullptr ? one->items[slot].get() : nullptr;
         const SlotSet* others = other != nullptr ? other->items[slot].get() : nullptr;
@@ -112,17 +162,33 @@ unsigned VarDefTable::pageHolds(
         if (!othersEmpty && (onesEmpty || !ones->includes(*others))) holds &= ~kFirstHoldsSecond;
         if (!onesEmpty && (othersEmpty || !others->includes(*ones))) holds &= ~kSecondHoldsFirst;
     }
-    if (compared.size() >= kComparedPagesKept) compared.clear();
-    compared.emplace(std::make_pair(one, other),
-        ComparedPages {first.pageHolder(index), second.pageHolder(index), holds});
+    noteHolds(oneNote, otherNote, holds);
+    return holds;
+}
+
+unsigned VarDefTable::directoryHolds(
+    size_t index, const DefinitionPages& first, const DefinitionPages& second) const
+{
+    const DefinitionPages::Directory* one = first.directory(index);
+    const DefinitionPages::Directory* other = second.directory(index);
+    if (one == other) return kFirstHoldsSecond | kSecondHoldsFirst;
+    const CompareNote* oneNote = one != nullptr ? &one->note : nullptr;
+    const CompareNote* otherNote = other != nullptr ? &other->note : nullptr;
+    unsigned holds = notedHolds(oneNote, otherNote);
+    if (holds != kNotCompared) return holds;
+    holds = kFirstHoldsSecond | kSecondHoldsFirst;
+    for (size_t page = 0; holds != 0 && page < DefinitionPages::kDirectoryPages; ++page)
+        holds &= pagesHold(one != nullptr ? one->pages[page].get() : nullptr,
+            other != nullptr ? other->pages[page].get() : nullptr);
+    noteHolds(oneNote, otherNote, holds);
     return holds;
 }
 
 bool VarDefTable::sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs) const
 {
     bool same = true;
-    ours.forEachUnsharedPage(theirs, [this, &ours, &theirs, &same](size_t index) {
-        if (same && pageHolds(index, ours, theirs) != (kFirstHoldsSecond | kSecondHoldsFirst))
+    ours.forEachUnsharedDirectory(theirs, [this, &ours, &theirs, &same](size_t index) {
+        if (same && directoryHolds(index, ours, theirs) != (kFirstHoldsSecond | kSecondHoldsFirst))
             same = false;
     });
     return same;
@@ -410,42 +476,22 @@ void VarDefTable::mergeFrom(const VarDefTable& other)
 {
     if (numbering_ == other.numbering_) {
         // What the two share they hold alike. A variable whose definitions the other's hold
-        // all of takes the other's set, and a page that then holds what the other's does is
-        // shared with it, so that tables that went different ways to the same definitions
-        // share them again and compare without a look inside.
-        definitions_.forEachUnsharedPage(other.definitions_, [this, &other](size_t index) {
-            if (other.definitions_.page(index) == nullptr) return;
-            unsigned holds = pageHolds(index, definitions_, other.definitions_);
+        // all of takes the other's set, and a page (or a directory) that then holds what the
+        // other's does is shared with it, so that tables that went different ways to the same
+        // definitions share them again and compare without a look inside.
+        definitions_.forEachUnsharedDirectory(other.definitions_, [this, &other](size_t index) {
+            if (other.definitions_.directory(index) == nullptr) return;
+            unsigned holds = directoryHolds(index, definitions_, other.definitions_);
             if ((holds & kSecondHoldsFirst) != 0) {
                 if (journaling())
-                    for (size_t number = index * DefinitionPages::kPageSize;
-                         number < (index + 1) * DefinitionPages::kPageSize; ++number)
-                        if (definitions_.get(number) != other.definitions_.get(number))
-                            note(number);
-                definitions_.sharePage(index, other.definitions_);
+                    definitions_.forEachUnsharedPageIn(index, other.definitions_,
+                        [this, &other](size_t page) { noteDiffering(page, other.definitions_); });
+                definitions_.shareDirectory(index, other.definitions_);
                 return;
             }
             if ((holds & kFirstHoldsSecond) != 0) return;
-            bool same = true;
-            for (size_t number = index * DefinitionPages::kPageSize;
-                 number < (index + 1) * DefinitionPages::kPageSize; ++number) {
-                const SetPtr& theirs = other.definitions_.get(number);
-                const SetPtr& ours = definitions_.get(number);
-                if (ours == theirs) continue;
-                bool oursEmpty = !ours || ours->empty();
-                if (!theirs || theirs->empty()) {
-                    same = same && oursEmpty;
-                    continue;
-                }
-                if (oursEmpty || theirs->includes(*ours)) {
-                    putSet(number, theirs);
-                    continue;
-                }
-                same = false;
-                if (ours->includes(*theirs)) continue;
-                putSet(number, unite(takeSet(number), theirs));
-            }
-            if (same) definitions_.sharePage(index, other.definitions_);
+            definitions_.forEachUnsharedPageIn(
+                index, other.definitions_, [this, &other](size_t page) { mergePage(page, other); });
         });
         return;
     }
@@ -455,14 +501,62 @@ void VarDefTable::mergeFrom(const VarDefTable& other)
     });
 }
 
+void VarDefTable::noteDiffering(size_t page, const DefinitionPages& definitions)
+{
+    for (size_t number = page * DefinitionPages::kPageSize;
+         number < (page + 1) * DefinitionPages::kPageSize; ++number)
+        if (definitions_.get(number) != definitions.get(number)) note(number);
+}
+
+void VarDefTable::mergePage(size_t index, const VarDefTable& other)
+{
+    if (other.definitions_.page(index) == nullptr) return;
+    unsigned holds = pageHolds(index, definitions_, other.definitions_);
+    if ((holds & kSecondHoldsFirst) != 0) {
+        if (journaling()) noteDiffering(index, other.definitions_);
+        definitions_.sharePage(index, other.definitions_);
+        return;
+    }
+    if ((holds & kFirstHoldsSecond) != 0) return;
+    bool same = true;
+    const SetPtr* theirItems = other.definitions_.page(index)->items;
+    const DefinitionPages::Page* ourPage = definitions_.page(index);
+    const SetPtr* ourItems = ourPage != nullptr ? ourPage->items : nullptr;
+    // The page's items, to write once the first variable takes the other's set.
+    SetPtr* own = nullptr;
+    const size_t first = index * DefinitionPages::kPageSize;
+    for (size_t slot = 0; slot < DefinitionPages::kPageSize; ++slot) {
+        const SetPtr& theirs = theirItems[slot];
+        const SlotSet* ours = ourItems != nullptr ? ourItems[slot].get() : nullptr;
+        if (ours == theirs.get()) continue;
+        bool oursEmpty = ours == nullptr || ours->empty();
+        if (!theirs || theirs->empty()) {
+            same = same && oursEmpty;
+            continue;
+        }
+        if (oursEmpty || theirs->includes(*ours)) {
+            note(first + slot);
+            if (own == nullptr) ourItems = own = definitions_.ownPage(index);
+            own[slot] = theirs;
+            continue;
+        }
+        same = false;
+        if (ours->includes(*theirs)) continue;
+        putSet(first + slot, unite(takeSet(first + slot), theirs));
+        ourItems = own = definitions_.ownPage(index);
+    }
+    if (same) definitions_.sharePage(index, other.definitions_);
+}
+
 bool VarDefTable::covers(const VarDefTable& other) const
 {
     if (numbering_ == other.numbering_) {
         bool covered = true;
-        definitions_.forEachUnsharedPage(
+        definitions_.forEachUnsharedDirectory(
             other.definitions_, [this, &other, &covered](size_t index) {
-                if (covered && other.definitions_.page(index) != nullptr &&
-                    (pageHolds(index, definitions_, other.definitions_) & kFirstHoldsSecond) == 0)
+                if (covered && other.definitions_.directory(index) != nullptr &&
+                    (directoryHolds(index, definitions_, other.definitions_) & kFirstHoldsSecond) ==
+                        0)
                     covered = false;
             });
         return covered;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -111,8 +112,34 @@ private:
         // definitions; alternatives are numbered from 1, so 0 names none.
         uint64_t noted = 0;
     };
-    // By variable number, in pages that the tables of a walk share until they change them.
-    using DefinitionPages = SharedPages<SetPtr, 6>;
+    // How the definitions of two pages of the same variables relate: bits of PageHolds.
+    enum PageHolds : unsigned { kFirstHoldsSecond = 1, kSecondHoldsFirst = 2 };
+    // What a page (or a directory of pages) of definitions knows of the pages it was compared
+    // with. Loops nested in loops compare the same pages over and over: the tables at every
+    // depth hold the pages the inner walks left and those they started from. A page has a
+    // number no other page of the run has (a copy, or a page handed out to write, takes a new
+    // one), so that what it was compared with is known by number without holding the other
+    // page; a missing page is number 0. Directories are numbered the same way.
+    struct CompareNote {
+        CompareNote() { renew(); }
+        CompareNote(const CompareNote&) : CompareNote() {}
+        CompareNote& operator=(const CompareNote&) = delete;
+        // The page changes: it takes a new number, and what it was compared with is forgotten.
+        void renew();
+        static constexpr uint64_t kNone = ~uint64_t(0);
+        uint64_t number = 0;
+        // The latest comparisons, the newest first: the other page's number, and how this
+        // page relates to it.
+        struct Compared {
+            uint64_t other = kNone;
+            unsigned holds = 0;
+        };
+        Compared compared[2];
+    };
+    // By variable number, in pages that the tables of a walk share until they change them, and
+    // directories of sixteen pages that they share the same way, so that the tables of loops
+    // nested deep compare the variables past the depth they differ at a directory at a time.
+    using DefinitionPages = SharedPages<SetPtr, 5, CompareNote, 4>;
     struct LoopWalk {
         // The last real walk.
         bool walked = false;
@@ -122,28 +149,6 @@ private:
         // Every dry walk: entry and result.
         std::vector<std::pair<DefinitionPages, DefinitionPages>> dry;
     };
-    // How the definitions of two pages of the same variables relate: bits of PageHolds.
-    enum PageHolds : unsigned { kFirstHoldsSecond = 1, kSecondHoldsFirst = 2 };
-    // Pages compared before, by address, with the pages held so that no table changes them in
-    // place (a table copies a page it shares before writing to it) and their addresses are not
-    // taken again. Loops nested in loops compare the same pages over and over: the tables at
-    // every depth hold the pages the inner walks left and those they started from.
-    struct PagePairHash {
-        size_t operator()(const std::pair<const void*, const void*>& pair) const
-        {
-            return std::hash<const void*>()(pair.first) * 31u ^
-                std::hash<const void*>()(pair.second);
-        }
-    };
-    struct ComparedPages {
-        std::shared_ptr<const DefinitionPages::Page> first;
-        std::shared_ptr<const DefinitionPages::Page> second;
-        unsigned holds;
-    };
-    using PageComparisons =
-        std::unordered_map<std::pair<const void*, const void*>, ComparedPages, PagePairHash>;
-    // Past this many pairs the pages compared are forgotten, so that the pages held stay few.
-    static constexpr size_t kComparedPagesKept = 4096;
     // The numbering the tables of one walk share: names and definitions are numbered as they
     // are met and keep their numbers.
     struct Numbering {
@@ -152,7 +157,6 @@ private:
         std::unordered_map<const StatementRep*, LoopWalk> loopWalks;
         // The last number given to an alternative.
         uint64_t alternatives = 0;
-        PageComparisons comparedPages;
     };
 
     size_t numberOf(const std::string& name);
@@ -169,6 +173,16 @@ private:
     // How the page at the index of the first relates to that of the second: bits of PageHolds.
     unsigned pageHolds(
         size_t index, const DefinitionPages& first, const DefinitionPages& second) const;
+    // The same for two pages of the same variables, either of them missing.
+    static unsigned pagesHold(const DefinitionPages::Page* one, const DefinitionPages::Page* other);
+    // The same for the directories at the index.
+    unsigned directoryHolds(
+        size_t index, const DefinitionPages& first, const DefinitionPages& second) const;
+    // How two pages (or directories) were noted to relate: bits of PageHolds, or kNotCompared.
+    static constexpr unsigned kNotCompared = 4;
+    static unsigned notedHolds(const CompareNote* first, const CompareNote* second);
+    // Notes how two pages (or directories) relate; either may be missing, not both.
+    static void noteHolds(const CompareNote* first, const CompareNote* second, unsigned holds);
     // True when the two hold the same definitions for every variable.
     bool sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs) const;
     // The union of the two sets. A set only the caller holds may take the other's members in
@@ -242,6 +256,10 @@ private:
     // The variable's definitions, to change in place.
     SlotSet& ownSet(size_t variable);
     void putSet(size_t variable, SetPtr definitions);
+    // Notes every variable of the page whose definitions differ from those given.
+    void noteDiffering(size_t page, const DefinitionPages& definitions);
+    // mergeFrom for the page at the index, of a table of the same walk.
+    void mergePage(size_t index, const VarDefTable& other);
     // Replaces the definitions whole, noting every variable whose definitions may differ.
     void replaceContents(const DefinitionPages& definitions);
 

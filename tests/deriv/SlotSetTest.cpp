@@ -276,8 +276,8 @@ struct BodyWalk {
 // Loops nested `levels` deep below `depth`, settled the way the data-flow pass settles a loop
 // head: the body walked over a copy of the head and joined to it until the head covers what
 // the body leaves. A body walked before from the same definitions leaves what it left then.
-void settleNest(VLX::VarDefTable& table, size_t depth, size_t levels,
-    std::vector<std::vector<BodyWalk>>& walks)
+void settleNest(
+    VLX::VarDefTable& table, size_t depth, size_t levels, std::vector<std::vector<BodyWalk>>& walks)
 {
     if (depth == levels) {
         table.setDefinition("y", manyStatementAt(0));
@@ -325,24 +325,32 @@ const NestCase kNestCases[] = {
     {"ten loops, a page each", 10, 70, false},
     {"three loops in an alternative", 3, 0, true},
     {"ten loops, a page each, in an alternative", 10, 70, true},
+    {"six loops, a directory each", 6, 600, false},
+    {"six loops, a directory each, in an alternative", 6, 600, true},
 };
 
 // A table compared with another, then changed where the compared pages lie: the comparison
 // must see the change, whichever of the two changed and however.
+// The variables compared lie `offset` variables on, past pages and directories the two tables
+// share.
 struct ChangeCase {
     const char* name;
     bool changeHead;
     bool replace;
     bool insideAlternative;
+    size_t offset;
 };
 
 const ChangeCase kChangeCases[] = {
-    {"body gains a definition", false, false, false},
-    {"body replaces a definition", false, true, false},
-    {"head gains a definition", true, false, false},
-    {"head replaces a definition", true, true, false},
-    {"body gains a definition in an alternative", false, false, true},
-    {"head replaces a definition in an alternative", true, true, true},
+    {"body gains a definition", false, false, false, 0},
+    {"body replaces a definition", false, true, false, 0},
+    {"head gains a definition", true, false, false, 0},
+    {"head replaces a definition", true, true, false, 0},
+    {"body gains a definition in an alternative", false, false, true, 0},
+    {"head replaces a definition in an alternative", true, true, true, 0},
+    {"body gains a definition far out", false, false, false, 3000},
+    {"head replaces a definition far out", true, true, false, 3000},
+    {"body replaces a definition far out in an alternative", false, true, true, 3000},
 };
 
 } // namespace
@@ -370,13 +378,14 @@ TEST(SlotSet, NestedLoopsSettleOnEveryDefinitionThatReachesTheirHeads)
         // had before, as its loop may not run, and y too.
         EXPECT_EQ(definitionsIn(table, "i0"),
             test.insideAlternative
-                ? manyStatements({nullptr, manyStatementAt(loopStart(0)), manyStatementAt(loopStep(0))})
+                ? manyStatements(
+                      {nullptr, manyStatementAt(loopStart(0)), manyStatementAt(loopStep(0))})
                 : manyStatements({manyStatementAt(loopStart(0)), manyStatementAt(loopStep(0))}))
             << test.name;
         for (size_t depth = 1; depth < test.levels; ++depth)
             EXPECT_EQ(definitionsIn(table, loopVariable(depth).c_str()),
-                manyStatements({nullptr, manyStatementAt(loopStart(depth)),
-                    manyStatementAt(loopStep(depth))}))
+                manyStatements(
+                    {nullptr, manyStatementAt(loopStart(depth)), manyStatementAt(loopStep(depth))}))
                 << test.name << ", depth " << depth;
         EXPECT_EQ(definitionsIn(table, "y"), manyStatements({nullptr, manyStatementAt(0)}))
             << test.name;
@@ -393,21 +402,23 @@ TEST(SlotSet, ComparisonsSeeAChangeAfterAnEarlierComparison)
 {
     for (const ChangeCase& test : kChangeCases) {
         std::vector<std::string> names;
-        for (size_t number = 0; number < 200; ++number) names.push_back("v" + std::to_string(number));
+        for (size_t number = 0; number < test.offset + 200; ++number)
+            names.push_back("v" + std::to_string(number));
+        const std::string v150 = "v" + std::to_string(test.offset + 150);
         VLX::VarDefTable head;
         head.initUndefined(names);
         VLX::VarDefTable body = head;
         for (size_t number = 70; number < 190; ++number)
-            body.setDefinition(names[number], manyStatementAt(number));
+            body.setDefinition(names[test.offset + number], manyStatementAt(number));
         head.mergeFrom(body);
         ASSERT_TRUE(head.covers(body)) << test.name;
         // The two now hold the same pages or compared them already; one of them changes one
         // variable on the last page.
         auto change = [&](VLX::VarDefTable& table) {
             if (test.replace)
-                table.setDefinition("v150", manyStatementAt(1000));
+                table.setDefinition(v150, manyStatementAt(1000));
             else
-                table.addDefinition("v150", manyStatementAt(1000));
+                table.addDefinition(v150, manyStatementAt(1000));
         };
         VLX::VarDefTable& changed = test.changeHead ? head : body;
         const VLX::VarDefTable before = changed;
@@ -416,10 +427,10 @@ TEST(SlotSet, ComparisonsSeeAChangeAfterAnEarlierComparison)
         else
             change(changed);
         std::set<VLX::StatementRep*> expected =
-            test.replace ? manyStatements({}) : definitionsIn(before, "v150");
+            test.replace ? manyStatements({}) : definitionsIn(before, v150.c_str());
         expected.insert(manyStatementAt(1000));
-        EXPECT_EQ(definitionsIn(changed, "v150"), expected) << test.name;
-        EXPECT_EQ(definitionsIn(before, "v150"),
+        EXPECT_EQ(definitionsIn(changed, v150.c_str()), expected) << test.name;
+        EXPECT_EQ(definitionsIn(before, v150.c_str()),
             test.changeHead ? manyStatements({nullptr, manyStatementAt(150)})
                             : manyStatements({manyStatementAt(150)}))
             << test.name;
@@ -431,7 +442,8 @@ TEST(SlotSet, ComparisonsSeeAChangeAfterAnEarlierComparison)
             EXPECT_FALSE(head.covers(body)) << test.name;
             head.mergeFrom(body);
             EXPECT_TRUE(head.covers(body)) << test.name;
-            EXPECT_TRUE(definitionsIn(head, "v150").count(manyStatementAt(1000)) != 0) << test.name;
+            EXPECT_TRUE(definitionsIn(head, v150.c_str()).count(manyStatementAt(1000)) != 0)
+                << test.name;
         }
         EXPECT_TRUE(changed.covers(before) != test.replace) << test.name;
     }
