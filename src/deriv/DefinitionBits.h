@@ -15,15 +15,37 @@ namespace VLX {
 // a page: what two copies still share compares equal without a look inside. The pages sit in
 // directories of kDirectoryPages that the copies share the same way, so that a copy costs a
 // pointer a directory, and a write copies one directory and one page at most. Values past the
-// end and on a missing page read as T().
-template <class T, std::size_t PageBits>
+// end and on a missing page read as T(). Every page and every directory also holds a Note of its
+// own, which a copy of it makes afresh rather than copies, and which is renewed whenever it is
+// handed out to write.
+struct NoNote {
+    void renew() {}
+};
+template <class T, std::size_t PageBits, class Note = NoNote, std::size_t DirectoryBits = 6>
 class SharedPages {
 public:
     static constexpr std::size_t kPageSize = std::size_t(1) << PageBits;
-    static constexpr std::size_t kDirectoryBits = 6;
+    static constexpr std::size_t kDirectoryBits = DirectoryBits;
     static constexpr std::size_t kDirectoryPages = std::size_t(1) << kDirectoryBits;
     struct Page {
+        Page() = default;
+        Page(const Page& other) : note(), items()
+        {
+            std::copy(other.items, other.items + kPageSize, items);
+        }
+        Page& operator=(const Page&) = delete;
+        mutable Note note;
         T items[kPageSize] {};
+    };
+    struct Directory {
+        Directory() = default;
+        Directory(const Directory& other) : note()
+        {
+            std::copy(other.pages, other.pages + kDirectoryPages, pages);
+        }
+        Directory& operator=(const Directory&) = delete;
+        mutable Note note;
+        std::shared_ptr<Page> pages[kDirectoryPages];
     };
 
     // The values the pages hold room for.
@@ -53,7 +75,22 @@ public:
             holder = std::make_shared<Page>();
         else if (holder.use_count() > 1)
             holder = std::make_shared<Page>(*holder);
+        else
+            holder->note.renew();
         return holder->items;
+    }
+    // Null for a missing directory.
+    const Directory* directory(std::size_t index) const
+    {
+        return index < directories_.size() ? directories_[index].get() : nullptr;
+    }
+    // The directory at the index becomes the other's, shared.
+    void shareDirectory(std::size_t index, const SharedPages& other)
+    {
+        const Directory* theirs = other.directory(index);
+        if (theirs == nullptr && directory(index) == nullptr) return;
+        if (index >= directories_.size()) directories_.resize(index + 1);
+        directories_[index] = theirs != nullptr ? other.directories_[index] : nullptr;
     }
     // The page at the index becomes the other's, shared.
     void sharePage(std::size_t index, const SharedPages& other)
@@ -72,26 +109,35 @@ public:
     template <class Visit>
     void forEachUnsharedPage(const SharedPages& other, Visit visit) const
     {
+        forEachUnsharedDirectory(other, [this, &other, &visit](std::size_t directory) {
+            forEachUnsharedPageIn(directory, other, visit);
+        });
+    }
+    // Calls `visit(index)` for every directory index where the two arrays do not share the
+    // directory (one of them may lack it).
+    template <class Visit>
+    void forEachUnsharedDirectory(const SharedPages& other, Visit visit) const
+    {
         std::size_t directories = std::max(directories_.size(), other.directories_.size());
-        for (std::size_t directory = 0; directory < directories; ++directory) {
-            const Directory* ours =
-                directory < directories_.size() ? directories_[directory].get() : nullptr;
-            const Directory* theirs = directory < other.directories_.size()
-                ? other.directories_[directory].get()
-                : nullptr;
-            if (ours == theirs) continue;
-            for (std::size_t slot = 0; slot < kDirectoryPages; ++slot) {
-                const Page* our = ours != nullptr ? ours->pages[slot].get() : nullptr;
-                const Page* their = theirs != nullptr ? theirs->pages[slot].get() : nullptr;
-                if (our != their) visit(directory * kDirectoryPages + slot);
-            }
+        for (std::size_t index = 0; index < directories; ++index)
+            if (directory(index) != other.directory(index)) visit(index);
+    }
+    // Calls `visit(index)` for every page index of the directory where the two arrays do not
+    // share the page.
+    template <class Visit>
+    void forEachUnsharedPageIn(std::size_t index, const SharedPages& other, Visit visit) const
+    {
+        const Directory* ours = directory(index);
+        const Directory* theirs = other.directory(index);
+        if (ours == theirs) return;
+        for (std::size_t slot = 0; slot < kDirectoryPages; ++slot) {
+            const Page* our = ours != nullptr ? ours->pages[slot].get() : nullptr;
+            const Page* their = theirs != nullptr ? theirs->pages[slot].get() : nullptr;
+            if (our != their) visit(index * kDirectoryPages + slot);
         }
     }
 
 private:
-    struct Directory {
-        std::shared_ptr<Page> pages[kDirectoryPages];
-    };
     // The page pointer at the index in a directory of this array's own.
     std::shared_ptr<Page>& ownSlot(std::size_t index)
     {
@@ -102,6 +148,8 @@ private:
             holder = std::make_shared<Directory>();
         else if (holder.use_count() > 1)
             holder = std::make_shared<Directory>(*holder);
+        else
+            holder->note.renew();
         return holder->pages[index & (kDirectoryPages - 1)];
     }
 

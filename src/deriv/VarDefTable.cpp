@@ -2,6 +2,7 @@
 #include "deriv/VarDefTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <utility>
 
@@ -33,7 +34,7 @@ VarDefTable::VarDefTable() : numbering_(std::make_shared<Numbering>())
 }
 
 VarDefTable::VarDefTable(const VarDefTable& other)
-    : numbering_(other.numbering_), bits_(other.bits_), spans_(other.spans_), order_(other.order_)
+    : numbering_(other.numbering_), definitions_(other.definitions_), order_(other.order_)
 {
 }
 
@@ -41,217 +42,258 @@ VarDefTable& VarDefTable::operator=(const VarDefTable& other)
 {
     if (this == &other) return *this;
     numbering_ = other.numbering_;
-    replaceContents(other.bits_, other.spans_);
+    replaceContents(other.definitions_);
     order_ = other.order_;
     return *this;
 }
 
 VarDefTable::~VarDefTable() = default;
 
-void VarDefTable::noteDifferences(const DefinitionBits& bits, const BlockSpans& spans)
+void VarDefTable::note(size_t number)
 {
     if (!journaling()) return;
-    bits_.forEachUnsharedWord(bits, [this, &bits](size_t word) {
-        if (bits_.wordAt(word) != bits.wordAt(word)) noteWord(word);
+    Variable& variable = numbering_->variables[number];
+    if (variable.noted == journal_->alternative) return;
+    journal_->noted.push_back({number, definitions_.get(number), variable.noted});
+    variable.noted = journal_->alternative;
+}
+
+VarDefTable::SetPtr VarDefTable::takeSet(size_t number)
+{
+    note(number);
+    return std::move(definitions_.at(number));
+}
+
+SlotSet& VarDefTable::ownSet(size_t number)
+{
+    SetPtr held = takeSet(number);
+    if (!held)
+        held = std::make_shared<SlotSet>();
+    else if (held.use_count() > 1)
+        held = std::make_shared<SlotSet>(*held);
+    SlotSet& own = *held;
+    putTaken(number, std::move(held));
+    return own;
+}
+
+void VarDefTable::putSet(size_t number, SetPtr definitions)
+{
+    if (definitions_.get(number) == definitions) return;
+    note(number);
+    definitions_.at(number) = std::move(definitions);
+}
+
+void VarDefTable::replaceContents(const DefinitionPages& definitions)
+{
+    if (journaling())
+        definitions_.forEachUnsharedPage(definitions, [this, &definitions](size_t index) {
+            for (size_t number = index * DefinitionPages::kPageSize;
+                 number < (index + 1) * DefinitionPages::kPageSize; ++number)
+                if (definitions_.get(number) != definitions.get(number)) note(number);
+        });
+    definitions_ = definitions;
+}
+
+void VarDefTable::CompareNote::renew()
+{
+    // Numbered from 1 on, 0 standing for a missing page or directory.
+    static std::atomic<uint64_t> numbers {0};
+    number = numbers.fetch_add(1, std::memory_order_relaxed) + 1;
+    compared[0] = compared[1] = Compared();
+}
+
+namespace {
+
+// The relation the other way round: the bits of PageHolds swapped.
+unsigned swappedHolds(unsigned holds)
+{
+    return (holds & 1u) << 1 | (holds & 2u) >> 1;
+}
+
+} // namespace
+
+unsigned VarDefTable::notedHolds(const CompareNote* first, const CompareNote* second)
+{
+    const uint64_t firstNumber = first != nullptr ? first->number : 0;
+    const uint64_t secondNumber = second != nullptr ? second->number : 0;
+    if (first != nullptr)
+        for (const CompareNote::Compared& compared : first->compared)
+            if (compared.other == secondNumber) return compared.holds;
+    if (second != nullptr)
+        for (const CompareNote::Compared& compared : second->compared)
+            if (compared.other == firstNumber) return swappedHolds(compared.holds);
+    return kNotCompared;
+}
+
+void VarDefTable::noteHolds(const CompareNote* first, const CompareNote* second, unsigned holds)
+{
+    // Noted with the first (with the second where the first is missing). What is handed out
+    // to write takes a new number, so the note holds while the numbers do.
+    const CompareNote* noted = first != nullptr ? first : second;
+    if (noted == nullptr) return;
+    CompareNote::Compared* compared = const_cast<CompareNote*>(noted)->compared;
+    compared[1] = compared[0];
+    compared[0] = first != nullptr
+        ? CompareNote::Compared {second != nullptr ? second->number : 0, holds}
+        : CompareNote::Compared {0, swappedHolds(holds)};
+}
+
+unsigned VarDefTable::pageHolds(
+    size_t index, const DefinitionPages& first, const DefinitionPages& second) const
+{
+    return pagesHold(first.page(index), second.page(index));
+}
+
+unsigned VarDefTable::pagesHold(
+    const DefinitionPages::Page* one, const DefinitionPages::Page* other)
+{
+    if (one == other) return kFirstHoldsSecond | kSecondHoldsFirst;
+    const CompareNote* oneNote = one != nullptr ? &one->note : nullptr;
+    const CompareNote* otherNote = other != nullptr ? &other->note : nullptr;
+    unsigned holds = notedHolds(oneNote, otherNote);
+    if (holds != kNotCompared) return holds;
+    holds = kFirstHoldsSecond | kSecondHoldsFirst;
+    for (size_t slot = 0; holds != 0 && slot < DefinitionPages::kPageSize; ++slot) {
+        const SlotSet* ones = one != nullptr ? one->items[slot].get() : nullptr;
+        const SlotSet* others = other != nullptr ? other->items[slot].get() : nullptr;
+        if (ones == others) continue;
+        bool onesEmpty = ones == nullptr || ones->empty();
+        bool othersEmpty = others == nullptr || others->empty();
+        if (!othersEmpty && (onesEmpty || !ones->includes(*others))) holds &= ~kFirstHoldsSecond;
+        if (!onesEmpty && (othersEmpty || !others->includes(*ones))) holds &= ~kSecondHoldsFirst;
+    }
+    noteHolds(oneNote, otherNote, holds);
+    return holds;
+}
+
+unsigned VarDefTable::directoryHolds(
+    size_t index, const DefinitionPages& first, const DefinitionPages& second) const
+{
+    const DefinitionPages::Directory* one = first.directory(index);
+    const DefinitionPages::Directory* other = second.directory(index);
+    if (one == other) return kFirstHoldsSecond | kSecondHoldsFirst;
+    const CompareNote* oneNote = one != nullptr ? &one->note : nullptr;
+    const CompareNote* otherNote = other != nullptr ? &other->note : nullptr;
+    unsigned holds = notedHolds(oneNote, otherNote);
+    if (holds != kNotCompared) return holds;
+    holds = kFirstHoldsSecond | kSecondHoldsFirst;
+    for (size_t page = 0; holds != 0 && page < DefinitionPages::kDirectoryPages; ++page)
+        holds &= pagesHold(one != nullptr ? one->pages[page].get() : nullptr,
+            other != nullptr ? other->pages[page].get() : nullptr);
+    noteHolds(oneNote, otherNote, holds);
+    return holds;
+}
+
+bool VarDefTable::sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs) const
+{
+    bool same = true;
+    ours.forEachUnsharedDirectory(theirs, [this, &ours, &theirs, &same](size_t index) {
+        if (same && directoryHolds(index, ours, theirs) != (kFirstHoldsSecond | kSecondHoldsFirst))
+            same = false;
     });
-    spans_.forEachUnsharedPage(spans, [this, &spans](size_t index) {
-        for (size_t number = index * BlockSpans::kPageSize;
-             number < (index + 1) * BlockSpans::kPageSize; ++number)
-            if (spanOf(number) != spans.get(number)) noteBlock(number);
-    });
+    return same;
 }
 
-void VarDefTable::putSpan(size_t number, const BlockSpan& span)
+VarDefTable::SetPtr VarDefTable::unite(SetPtr first, SetPtr second)
 {
-    if (spanOf(number) == span) return;
-    noteBlock(number);
-    spans_.at(number) = span;
-}
-
-void VarDefTable::widenSpan(size_t number, const BlockSpan& span)
-{
-    BlockSpan wider = spanOf(number);
-    wider.widen(span);
-    putSpan(number, wider);
-}
-
-void VarDefTable::replaceContents(const DefinitionBits& bits, const BlockSpans& spans)
-{
-    noteDifferences(bits, spans);
-    bits_ = bits;
-    spans_ = spans;
+    if (!second || second->empty()) return first;
+    if (!first || first->empty() || first == second) return second;
+    // The set to change: one only the caller holds, the larger where both are.
+    if (second.use_count() == 1 &&
+        (first.use_count() != 1 || second->wordCount() > first->wordCount()))
+        std::swap(first, second);
+    if (first->includes(*second)) return first;
+    if (first.use_count() != 1) {
+        if (second->includes(*first)) return second;
+        first = std::make_shared<SlotSet>(*first);
+    }
+    first->unite(*second);
+    return first;
 }
 
 VarDefTable::Alternatives::Alternatives(VarDefTable& table, bool entryReaches)
     : table_(table), entryReaches_(entryReaches)
 {
     if (!table_.journal_) table_.journal_ = std::make_unique<Journal>();
-    ++table_.journal_->open;
-    wordMark_ = table_.journal_->words.size();
-    blockMark_ = table_.journal_->blocks.size();
+    Journal& journal = *table_.journal_;
+    ++journal.open;
+    mark_ = journal.noted.size();
+    enclosing_ = journal.alternative;
+    journal.alternative = ++table_.numbering_->alternatives;
 }
 
 VarDefTable::Alternatives::~Alternatives()
 {
-    if (open_) --table_.journal_->open;
+    if (open_) close();
+}
+
+void VarDefTable::Alternatives::close()
+{
+    open_ = false;
+    --table_.journal_->open;
+    table_.journal_->alternative = enclosing_;
+}
+
+VarDefTable::Alternatives::Left& VarDefTable::Alternatives::leftOf(size_t variable)
+{
+    if (left_.size() <= kLeftScan) {
+        for (Left& left : left_)
+            if (left.variable == variable) return left;
+        left_.push_back({variable, nullptr, 0});
+        if (left_.size() > kLeftScan)
+            for (size_t at = 0; at < left_.size(); ++at) leftIndex_.emplace(left_[at].variable, at);
+        return left_.back();
+    }
+    auto [found, added] = leftIndex_.try_emplace(variable, left_.size());
+    if (added) left_.push_back({variable, nullptr, 0});
+    return left_[found->second];
 }
 
 void VarDefTable::Alternatives::endAlternative()
 {
     Journal& journal = *table_.journal_;
-    // What the alternative left, once per word and variable.
-    size_t pendingBefore = pending_.size();
-    DefinitionBits::Cursor cursor(table_.bits_);
-    auto noted = journal.words.begin() + static_cast<std::ptrdiff_t>(wordMark_);
-    // Words noted in ascending order (as replacing a variable's definitions notes them) are kept
-    // and put back in one pass: the first value noted for a word is the entry's.
-    bool ascending = std::adjacent_find(noted, journal.words.end(),
-                         [](const std::pair<size_t, uint64_t>& a,
-                             const std::pair<size_t, uint64_t>& b) { return a.first > b.first; }) ==
-        journal.words.end();
-    if (ascending) {
-        for (auto at = noted; at != journal.words.end(); ++at) {
-            if (at != noted && at->first == (at - 1)->first) continue;
-            uint64_t left = cursor.get(at->first);
-            pending_.emplace_back(at->first, left);
-            if (left != at->second) cursor.set(at->first, at->second);
-        }
-    } else {
-        size_t wordsBefore = pending_.size();
-        for (auto at = noted; at != journal.words.end(); ++at) pending_.emplace_back(at->first, 0);
-        std::sort(pending_.begin() + wordsBefore, pending_.end());
-        pending_.erase(std::unique(pending_.begin() + wordsBefore, pending_.end()), pending_.end());
-        for (size_t at = wordsBefore; at < pending_.size(); ++at)
-            pending_[at].second = cursor.get(pending_[at].first);
-        // Back to the entry: the former values, newest first, end with those the entry held.
-        for (size_t at = journal.words.size(); at > wordMark_; --at) {
-            auto [word, value] = journal.words[at - 1];
-            if (cursor.get(word) != value) cursor.set(word, value);
-        }
+    std::vector<Variable>& variables = table_.numbering_->variables;
+    // What the alternative left, taken out of the table: a variable is noted once per
+    // alternative, so each is taken once.
+    std::vector<std::pair<size_t, SetPtr>> taken;
+    taken.reserve(journal.noted.size() - mark_);
+    for (size_t at = mark_; at < journal.noted.size(); ++at) {
+        size_t number = journal.noted[at].variable;
+        taken.emplace_back(number, std::move(table_.definitions_.at(number)));
     }
-    journal.words.resize(wordMark_);
-    size_t blocksBefore = blocks_.size();
-    for (size_t at = blockMark_; at < journal.blocks.size(); ++at)
-        blocks_.emplace_back(journal.blocks[at].first, BlockSpan());
-    auto byNumber = [](const std::pair<size_t, BlockSpan>& a,
-                        const std::pair<size_t, BlockSpan>& b) { return a.first < b.first; };
-    auto sameNumber = [](const std::pair<size_t, BlockSpan>& a,
-                          const std::pair<size_t, BlockSpan>& b) { return a.first == b.first; };
-    std::sort(blocks_.begin() + blocksBefore, blocks_.end(), byNumber);
-    blocks_.erase(
-        std::unique(blocks_.begin() + blocksBefore, blocks_.end(), sameNumber), blocks_.end());
-    for (size_t at = blocksBefore; at < blocks_.size(); ++at)
-        blocks_[at].second = table_.spanOf(blocks_[at].first);
-    for (size_t at = journal.blocks.size(); at > blockMark_; --at) {
-        auto [number, span] = journal.blocks[at - 1];
-        if (table_.spanOf(number) != span) table_.spans_.at(number) = span;
+    // Back to the entry: the definitions noted are those the entry held.
+    for (size_t at = journal.noted.size(); at > mark_; --at) {
+        Noted& noted = journal.noted[at - 1];
+        variables[noted.variable].noted = noted.formerlyNoted;
+        table_.definitions_.at(noted.variable) = std::move(noted.definitions);
     }
-    journal.blocks.resize(blockMark_);
+    journal.noted.resize(mark_);
+    // The sets taken out have no other holder where the alternative made them, and join those
+    // of the earlier alternatives in place.
+    for (auto& [number, definitions] : taken) {
+        Left& left = leftOf(number);
+        left.definitions = unite(std::move(left.definitions), std::move(definitions));
+        ++left.count;
+    }
     ++alternatives_;
-    // The pending words stay sorted: this alternative's come sorted after the others'.
-    auto ownFirst = pending_.begin() + static_cast<std::ptrdiff_t>(pendingBefore);
-    std::inplace_merge(pending_.begin(), ownFirst, pending_.end());
-    // The two alternatives of a conditional are joined before any is taken in.
-    if (alternatives_ > 2 && pending_.size() > words_.size()) takeInPending();
-}
-
-void VarDefTable::Alternatives::takeInPending()
-{
-    if (pending_.empty()) return;
-    std::vector<WordLeft>& merged = merged_;
-    merged.clear();
-    merged.reserve(words_.size() + pending_.size());
-    auto held = words_.begin();
-    for (size_t at = 0; at < pending_.size();) {
-        size_t word = pending_[at].first;
-        for (; held != words_.end() && held->word < word; ++held) merged.push_back(*held);
-        WordLeft left {word, 0, 0};
-        if (held != words_.end() && held->word == word) left = *held++;
-        for (; at < pending_.size() && pending_[at].first == word; ++at, ++left.count)
-            left.value |= pending_[at].second;
-        merged.push_back(left);
-    }
-    merged.insert(merged.end(), held, words_.end());
-    words_.swap(merged);
-    pending_.clear();
-}
-
-bool VarDefTable::Alternatives::joinInPlace()
-{
-    Journal& journal = *table_.journal_;
-    auto words = journal.words.begin() + static_cast<std::ptrdiff_t>(wordMark_);
-    auto blocks = journal.blocks.begin() + static_cast<std::ptrdiff_t>(blockMark_);
-    if (std::adjacent_find(words, journal.words.end(),
-            [](const std::pair<size_t, uint64_t>& a, const std::pair<size_t, uint64_t>& b) {
-                return a.first > b.first;
-            }) != journal.words.end() ||
-        std::adjacent_find(blocks, journal.blocks.end(),
-            [](const std::pair<size_t, BlockSpan>& a, const std::pair<size_t, BlockSpan>& b) {
-                return a.first > b.first;
-            }) != journal.blocks.end())
-        return false;
-    open_ = false;
-    --journal.open;
-    // Where control may pass by the alternative, the entry's definitions join what it left: the
-    // first value noted for a word or a block span is the entry's. The table holds what the
-    // alternative left everywhere else already.
-    if (entryReaches_) {
-        DefinitionBits::Cursor cursor(table_.bits_);
-        for (auto at = words; at != journal.words.end(); ++at) {
-            if (at != words && at->first == (at - 1)->first) continue;
-            uint64_t value = cursor.get(at->first);
-            if ((value | at->second) != value) cursor.set(at->first, value | at->second);
-        }
-        for (auto at = blocks; at != journal.blocks.end(); ++at) {
-            if (at != blocks && at->first == (at - 1)->first) continue;
-            BlockSpan span = table_.spanOf(at->first);
-            span.widen(at->second);
-            if (table_.spanOf(at->first) != span) table_.spans_.at(at->first) = span;
-        }
-    }
-    // The enclosing alternatives take back what changed through the values noted here, the
-    // entry's among them; with none open the notes go.
-    if (!table_.journaling()) {
-        journal.words.resize(wordMark_);
-        journal.blocks.resize(blockMark_);
-    }
-    return true;
+    // The next alternative notes its changes afresh.
+    journal.alternative = ++table_.numbering_->alternatives;
 }
 
 void VarDefTable::Alternatives::join()
 {
-    // The writes of the join are changes of the alternatives that enclose these.
-    open_ = false;
-    --table_.journal_->open;
-    // A word or block span that an alternative left unchanged holds the entry's there.
-    takeInPending();
-    DefinitionBits::Cursor cursor(table_.bits_);
-    bool journaling = table_.journaling();
-    for (const WordLeft& left : words_) {
-        uint64_t value = left.value;
-        uint64_t entry = cursor.get(left.word);
-        if (entryReaches_ || left.count < alternatives_) value |= entry;
-        if (value != entry) {
-            if (journaling) table_.journal_->words.emplace_back(left.word, entry);
-            cursor.set(left.word, value);
-        }
+    // The changes of the join are changes of the alternatives that enclose these.
+    close();
+    for (Left& left : left_) {
+        // A variable that an alternative left unchanged holds the entry's definitions there.
+        SetPtr entry = table_.takeSet(left.variable);
+        if (entryReaches_ || left.count < alternatives_)
+            table_.putTaken(left.variable, unite(std::move(left.definitions), std::move(entry)));
+        else
+            table_.putTaken(left.variable, std::move(left.definitions));
     }
-    std::sort(blocks_.begin(), blocks_.end(),
-        [](const std::pair<size_t, BlockSpan>& a, const std::pair<size_t, BlockSpan>& b) {
-            return a.first < b.first;
-        });
-    for (size_t at = 0; at < blocks_.size();) {
-        size_t number = blocks_[at].first;
-        BlockSpan span;
-        size_t count = 0;
-        for (; at < blocks_.size() && blocks_[at].first == number; ++at, ++count)
-            span.widen(blocks_[at].second);
-        if (entryReaches_ || count < alternatives_) span.widen(table_.spanOf(number));
-        table_.putSpan(number, span);
-    }
-    words_.clear();
-    pending_.clear();
-    blocks_.clear();
+    left_.clear();
+    leftIndex_.clear();
 }
 
 size_t VarDefTable::numberOf(const std::string& name)
@@ -274,36 +316,33 @@ size_t VarDefTable::slotOf(size_t number, StatementRep* statement)
 {
     Variable& variable = numbering_->variables[number];
     auto [found, added] = variable.slots.try_emplace(statement, variable.statements->size());
-    if (added) {
-        variable.statements->push_back(statement);
-        if (found->second % 8 == 0) variable.bytes.push_back(numbering_->nextByte++);
-    }
+    if (added) variable.statements->push_back(statement);
     return found->second;
+}
+
+VarDefTable::SetPtr VarDefTable::aloneOf(size_t number, size_t slot)
+{
+    std::vector<SetPtr>& alone = numbering_->variables[number].alone;
+    if (alone.size() <= slot) alone.resize(slot + 1);
+    if (!alone[slot]) alone[slot] = std::make_shared<SlotSet>(slot);
+    return alone[slot];
 }
 
 bool VarDefTable::hasDefinitions(size_t number) const
 {
-    const Variable& variable = numbering_->variables[number];
-    BlockSpan span = spanOf(number);
-    if (span.empty()) return false;
-    for (size_t block = span.first; block <= span.last; ++block)
-        if (bits_.byteAt(variable.bytes[block]) != 0) return true;
-    return false;
+    const SlotSet* definitions = setOf(number);
+    return definitions != nullptr && !definitions->empty();
 }
 
 template <class Visit>
 void VarDefTable::forEachDefinition(Visit visit) const
 {
     for (size_t number = 0; number < numbering_->variables.size(); ++number) {
+        const SlotSet* definitions = setOf(number);
+        if (definitions == nullptr) continue;
         const Variable& variable = numbering_->variables[number];
-        BlockSpan span = spanOf(number);
-        if (span.empty()) continue;
-        for (size_t block = span.first; block <= span.last; ++block) {
-            unsigned byte = bits_.byteAt(variable.bytes[block]);
-            for (size_t slot = 0; byte != 0; ++slot, byte >>= 1)
-                if ((byte & 1u) != 0)
-                    visit(variable.name, (*variable.statements)[8 * block + slot]);
-        }
+        definitions->forEachSlot(
+            [&](size_t slot) { visit(variable.name, (*variable.statements)[slot]); });
     }
 }
 
@@ -317,57 +356,23 @@ VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) con
 void VarDefTable::definitionsOf(const std::string& name, Definitions& into) const
 {
     auto found = numbering_->numbers.find(name);
-    BlockSpan span = found != numbering_->numbers.end() ? spanOf(found->second) : BlockSpan();
-    if (span.empty()) {
+    const SlotSet* definitions =
+        found != numbering_->numbers.end() ? setOf(found->second) : nullptr;
+    if (definitions == nullptr || definitions->empty()) {
         into = Definitions();
         return;
     }
-    const Variable* variable = &numbering_->variables[found->second];
-    // Block b of the variable holds its slots 8 b to 8 b + 7, word b / 8 of the set; the blocks
-    // outside the span are not read.
-    size_t firstWord = span.first / 8;
-    into.assign(variable->statements, firstWord, span.last / 8 - firstWord + 1,
-        [this, variable, span, firstWord](std::vector<uint64_t>& words) {
-            // The page last read, looked up once for the words read from it.
-            size_t page = 0;
-            const uint64_t* items = nullptr;
-            auto wordAt = [this, &page, &items](size_t word) {
-                if (items == nullptr || word / DefinitionBits::kPageWords != page) {
-                    page = word / DefinitionBits::kPageWords;
-                    items = bits_.pageWords(page);
-                }
-                return items[word % DefinitionBits::kPageWords];
-            };
-            for (size_t block = span.first; block <= span.last;) {
-                // Eight blocks in a row are read as the eight bytes they take together.
-                if (eightInARow(*variable, block, span.last)) {
-                    size_t byte = variable->bytes[block];
-                    size_t at = 8 * block - 64 * firstWord;
-                    // A word of the set that is a word of the result.
-                    if (byte % 8 == 0 && at % 64 == 0) {
-                        words[at / 64] |= wordAt(byte / 8);
-                        block += 8;
-                        continue;
-                    }
-                    size_t shift = 8 * (byte % 8);
-                    uint64_t value = wordAt(byte / 8) >> shift;
-                    if (shift != 0) value |= wordAt(byte / 8 + 1) << (64 - shift);
-                    words[at / 64] |= value << (at % 64);
-                    if (at % 64 != 0) words[at / 64 + 1] |= value >> (64 - at % 64);
-                    block += 8;
-                    continue;
-                }
-                words[block / 8 - firstWord] |= uint64_t(bits_.byteAt(variable->bytes[block]))
-                    << (8 * (block % 8));
-                ++block;
-            }
+    into.assign(numbering_->variables[found->second].statements, definitions->firstWord(),
+        definitions->wordCount(), [definitions](std::vector<uint64_t>& words) {
+            std::copy(definitions->words(), definitions->words() + definitions->wordCount(),
+                words.begin());
         });
 }
 
 void VarDefTable::clear()
 {
     numbering_ = std::make_shared<Numbering>();
-    replaceContents(DefinitionBits(), BlockSpans());
+    replaceContents(DefinitionPages());
     order_.reset();
 }
 
@@ -378,9 +383,7 @@ void VarDefTable::initUndefined(const std::vector<std::string>& names)
     for (const std::string& name : names) {
         size_t number = numberOf(name);
         if (hasDefinitions(number)) continue;
-        size_t slot = slotOf(number, nullptr);
-        setBit(bitOfSlot(numbering_->variables[number], slot));
-        widenSpan(number, slot / 8);
+        putSet(number, aloneOf(number, slotOf(number, nullptr)));
         order->push_back(name);
     }
     order_ = std::move(order);
@@ -417,12 +420,10 @@ std::set<std::string> VarDefTable::collectInitialStepOnly(const ModuleRep& modul
         if (!hasDefinitions(number)) continue;
         if (settledByDeclaration(module.findSymbol(variable.name))) continue;
         bool initialOnly = true;
-        for (size_t slot = 0; slot < variable.statements->size(); ++slot) {
+        setOf(number)->forEachSlot([&](size_t slot) {
             StatementRep* statement = (*variable.statements)[slot];
-            if (bits_.test(8 * variable.bytes[slot / 8] + slot % 8) && statement != nullptr &&
-                !statement->inInitialStep())
-                initialOnly = false;
-        }
+            if (statement != nullptr && !statement->inInitialStep()) initialOnly = false;
+        });
         if (initialOnly) names.insert(variable.name);
     }
     return names;
@@ -457,74 +458,40 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
 {
     size_t number = numberOf(name);
     size_t slot = slotOf(number, statement);
-    const Variable& variable = numbering_->variables[number];
-    BlockSpan span = spanOf(number);
-    size_t bit = bitOfSlot(variable, slot);
-    // The blocks that share a word of the set are cleared together; of eight blocks in a row,
-    // those up to the end of the word of the first take the rest of that word. The word of the
-    // statement's own bit gets it as it is cleared, so that the changes are noted in ascending
-    // order, each word once.
-    DefinitionBits::Cursor cursor(bits_);
-    bool noting = journaling();
-    for (size_t block = span.first; !span.empty() && block <= span.last;) {
-        size_t byte = variable.bytes[block];
-        size_t word = byte / 8;
-        uint64_t mask = 0;
-        if (eightInARow(variable, block, span.last)) {
-            mask = ~uint64_t(0) << (8 * (byte % 8));
-            block += 8 - byte % 8;
-        } else {
-            for (; block <= span.last && variable.bytes[block] / 8 == word; ++block)
-                mask |= uint64_t(0xff) << (8 * (variable.bytes[block] % 8));
-        }
-        uint64_t value = cursor.get(word);
-        uint64_t kept = value & ~mask;
-        if (word == bit / 64) kept |= uint64_t(1) << (bit % 64);
-        if (kept == value) continue;
-        if (noting) journal_->words.emplace_back(word, value);
-        cursor.set(word, kept);
-    }
-    if (!bits_.test(bit)) setBit(bit);
-    putSpan(number, BlockSpan {slot / 8, slot / 8});
+    const SlotSet* held = setOf(number);
+    if (held != nullptr && held->isOnly(slot)) return;
+    putSet(number, aloneOf(number, slot));
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)
 {
     size_t number = numberOf(name);
     size_t slot = slotOf(number, statement);
-    setBit(bitOfSlot(numbering_->variables[number], slot));
-    widenSpan(number, slot / 8);
+    const SlotSet* held = setOf(number);
+    if (held != nullptr && held->test(slot)) return;
+    ownSet(number).insert(slot);
 }
 
 void VarDefTable::mergeFrom(const VarDefTable& other)
 {
     if (numbering_ == other.numbering_) {
-        // What the two share they hold alike.
-        if (journaling())
-            bits_.forEachUnsharedWord(other.bits_, [this, &other](size_t word) {
-                if ((other.bits_.wordAt(word) & ~bits_.wordAt(word)) != 0) noteWord(word);
-            });
-        bits_.unite(other.bits_);
-        spans_.forEachUnsharedPage(other.spans_, [this, &other](size_t index) {
-            const BlockSpans::Page* theirs = other.spans_.page(index);
-            if (theirs == nullptr) return;
-            const BlockSpans::Page* ours = spans_.page(index);
-            // A page this table lacks holds empty spans only, which widen to the other's.
-            if (ours == nullptr && !journaling()) {
-                spans_.sharePage(index, other.spans_);
+        // What the two share they hold alike. A variable whose definitions the other's hold
+        // all of takes the other's set, and a page (or a directory) that then holds what the
+        // other's does is shared with it, so that tables that went different ways to the same
+        // definitions share them again and compare without a look inside.
+        definitions_.forEachUnsharedDirectory(other.definitions_, [this, &other](size_t index) {
+            if (other.definitions_.directory(index) == nullptr) return;
+            unsigned holds = directoryHolds(index, definitions_, other.definitions_);
+            if ((holds & kSecondHoldsFirst) != 0) {
+                if (journaling())
+                    definitions_.forEachUnsharedPageIn(index, other.definitions_,
+                        [this, &other](size_t page) { noteDiffering(page, other.definitions_); });
+                definitions_.shareDirectory(index, other.definitions_);
                 return;
             }
-            // The page becomes this table's own, once, where a span widens.
-            BlockSpan* own = nullptr;
-            for (size_t slot = 0; slot < BlockSpans::kPageSize; ++slot) {
-                const BlockSpan held = ours != nullptr ? ours->items[slot] : BlockSpan();
-                BlockSpan wider = held;
-                wider.widen(theirs->items[slot]);
-                if (wider == held) continue;
-                noteBlock(index * BlockSpans::kPageSize + slot);
-                if (own == nullptr) own = spans_.ownPage(index);
-                own[slot] = wider;
-            }
+            if ((holds & kFirstHoldsSecond) != 0) return;
+            definitions_.forEachUnsharedPageIn(
+                index, other.definitions_, [this, &other](size_t page) { mergePage(page, other); });
         });
         return;
     }
@@ -534,17 +501,78 @@ void VarDefTable::mergeFrom(const VarDefTable& other)
     });
 }
 
+void VarDefTable::noteDiffering(size_t page, const DefinitionPages& definitions)
+{
+    for (size_t number = page * DefinitionPages::kPageSize;
+         number < (page + 1) * DefinitionPages::kPageSize; ++number)
+        if (definitions_.get(number) != definitions.get(number)) note(number);
+}
+
+void VarDefTable::mergePage(size_t index, const VarDefTable& other)
+{
+    if (other.definitions_.page(index) == nullptr) return;
+    unsigned holds = pageHolds(index, definitions_, other.definitions_);
+    if ((holds & kSecondHoldsFirst) != 0) {
+        if (journaling()) noteDiffering(index, other.definitions_);
+        definitions_.sharePage(index, other.definitions_);
+        return;
+    }
+    if ((holds & kFirstHoldsSecond) != 0) return;
+    bool same = true;
+    const SetPtr* theirItems = other.definitions_.page(index)->items;
+    const DefinitionPages::Page* ourPage = definitions_.page(index);
+    const SetPtr* ourItems = ourPage != nullptr ? ourPage->items : nullptr;
+    // The page's items, to write once the first variable takes the other's set.
+    SetPtr* own = nullptr;
+    const size_t first = index * DefinitionPages::kPageSize;
+    for (size_t slot = 0; slot < DefinitionPages::kPageSize; ++slot) {
+        const SetPtr& theirs = theirItems[slot];
+        const SlotSet* ours = ourItems != nullptr ? ourItems[slot].get() : nullptr;
+        if (ours == theirs.get()) continue;
+        bool oursEmpty = ours == nullptr || ours->empty();
+        if (!theirs || theirs->empty()) {
+            same = same && oursEmpty;
+            continue;
+        }
+        if (oursEmpty || theirs->includes(*ours)) {
+            note(first + slot);
+            if (own == nullptr) ourItems = own = definitions_.ownPage(index);
+            own[slot] = theirs;
+            continue;
+        }
+        same = false;
+        if (ours->includes(*theirs)) continue;
+        putSet(first + slot, unite(takeSet(first + slot), theirs));
+        ourItems = own = definitions_.ownPage(index);
+    }
+    if (same) definitions_.sharePage(index, other.definitions_);
+}
+
 bool VarDefTable::covers(const VarDefTable& other) const
 {
-    if (numbering_ == other.numbering_) return bits_.includes(other.bits_);
+    if (numbering_ == other.numbering_) {
+        bool covered = true;
+        definitions_.forEachUnsharedDirectory(
+            other.definitions_, [this, &other, &covered](size_t index) {
+                if (covered && other.definitions_.directory(index) != nullptr &&
+                    (directoryHolds(index, definitions_, other.definitions_) & kFirstHoldsSecond) ==
+                        0)
+                    covered = false;
+            });
+        return covered;
+    }
     bool covered = true;
     other.forEachDefinition([this, &covered](const std::string& name, StatementRep* statement) {
         const Variable* variable = findVariable(name);
-        auto slot = variable != nullptr
-            ? variable->slots.find(statement)
-            : std::unordered_map<const StatementRep*, size_t>::const_iterator();
-        if (variable == nullptr || slot == variable->slots.end() ||
-            !bits_.test(8 * variable->bytes[slot->second / 8] + slot->second % 8))
+        if (variable == nullptr) {
+            covered = false;
+            return;
+        }
+        auto slot = variable->slots.find(statement);
+        const SlotSet* definitions =
+            setOf(static_cast<size_t>(variable - numbering_->variables.data()));
+        if (slot == variable->slots.end() || definitions == nullptr ||
+            !definitions->test(slot->second))
             covered = false;
     });
     return covered;
@@ -554,9 +582,9 @@ bool VarDefTable::recallWalk(const StatementRep* loop, int pass)
 {
     auto found = numbering_->loopWalks.find(loop);
     if (found == numbering_->loopWalks.end() || !found->second.walked ||
-        found->second.pass != pass || found->second.entry != bits_)
+        found->second.pass != pass || !sameDefinitions(found->second.entry, definitions_))
         return false;
-    replaceContents(found->second.result.bits, found->second.result.spans);
+    replaceContents(found->second.result);
     return true;
 }
 
@@ -565,8 +593,8 @@ void VarDefTable::rememberWalk(const StatementRep* loop, int pass, const VarDefT
     LoopWalk& walk = numbering_->loopWalks[loop];
     walk.walked = true;
     walk.pass = pass;
-    walk.entry = entry.bits_;
-    walk.result = {bits_, spans_};
+    walk.entry = entry.definitions_;
+    walk.result = definitions_;
 }
 
 bool VarDefTable::mayWalkDry(const StatementRep* loop) const
@@ -580,8 +608,8 @@ bool VarDefTable::recallDryWalk(const StatementRep* loop)
     auto found = numbering_->loopWalks.find(loop);
     if (found == numbering_->loopWalks.end()) return false;
     for (const auto& [entry, result] : found->second.dry)
-        if (entry == bits_) {
-            replaceContents(result.bits, result.spans);
+        if (sameDefinitions(entry, definitions_)) {
+            replaceContents(result);
             return true;
         }
     return false;
@@ -589,7 +617,7 @@ bool VarDefTable::recallDryWalk(const StatementRep* loop)
 
 void VarDefTable::rememberDryWalk(const StatementRep* loop, const VarDefTable& entry)
 {
-    numbering_->loopWalks[loop].dry.emplace_back(entry.bits_, Contents {bits_, spans_});
+    numbering_->loopWalks[loop].dry.emplace_back(entry.definitions_, definitions_);
 }
 
 } // namespace VLX

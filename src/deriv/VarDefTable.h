@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "ast/stmt/DefinitionSet.h"
 #include "deriv/DefinitionBits.h"
+#include "deriv/SlotSet.h"
 
 namespace VLX {
 
@@ -34,8 +36,8 @@ public:
     // body that may not run), walked one after the other over this table rather than over
     // copies of it: `walk(i)` walks alternative i (of `count`) over the table, which then holds
     // the union of what they left, and of the entry where `entryReaches` (control may pass by
-    // all of them). While they are open the table keeps the former value of every word of
-    // definitions and every first block it changes, so that going back to the entry between the
+    // all of them). While they are open the table keeps the former definitions of every
+    // variable it changes, once per alternative, so that going back to the entry between the
     // alternatives and joining them costs what the alternatives changed, not the table's size.
     template <class Walk>
     void walkAlternatives(size_t count, bool entryReaches, Walk walk)
@@ -43,7 +45,6 @@ public:
         Alternatives alternatives(*this, entryReaches);
         for (size_t index = 0; index < count; ++index) {
             walk(index);
-            if (count == 1 && alternatives.joinInPlace()) return;
             alternatives.endAlternative();
         }
         alternatives.join();
@@ -95,94 +96,98 @@ public:
     void rememberDryWalk(const StatementRep* loop, const VarDefTable& entry);
 
 private:
-    // A variable's definitions take bits in blocks of eight (bytes of the bit set) that belong
-    // to it alone, so that replacing its definitions clears whole bytes.
+    // A variable's definitions by slot; null holds none. Tables (and the walks kept for loops)
+    // share a set until one of them changes it; a set no one else holds changes in place.
+    using SetPtr = std::shared_ptr<SlotSet>;
     struct Variable {
         std::string name;
-        std::vector<size_t> bytes;
-        // By definition slot: the statement; slot s is bit s % 8 of byte bytes[s / 8]. The sets
-        // taken from the tables share it.
+        // By definition slot: the statement. The sets taken from the tables share it.
         std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
         std::unordered_map<const StatementRep*, size_t> slots;
+        // By slot, the set of that definition alone, made when first asked for: the tables
+        // where it is the only definition share it, so that walks that assign the variable
+        // again and again leave sets that compare by address.
+        std::vector<SetPtr> alone;
+        // The alternative under which a journaling table last noted the variable's former
+        // definitions; alternatives are numbered from 1, so 0 names none.
+        uint64_t noted = 0;
     };
-    // For each variable (by number), the first and the last of its blocks that may hold a
-    // definition in a table: every block outside them is empty there. A variable with no
-    // definitions in the table (and a number past the end) has the empty span, first kNoBlock.
-    // A variable redefined over and over has one block that counts however many blocks its
-    // earlier and later definitions take, so reading or replacing its definitions costs the
-    // same at every one of them.
-    static constexpr size_t kNoBlock = static_cast<size_t>(-1);
-    struct BlockSpan {
-        size_t first = kNoBlock;
-        size_t last = 0;
-        bool empty() const { return first == kNoBlock; }
-        bool operator==(const BlockSpan& other) const
-        {
-            return first == other.first && (empty() || last == other.last);
-        }
-        bool operator!=(const BlockSpan& other) const { return !(*this == other); }
-        // The span that holds both.
-        void widen(const BlockSpan& other)
-        {
-            if (other.empty()) return;
-            if (empty()) {
-                *this = other;
-                return;
-            }
-            first = std::min(first, other.first);
-            last = std::max(last, other.last);
-        }
+    // How the definitions of two pages of the same variables relate: bits of PageHolds.
+    enum PageHolds : unsigned { kFirstHoldsSecond = 1, kSecondHoldsFirst = 2 };
+    // What a page (or a directory of pages) of definitions knows of the pages it was compared
+    // with. Loops nested in loops compare the same pages over and over: the tables at every
+    // depth hold the pages the inner walks left and those they started from. A page has a
+    // number no other page of the run has (a copy, or a page handed out to write, takes a new
+    // one), so that what it was compared with is known by number without holding the other
+    // page; a missing page is number 0. Directories are numbered the same way.
+    struct CompareNote {
+        CompareNote() { renew(); }
+        CompareNote(const CompareNote&) : CompareNote() {}
+        CompareNote& operator=(const CompareNote&) = delete;
+        // The page changes: it takes a new number, and what it was compared with is forgotten.
+        void renew();
+        static constexpr uint64_t kNone = ~uint64_t(0);
+        uint64_t number = 0;
+        // The latest comparisons, the newest first: the other page's number, and how this
+        // page relates to it.
+        struct Compared {
+            uint64_t other = kNone;
+            unsigned holds = 0;
+        };
+        Compared compared[2];
     };
-    // By variable number, in pages that the tables of a walk share until they change them, as
-    // they share the pages of their definitions.
-    using BlockSpans = SharedPages<BlockSpan, 6>;
-    // What a table holds: its definitions and the block spans of its variables.
-    struct Contents {
-        DefinitionBits bits;
-        BlockSpans spans;
-    };
+    // By variable number, in pages that the tables of a walk share until they change them, and
+    // directories of sixteen pages that they share the same way, so that the tables of loops
+    // nested deep compare the variables past the depth they differ at a directory at a time.
+    using DefinitionPages = SharedPages<SetPtr, 5, CompareNote, 4>;
     struct LoopWalk {
         // The last real walk.
         bool walked = false;
         int pass = 0;
-        DefinitionBits entry;
-        Contents result;
+        DefinitionPages entry;
+        DefinitionPages result;
         // Every dry walk: entry and result.
-        std::vector<std::pair<DefinitionBits, Contents>> dry;
+        std::vector<std::pair<DefinitionPages, DefinitionPages>> dry;
     };
     // The numbering the tables of one walk share: names and definitions are numbered as they
     // are met and keep their numbers.
     struct Numbering {
         std::unordered_map<std::string, size_t> numbers;
         std::vector<Variable> variables;
-        size_t nextByte = 0;
         std::unordered_map<const StatementRep*, LoopWalk> loopWalks;
+        // The last number given to an alternative.
+        uint64_t alternatives = 0;
     };
 
     size_t numberOf(const std::string& name);
     const Variable* findVariable(const std::string& name) const;
     // The slot of the statement among the variable's definitions (numbered when new).
     size_t slotOf(size_t variable, StatementRep* statement);
-    static size_t bitOfSlot(const Variable& variable, size_t slot)
-    {
-        return 8 * variable.bytes[slot / 8] + slot % 8;
-    }
-    // True when the variable's eight blocks from `block` on, none past `last`, take eight
-    // bytes in a row (a variable's bytes ascend).
-    static bool eightInARow(const Variable& variable, size_t block, size_t last)
-    {
-        return block + 7 <= last && variable.bytes[block + 7] == variable.bytes[block] + 7;
-    }
-    // The blocks of the variable that may hold a definition in the table: first to last, both
-    // within the variable's blocks, or the empty span.
-    BlockSpan spanOf(size_t variable) const { return spans_.get(variable); }
-    // Notes that the variable may hold a definition in the block (or the span).
-    void widenSpan(size_t variable, size_t block) { widenSpan(variable, BlockSpan {block, block}); }
-    void widenSpan(size_t variable, const BlockSpan& span);
+    // The set of the variable's slot alone.
+    SetPtr aloneOf(size_t variable, size_t slot);
+    const SlotSet* setOf(size_t variable) const { return definitions_.get(variable).get(); }
     bool hasDefinitions(size_t variable) const;
     // Calls `visit(name, statement)` for every definition the table holds.
     template <class Visit>
     void forEachDefinition(Visit visit) const;
+    // How the page at the index of the first relates to that of the second: bits of PageHolds.
+    unsigned pageHolds(
+        size_t index, const DefinitionPages& first, const DefinitionPages& second) const;
+    // The same for two pages of the same variables, either of them missing.
+    static unsigned pagesHold(const DefinitionPages::Page* one, const DefinitionPages::Page* other);
+    // The same for the directories at the index.
+    unsigned directoryHolds(
+        size_t index, const DefinitionPages& first, const DefinitionPages& second) const;
+    // How two pages (or directories) were noted to relate: bits of PageHolds, or kNotCompared.
+    static constexpr unsigned kNotCompared = 4;
+    static unsigned notedHolds(const CompareNote* first, const CompareNote* second);
+    // Notes how two pages (or directories) relate; either may be missing, not both.
+    static void noteHolds(const CompareNote* first, const CompareNote* second, unsigned holds);
+    // True when the two hold the same definitions for every variable.
+    bool sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs) const;
+    // The union of the two sets. A set only the caller holds may take the other's members in
+    // place and be the result; so may either set where it holds the other.
+    static SetPtr unite(SetPtr first, SetPtr second);
 
     // The open alternatives of walkAlternatives.
     class Alternatives {
@@ -195,77 +200,71 @@ private:
         Alternatives& operator=(const Alternatives&) = delete;
         ~Alternatives();
         // Keeps aside what the alternative walked since the opening (or the last call) left,
-        // and brings the table back to the entry.
+        // joined to what the earlier ones left, and brings the table back to the entry.
         void endAlternative();
         // The table becomes the union of what the kept alternatives left (and of the entry,
         // where it reaches); the alternatives close.
         void join();
-        // After the only alternative, where the table noted its changes in ascending order (as
-        // replacing a variable's definitions notes them): joins the entry to what the
-        // alternative left where the table stands, without taking the table back to the entry
-        // first, and closes the alternatives. False, changing nothing, where the changes were
-        // noted in another order.
-        bool joinInPlace();
 
     private:
+        // Closes the alternatives: the changes of the table belong to the enclosing ones again.
+        void close();
         VarDefTable& table_;
         bool entryReaches_;
         bool open_ = true;
-        size_t wordMark_;
-        size_t blockMark_;
+        size_t mark_;
+        uint64_t enclosing_;
         size_t alternatives_ = 0;
-        // A word some kept alternatives changed: the union of what they left in it, and how
-        // many of them changed it.
-        struct WordLeft {
-            size_t word;
-            uint64_t value;
+        // A variable some kept alternatives changed: the union of what they left, and how many
+        // of them changed it.
+        struct Left {
+            size_t variable;
+            SetPtr definitions;
             size_t count;
         };
-        // Takes the pending words into words_.
-        void takeInPending();
-        // The words the kept alternatives changed, ascending, once each; and the (word, value)
-        // that the alternatives kept since the last take-in left where they changed them, once
-        // per alternative, sorted. The pending words are taken in when they outnumber the
-        // others, so that many alternatives that change the same words keep them once.
-        std::vector<WordLeft> words_;
-        std::vector<std::pair<size_t, uint64_t>> pending_;
-        // The storage of the next words_, kept between take-ins.
-        std::vector<WordLeft> merged_;
-        // (variable, block span) that each alternative left where it changed them, once per
-        // alternative.
-        std::vector<std::pair<size_t, BlockSpan>> blocks_;
+        std::vector<Left> left_;
+        // Where each variable is in left_, once there are too many to look through.
+        std::unordered_map<size_t, size_t> leftIndex_;
+        static constexpr size_t kLeftScan = 16;
+        Left& leftOf(size_t variable);
     };
-    // The former values of what the table changes while alternatives are open on it, oldest
-    // first.
+    // The former definitions of what the table changes while alternatives are open on it,
+    // oldest first, once for every variable and alternative, with the alternative the variable
+    // was noted under before.
+    struct Noted {
+        size_t variable;
+        SetPtr definitions;
+        uint64_t formerlyNoted;
+    };
     struct Journal {
-        std::vector<std::pair<size_t, uint64_t>> words;
-        std::vector<std::pair<size_t, BlockSpan>> blocks;
+        std::vector<Noted> noted;
         int open = 0;
+        // The alternative walked now, 0 with none open.
+        uint64_t alternative = 0;
     };
     bool journaling() const { return journal_ != nullptr && journal_->open > 0; }
-    void noteWord(size_t word)
+    // Keeps the variable's definitions for the open alternative, before it first changes them.
+    void note(size_t variable);
+    // The variable's definitions, taken out of the table for a change (noted first): the table
+    // no longer holds them, so that the set comes back with no other holder where the table
+    // was the only one. The caller puts the changed set back with putTaken.
+    SetPtr takeSet(size_t variable);
+    void putTaken(size_t variable, SetPtr definitions)
     {
-        if (journaling()) journal_->words.emplace_back(word, bits_.wordAt(word));
+        definitions_.at(variable) = std::move(definitions);
     }
-    void noteBlock(size_t number)
-    {
-        if (journaling()) journal_->blocks.emplace_back(number, spanOf(number));
-    }
-    // Notes every word and block span that may differ from the given ones (those on pages
-    // the two do not share), before the table is replaced whole by them.
-    void noteDifferences(const DefinitionBits& bits, const BlockSpans& spans);
-    void setBit(size_t bit)
-    {
-        noteWord(bit / 64);
-        bits_.set(bit);
-    }
-    void putSpan(size_t number, const BlockSpan& span);
-    // Replaces the definitions and block spans whole.
-    void replaceContents(const DefinitionBits& bits, const BlockSpans& spans);
+    // The variable's definitions, to change in place.
+    SlotSet& ownSet(size_t variable);
+    void putSet(size_t variable, SetPtr definitions);
+    // Notes every variable of the page whose definitions differ from those given.
+    void noteDiffering(size_t page, const DefinitionPages& definitions);
+    // mergeFrom for the page at the index, of a table of the same walk.
+    void mergePage(size_t index, const VarDefTable& other);
+    // Replaces the definitions whole, noting every variable whose definitions may differ.
+    void replaceContents(const DefinitionPages& definitions);
 
     std::shared_ptr<Numbering> numbering_;
-    DefinitionBits bits_;
-    BlockSpans spans_;
+    DefinitionPages definitions_;
     std::shared_ptr<const std::vector<std::string>> order_;
     std::unique_ptr<Journal> journal_;
 };
