@@ -2152,6 +2152,36 @@ TEST(DeviceHostTest, LimexpAndEventsLoadThroughATransient)
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
+// A periodic timer through a transient: it switches the conductance at its start and at each
+// period after, and every accepted point, the ones where it fires among them, asks for a step
+// that reaches the time it is due next, so that a simulator free to take longer steps still
+// puts a point on each period.
+TEST(DeviceHostTest, TimerBoundsTheStepToItsNextTimeFromEveryPoint)
+{
+    DeviceHost host(ownModel("events", "timer_gate"), {});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a");
+    const double h = 0.5e-6, start = 1e-6, period = 2e-6;
+    TransientRun run = runTransient(
+        host, {"a", "c"}, h, 14,
+        [&](double) {
+            host.setNodes({{"a", 1.0}, {"c", 0.0}});
+        },
+        [&](int k, double t, const LoadResult& loaded) {
+            const bool on = k >= 2 && ((k - 2) / 4) % 2 == 0;
+            EXPECT_NEAR(loaded.rhs[a], on ? 2e-3 : 1e-3, 1e-15) << "t = " << t;
+            double due = start;
+            while (due <= t + 1e-12) due += period;
+            ASSERT_FALSE(loaded.boundSteps.empty()) << "t = " << t;
+            EXPECT_NEAR(*std::min_element(loaded.boundSteps.begin(), loaded.boundSteps.end()),
+                due - t, 1e-15)
+                << "t = " << t;
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.points, 15);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
 // One model of the checks: where it comes from, its parameters, the bias points (node
 // potentials) and the tolerance floors of its resistive and reactive Jacobian columns, each well
 // below the model's smallest entry that matters. The step is 1e-6 (V, or K on a thermal node)
