@@ -1899,6 +1899,45 @@ TEST(DeviceHostTest, PortFlowInsideDdxLoadsItsColumn)
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
+// The same port flows in the evaluation-optimised form, whose evaluation block reads the port
+// branch's flow from its solution copy as it reads the node potentials: the C compiles and every
+// load, the derivative by the flow among it, equals the plain form's.
+TEST(DeviceHostTest, PortFlowLoadsAlikeInTheOptimisedForm)
+{
+    for (const char* module : {"port_ddx", "port_source"}) {
+        SCOPED_TRACE(module);
+        DeviceHost plain(ownModel("portflow", module), {});
+        DeviceHost optimised(optimisedModel("portflow", module), {});
+        ASSERT_SET_UP(plain);
+        ASSERT_SET_UP(optimised);
+        ASSERT_EQ(plain.unknownCount(), optimised.unknownCount());
+        const std::size_t n = plain.unknownCount();
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(plain.unknownName(i), optimised.unknownName(i));
+        for (double scale : {-0.5, 0.7}) {
+            SCOPED_TRACE("scale " + std::to_string(scale));
+            // Every unknown apart, the port branches' flows among them.
+            std::vector<double> x(n);
+            for (std::size_t i = 0; i < n; ++i) x[i] = scale * (0.3 + 0.2 * i);
+            plain.setValues(x);
+            optimised.setValues(x);
+            const LoadResult a = plain.load(), b = optimised.load();
+            for (std::size_t r = 0; r < n; ++r) {
+                EXPECT_NEAR(b.rhs[r], a.rhs[r], 1e-12 * std::fabs(a.rhs[r]) + 1e-18)
+                    << plain.unknownName(r);
+                for (std::size_t c = 0; c < n; ++c)
+                    EXPECT_NEAR(b.jacobian[r][c], a.jacobian[r][c],
+                        1e-12 * std::fabs(a.jacobian[r][c]) + 1e-18)
+                        << plain.unknownName(r) << ", " << plain.unknownName(c);
+            }
+            std::vector<std::string> failures = checkJacobian(optimised, Tolerance());
+            EXPECT_TRUE(failures.empty()) << joined(failures);
+        }
+        EXPECT_TRUE(plain.errors().empty()) << joined(plain.errors());
+        EXPECT_TRUE(optimised.errors().empty()) << joined(optimised.errors());
+    }
+}
+
 // Newton's method on the internal node of a diode with series resistance: the solution
 // satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
 // both the plain and the evaluation-optimised form.
