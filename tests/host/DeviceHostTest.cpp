@@ -1901,10 +1901,11 @@ TEST(DeviceHostTest, PortFlowInsideDdxLoadsItsColumn)
 
 // The same port flows in the evaluation-optimised form, whose evaluation block reads the port
 // branch's flow from its solution copy as it reads the node potentials: the C compiles and every
-// load, the derivative by the flow among it, equals the plain form's.
+// load, the derivative by the flow among it, equals the plain form's. A flow read in the
+// initial step keeps the module in the plain form, as a node's potential read there does.
 TEST(DeviceHostTest, PortFlowLoadsAlikeInTheOptimisedForm)
 {
-    for (const char* module : {"port_ddx", "port_source"}) {
+    for (const char* module : {"port_ddx", "port_source", "port_initial"}) {
         SCOPED_TRACE(module);
         DeviceHost plain(ownModel("portflow", module), {});
         DeviceHost optimised(optimisedModel("portflow", module), {});
