@@ -187,8 +187,23 @@ static int timeReached(double t, double when)
     return t >= when - 1e-9 * fabs(when);
 }
 
+/* When a timer is due next once a point at time t is accepted: its next time while that lies
+ * ahead, else the first of its periods after t (never again with a period of 0). */
+static double timerDueAfter(const VLX_SimEvent *e, double t)
+{
+    if (!timeReached(t, e->nextTime))
+        return e->nextTime;
+    if (e->period <= 0.0)
+        return HUGE_VAL;
+    double next = e->nextTime;
+    while (timeReached(t, next))
+        next += e->period;
+    return next;
+}
+
 /* The timer fires in the evaluations of the first transient point at or after its next time;
- * it asks the simulator to bound the step so that a point falls there. */
+ * it asks the simulator to bound the step so that a point falls on the time it is due next,
+ * from the point where it fires as well. */
 int VLX_timerEventSignal(VLX_SimEvent *pEvent, double start, double period, double timeTol, double enable,
                          VLX_ContribLoader *ldr)
 {
@@ -204,8 +219,11 @@ int VLX_timerEventSignal(VLX_SimEvent *pEvent, double start, double period, doub
     }
     int running = ldr && ldr->analysis == VLX_ANALYSIS_TRAN;
     pEvent->fired = running && enable != 0.0 && timeReached(t, pEvent->nextTime);
-    if (running && !pEvent->fired && pEvent->nextTime > t && ldr->pDoBoundStep)
-        (ldr->pDoBoundStep)(pEvent->nextTime - t, BOUND_BOUNDSTEP, ldr, pEvent->pInst);
+    if (running && ldr->pDoBoundStep) {
+        double due = timerDueAfter(pEvent, t);
+        if (due > t && due < HUGE_VAL)
+            (ldr->pDoBoundStep)(due - t, BOUND_BOUNDSTEP, ldr, pEvent->pInst);
+    }
     return pEvent->fired;
 }
 
@@ -280,14 +298,8 @@ void VLX_acceptSimEvent_timer(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr)
     if (!pEvent || !pEvent->started)
         return;
     double t = VLX_loaderTime(ldr, pEvent->pInst);
-    if (ldr && ldr->analysis == VLX_ANALYSIS_TRAN && timeReached(t, pEvent->nextTime)) {
-        if (pEvent->period > 0.0) {
-            while (timeReached(t, pEvent->nextTime))
-                pEvent->nextTime += pEvent->period;
-        } else {
-            pEvent->nextTime = HUGE_VAL;
-        }
-    }
+    if (ldr && ldr->analysis == VLX_ANALYSIS_TRAN)
+        pEvent->nextTime = timerDueAfter(pEvent, t);
     pEvent->fired = 0;
 }
 

@@ -1899,6 +1899,46 @@ TEST(DeviceHostTest, PortFlowInsideDdxLoadsItsColumn)
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
+// The same port flows in the evaluation-optimised form, whose evaluation block reads the port
+// branch's flow from its solution copy as it reads the node potentials: the C compiles and every
+// load, the derivative by the flow among it, equals the plain form's. A flow read in the
+// initial step keeps the module in the plain form, as a node's potential read there does.
+TEST(DeviceHostTest, PortFlowLoadsAlikeInTheOptimisedForm)
+{
+    for (const char* module : {"port_ddx", "port_source", "port_initial"}) {
+        SCOPED_TRACE(module);
+        DeviceHost plain(ownModel("portflow", module), {});
+        DeviceHost optimised(optimisedModel("portflow", module), {});
+        ASSERT_SET_UP(plain);
+        ASSERT_SET_UP(optimised);
+        ASSERT_EQ(plain.unknownCount(), optimised.unknownCount());
+        const std::size_t n = plain.unknownCount();
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(plain.unknownName(i), optimised.unknownName(i));
+        for (double scale : {-0.5, 0.7}) {
+            SCOPED_TRACE("scale " + std::to_string(scale));
+            // Every unknown apart, the port branches' flows among them.
+            std::vector<double> x(n);
+            for (std::size_t i = 0; i < n; ++i) x[i] = scale * (0.3 + 0.2 * i);
+            plain.setValues(x);
+            optimised.setValues(x);
+            const LoadResult a = plain.load(), b = optimised.load();
+            for (std::size_t r = 0; r < n; ++r) {
+                EXPECT_NEAR(b.rhs[r], a.rhs[r], 1e-12 * std::fabs(a.rhs[r]) + 1e-18)
+                    << plain.unknownName(r);
+                for (std::size_t c = 0; c < n; ++c)
+                    EXPECT_NEAR(b.jacobian[r][c], a.jacobian[r][c],
+                        1e-12 * std::fabs(a.jacobian[r][c]) + 1e-18)
+                        << plain.unknownName(r) << ", " << plain.unknownName(c);
+            }
+            std::vector<std::string> failures = checkJacobian(optimised, Tolerance());
+            EXPECT_TRUE(failures.empty()) << joined(failures);
+        }
+        EXPECT_TRUE(plain.errors().empty()) << joined(plain.errors());
+        EXPECT_TRUE(optimised.errors().empty()) << joined(optimised.errors());
+    }
+}
+
 // Newton's method on the internal node of a diode with series resistance: the solution
 // satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
 // both the plain and the evaluation-optimised form.
@@ -2149,6 +2189,36 @@ TEST(DeviceHostTest, LimexpAndEventsLoadThroughATransient)
         });
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(run.points, 41);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// A periodic timer through a transient: it switches the conductance at its start and at each
+// period after, and every accepted point, the ones where it fires among them, asks for a step
+// that reaches the time it is due next, so that a simulator free to take longer steps still
+// puts a point on each period.
+TEST(DeviceHostTest, TimerBoundsTheStepToItsNextTimeFromEveryPoint)
+{
+    DeviceHost host(ownModel("events", "timer_gate"), {});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a");
+    const double h = 0.5e-6, start = 1e-6, period = 2e-6;
+    TransientRun run = runTransient(
+        host, {"a", "c"}, h, 14,
+        [&](double) {
+            host.setNodes({{"a", 1.0}, {"c", 0.0}});
+        },
+        [&](int k, double t, const LoadResult& loaded) {
+            const bool on = k >= 2 && ((k - 2) / 4) % 2 == 0;
+            EXPECT_NEAR(loaded.rhs[a], on ? 2e-3 : 1e-3, 1e-15) << "t = " << t;
+            double due = start;
+            while (due <= t + 1e-12) due += period;
+            ASSERT_FALSE(loaded.boundSteps.empty()) << "t = " << t;
+            EXPECT_NEAR(*std::min_element(loaded.boundSteps.begin(), loaded.boundSteps.end()),
+                due - t, 1e-15)
+                << "t = " << t;
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.points, 15);
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 

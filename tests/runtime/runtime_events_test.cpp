@@ -205,12 +205,25 @@ TEST(RuntimeEvents, TimerFiresAtItsStartAndEachPeriodAfter)
         timer->pInst = &inst;
         std::vector<int> fired;
         for (int k = 0; k <= 10; ++k) {
+            const double t = k * 0.25e-3;
             VLX_ContribLoader ldr =
-                loaderAt(VLX_ANALYSIS_TRAN, k == 0 ? VLX_STEP_FIRST : VLX_STEP_NEXT, k * 0.25e-3);
+                loaderAt(VLX_ANALYSIS_TRAN, k == 0 ? VLX_STEP_FIRST : VLX_STEP_NEXT, t);
+            bound.boundStep = 0.0;
             bool any = false;
             for (int iteration = 0; iteration < 2; ++iteration)
                 any = VLX_timerEventSignal(timer, c.start, c.period, 0, 1.0, &ldr) != 0;
             if (any) fired.push_back(k);
+            // The step is bounded to reach the time the timer is due next, from a point where it
+            // fires as much as from one before it; a timer that will not fire again bounds none.
+            double due = -1.0;
+            for (int n = 0; n <= 100 && due < 0.0; ++n) {
+                if (c.start + n * c.period > t + 1e-12) due = c.start + n * c.period;
+                if (c.period == 0.0) break;
+            }
+            if (due < 0.0)
+                EXPECT_EQ(bound.boundStep, 0.0) << "step " << k;
+            else
+                EXPECT_NEAR(bound.boundStep, due - t, 1e-15) << "step " << k;
             VLX_acceptSimEvent_timer(timer, &ldr);
         }
         EXPECT_EQ(fired, c.firingSteps);

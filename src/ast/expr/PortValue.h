@@ -17,6 +17,9 @@ public:
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
+    // A port's flow read in the initial static block keeps the module out of the evaluation
+    // form, as a branch access does: that block is evaluated without derivatives.
+    void checkInitialStaticBlock(FlowContext& flow) override;
     // The derivative of the flow by a module unknown: one by the unknown of its port branch,
     // zero by any other.
     int unknownDerivativeSign(const std::string& unknown) const;

@@ -23,7 +23,9 @@ CodeValue* PortValue::generateCode(std::string& /*preCode*/, unsigned nextTempor
     if (branchName_.empty()) return new CodeValue("0", next);
     ModuleRep* module = enclosingModule(this);
     if (!module) raiseCompileError(location(), VLX_MSG(InternalPortAccessOutsideModule));
-    auto* value = new CodeValue("VLX_I(" + storageText(*this, branchName_) + ", ldr, pInst)", next);
+    // The evaluation block has no loader or instance: it reads the flow from its solution copy,
+    // as the plain text does.
+    auto* value = new CodeValue(toCText(), next);
     value->setDerivative(module->dependencyVarName(branchName_.c_str()), "1.0");
     return value;
 }

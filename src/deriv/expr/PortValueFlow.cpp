@@ -10,7 +10,9 @@
 #include "ast/expr/UnaryOperation.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
+#include "deriv/expr/ExprFlowSteps.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "module/Branch.h"
@@ -32,6 +34,14 @@ int PortValue::unknownDerivativeSign(const std::string& unknown) const
     ModuleRep* module = enclosingModule(this);
     if (!module) raiseCompileError(location(), VLX_MSG(InternalPortAccessOutsideModule));
     return module->dependencyVarName(branchName_.c_str()) == unknown ? 1 : 0;
+}
+
+void PortValue::checkInitialStaticBlock(FlowContext& flow)
+{
+    if (flow.analysisLevel() == 2) return;
+    refuseEvalOptInStaticBlock(flow,
+        staticReadLinePrefix(*this) + "Port access " + (accessName_ ? accessName_ : "") + "(<" +
+            (portName_ ? portName_ : "") + ">) inside initial static block.");
 }
 
 } // namespace VLX
