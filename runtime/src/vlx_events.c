@@ -195,9 +195,20 @@ static double timerDueAfter(const VLX_SimEvent *e, double t)
         return e->nextTime;
     if (e->period <= 0.0)
         return HUGE_VAL;
+    /* A step passes a few periods at most, which are added one by one. A period that is tiny
+     * against the step would take too many additions: the periods passed are then counted. */
     double next = e->nextTime;
-    while (timeReached(t, next))
+    for (int added = 0; added < 64; ++added) {
+        if (!timeReached(t, next))
+            return next;
         next += e->period;
+    }
+    double passed = floor((t - next) / e->period);
+    if (passed > 0.0)
+        next += passed * e->period;
+    for (int added = 0; added < 64 && timeReached(t, next); ++added)
+        next += e->period;
+    /* A period below the resolution of the time leaves the timer due at every point. */
     return next;
 }
 

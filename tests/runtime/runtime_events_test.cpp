@@ -244,6 +244,31 @@ TEST(RuntimeEvents, TimerFiresAtItsStartAndEachPeriodAfter)
     VLX_free(timer);
 }
 
+TEST(RuntimeEvents, TimerWithAPeriodTinyAgainstTheStepCatchesUpAtOnce)
+{
+    // Periods far below the step (down to below the resolution of the time) neither hang the
+    // signal nor the acceptance; the timer fires and is then due within a period of the point.
+    for (double period : {1e-9, 1e-15, 1e-30}) {
+        SCOPED_TRACE("period " + std::to_string(period));
+        VLX_SimEvent* timer = VLX_createSimEvent_timer(nullptr);
+        VLX_TimeControlData bound;
+        VLX_InitTimeControlData(&bound);
+        VLX_DeviceInst inst {};
+        inst.pTimeStepRequests = &bound;
+        timer->pInst = &inst;
+        for (double t : {0.0, 1e-3, 2.5e-3}) {
+            VLX_ContribLoader ldr =
+                loaderAt(VLX_ANALYSIS_TRAN, t == 0.0 ? VLX_STEP_FIRST : VLX_STEP_NEXT, t);
+            bound.boundStep = 0.0;
+            EXPECT_TRUE(VLX_timerEventSignal(timer, 0.0, period, 0, 1.0, &ldr)) << "at " << t;
+            EXPECT_GE(bound.boundStep, 0.0);
+            EXPECT_LE(bound.boundStep, period * 1.5 + 1e-9 * t) << "at " << t;
+            VLX_acceptSimEvent_timer(timer, &ldr);
+        }
+        VLX_free(timer);
+    }
+}
+
 TEST(RuntimeEvents, LastCrossingInterpolatesTheAcceptedCrossingTime)
 {
     VLX_LastCrossing* lc = VLX_createLastCrossing(nullptr);
