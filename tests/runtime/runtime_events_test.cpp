@@ -184,6 +184,22 @@ TEST(RuntimeEvents, CrossingsOfRejectedEvaluationsDoNotCount)
     VLX_free(e);
 }
 
+// A timer event of a device instance whose step requests the test reads.
+struct TimerUnderTest {
+    TimerUnderTest()
+    {
+        VLX_InitTimeControlData(&bound);
+        inst.pTimeStepRequests = &bound;
+        timer->pInst = &inst;
+    }
+    ~TimerUnderTest() { VLX_free(timer); }
+    TimerUnderTest(const TimerUnderTest&) = delete;
+    TimerUnderTest& operator=(const TimerUnderTest&) = delete;
+    VLX_TimeControlData bound;
+    VLX_DeviceInst inst {};
+    VLX_SimEvent* timer = VLX_createSimEvent_timer(nullptr);
+};
+
 TEST(RuntimeEvents, TimerFiresAtItsStartAndEachPeriodAfter)
 {
     struct TimerCase {
@@ -197,12 +213,9 @@ TEST(RuntimeEvents, TimerFiresAtItsStartAndEachPeriodAfter)
     };
     for (const TimerCase& c : cases) {
         SCOPED_TRACE("start " + std::to_string(c.start) + ", period " + std::to_string(c.period));
-        VLX_SimEvent* timer = VLX_createSimEvent_timer(nullptr);
-        VLX_TimeControlData bound;
-        VLX_InitTimeControlData(&bound);
-        VLX_DeviceInst inst {};
-        inst.pTimeStepRequests = &bound;
-        timer->pInst = &inst;
+        TimerUnderTest under;
+        VLX_SimEvent* timer = under.timer;
+        VLX_TimeControlData& bound = under.bound;
         std::vector<int> fired;
         for (int k = 0; k <= 10; ++k) {
             const double t = k * 0.25e-3;
@@ -227,21 +240,16 @@ TEST(RuntimeEvents, TimerFiresAtItsStartAndEachPeriodAfter)
             VLX_acceptSimEvent_timer(timer, &ldr);
         }
         EXPECT_EQ(fired, c.firingSteps);
-        VLX_free(timer);
     }
     // It asks for a step that reaches its next time, and never fires in a DC analysis.
-    VLX_SimEvent* timer = VLX_createSimEvent_timer(nullptr);
-    VLX_TimeControlData bound;
-    VLX_InitTimeControlData(&bound);
-    VLX_DeviceInst inst {};
-    inst.pTimeStepRequests = &bound;
-    timer->pInst = &inst;
+    TimerUnderTest under;
+    VLX_SimEvent* timer = under.timer;
+    VLX_TimeControlData& bound = under.bound;
     VLX_ContribLoader ldr = loaderAt(VLX_ANALYSIS_TRAN, VLX_STEP_NEXT, 0.2e-3);
     EXPECT_FALSE(VLX_timerEventSignal(timer, 1e-3, 0.0, 0, 1.0, &ldr));
     EXPECT_NEAR(bound.boundStep, 0.8e-3, 1e-15);
     VLX_ContribLoader dc = loaderAt(VLX_ANALYSIS_DC, VLX_STEP_ONLY, 2e-3);
     EXPECT_FALSE(VLX_timerEventSignal(timer, 1e-3, 0.0, 0, 1.0, &dc));
-    VLX_free(timer);
 }
 
 TEST(RuntimeEvents, TimerWithAPeriodTinyAgainstTheStepCatchesUpAtOnce)
@@ -250,12 +258,9 @@ TEST(RuntimeEvents, TimerWithAPeriodTinyAgainstTheStepCatchesUpAtOnce)
     // signal nor the acceptance; the timer fires and is then due within a period of the point.
     for (double period : {1e-9, 1e-15, 1e-30}) {
         SCOPED_TRACE("period " + std::to_string(period));
-        VLX_SimEvent* timer = VLX_createSimEvent_timer(nullptr);
-        VLX_TimeControlData bound;
-        VLX_InitTimeControlData(&bound);
-        VLX_DeviceInst inst {};
-        inst.pTimeStepRequests = &bound;
-        timer->pInst = &inst;
+        TimerUnderTest under;
+        VLX_SimEvent* timer = under.timer;
+        VLX_TimeControlData& bound = under.bound;
         for (double t : {0.0, 1e-3, 2.5e-3}) {
             VLX_ContribLoader ldr =
                 loaderAt(VLX_ANALYSIS_TRAN, t == 0.0 ? VLX_STEP_FIRST : VLX_STEP_NEXT, t);
@@ -265,7 +270,6 @@ TEST(RuntimeEvents, TimerWithAPeriodTinyAgainstTheStepCatchesUpAtOnce)
             EXPECT_LE(bound.boundStep, period * 1.5 + 1e-9 * t) << "at " << t;
             VLX_acceptSimEvent_timer(timer, &ldr);
         }
-        VLX_free(timer);
     }
 }
 
