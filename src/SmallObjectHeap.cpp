@@ -5,12 +5,67 @@
 // a large block goes to malloc. Each block carries a header that names its class, so that the
 // unsized delete finds it. Memory of small blocks is kept for reuse until the process ends.
 // Only the command links this file; the library and its tests keep the standard heap.
+//
+// A compile touches tens of megabytes once (the tree, the tables, the texts it writes); taken in
+// pages of 4 KB, that is a page fault per page, a third of the run's time on some machines.
+// So malloc keeps one heap that only grows (no heap per thread, no separate mappings for large
+// blocks, nothing given back), and each stretch the heap grows by is marked for large pages,
+// which the system then backs with a fault per 2 MB where it can.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <malloc.h>
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace {
+
+// The heap grows by at least this much at a time, a whole number of large pages.
+constexpr int kHeapGrowthBytes = 64 << 20;
+constexpr std::uintptr_t kLargePage = 2 << 20;
+
+// How far the heap is marked, always on a large-page boundary; null until the heap is set up.
+std::atomic<std::uintptr_t> g_markedTo {0};
+
+// Marks for large pages the whole large pages the heap has grown over since the last call.
+// Reading the heap's end costs no system call, so this runs after every malloc that may have
+// grown it.
+void markHeapGrowth() noexcept
+{
+    void* end = ::sbrk(0);
+    std::uintptr_t marked = g_markedTo.load(std::memory_order_relaxed);
+    if (marked == 0 || end == reinterpret_cast<void*>(-1)) return;
+    // A large page straddling the end is marked once the heap holds all of it.
+    std::uintptr_t to = reinterpret_cast<std::uintptr_t>(end) & ~(kLargePage - 1);
+    if (to <= marked) return;
+    // Threads that see the same growth mark it once.
+    if (!g_markedTo.compare_exchange_strong(marked, to, std::memory_order_relaxed)) return;
+    // Advice only: where the system has no large pages the heap keeps its small ones.
+    ::madvise(reinterpret_cast<void*>(marked), to - marked, MADV_HUGEPAGE);
+}
+
+struct HeapSetup {
+    HeapSetup() noexcept
+    {
+        ::mallopt(M_ARENA_MAX, 1);
+        ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        ::mallopt(M_TOP_PAD, kHeapGrowthBytes);
+        // What the heap holds so far stays in small pages; it is marked from the next boundary.
+        void* end = ::sbrk(0);
+        if (end != reinterpret_cast<void*>(-1))
+            g_markedTo.store((reinterpret_cast<std::uintptr_t>(end) + kLargePage - 1) & ~(kLargePage - 1),
+                std::memory_order_relaxed);
+    }
+};
+
+// Before any other static object of the program, so that what they allocate comes from the heap
+// as set up here.
+__attribute__((init_priority(101))) HeapSetup g_heapSetup;
 
 // Blocks are multiples of 16 bytes up to 512; the header keeps 16-byte alignment.
 constexpr std::size_t kGranule = 16;
@@ -43,6 +98,7 @@ void* largeBlock(std::size_t size)
     if (size > SIZE_MAX - kHeader) outOfMemory();
     void* raw = std::malloc(size + kHeader);
     if (raw == nullptr) outOfMemory();
+    markHeapGrowth();
     *static_cast<std::uint32_t*>(raw) = kLargeBlock;
     return static_cast<char*>(raw) + kHeader;
 }
@@ -60,6 +116,7 @@ void* smallBlock(std::size_t sizeClass)
             // The rest of the old slab is too small for this class and stays unused.
             char* slab = static_cast<char*>(std::malloc(kSlabBytes));
             if (slab == nullptr) outOfMemory();
+            markHeapGrowth();
             cache.slabNext = slab;
             cache.slabEnd = slab + kSlabBytes;
         }

@@ -1,11 +1,15 @@
 // The command's small-object heap, linked into this program in place of the standard operator
 // new and delete: blocks of every size class and beyond are aligned, do not overlap while alive,
-// survive a free by another thread, and the nothrow and array forms go through the same heap.
+// survive a free by another thread, and the nothrow and array forms go through the same heap;
+// large blocks come from the one heap that only grows, marked for large pages.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <random>
@@ -122,6 +126,52 @@ TEST(SmallObjectHeapTest, AnImpossibleSizeThrows)
     volatile std::size_t impossible = SIZE_MAX - 8;
     EXPECT_THROW(::operator delete(::operator new(impossible)), std::bad_alloc);
     EXPECT_EQ(::operator new(impossible, std::nothrow), nullptr);
+}
+
+// The flags the system keeps for the mapping that holds an address ("hg": marked for large
+// pages), or an empty text when no mapping holds it.
+std::string mappingFlags(std::uintptr_t address)
+{
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(maps, line)) {
+        unsigned long long from = 0;
+        unsigned long long to = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx ", &from, &to) == 2 &&
+            line.find('-') < line.find(' '))
+            inside = from <= address && address < to;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(8) + ' ';
+    }
+    return {};
+}
+
+TEST(SmallObjectHeapTest, LargeBlocksOfAThreadComeFromTheOneHeapMarkedForLargePages)
+{
+    // The compile runs on a thread of its own: what it allocates there counts.
+    std::vector<char*> blocks;
+    std::thread worker([&blocks] {
+        for (std::size_t size : {4096u, 300000u, 8u << 20, 1u << 20})
+            blocks.push_back(static_cast<char*>(::operator new(size)));
+    });
+    worker.join();
+    const auto heapEnd = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    for (char* block : blocks) {
+        // Inside the heap (below its end), not in a mapping or a thread's heap of its own; those
+        // lie far above it.
+        EXPECT_LT(reinterpret_cast<std::uintptr_t>(block), heapEnd);
+        EXPECT_GT(reinterpret_cast<std::uintptr_t>(block) + (1u << 30), heapEnd);
+    }
+    // The 8 MB block holds a whole large page, which the heap marked as it grew; the system
+    // keeps the mark only where it has large pages at all.
+    const std::uintptr_t largePage = 2u << 20;
+    const std::uintptr_t inside =
+        ((reinterpret_cast<std::uintptr_t>(blocks[2]) + largePage - 1) & ~(largePage - 1)) + 1;
+    if (std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) {
+        EXPECT_NE(mappingFlags(inside).find(" hg "), std::string::npos) << mappingFlags(inside);
+    }
+    for (char* block : blocks) ::operator delete(block);
 }
 
 } // namespace
