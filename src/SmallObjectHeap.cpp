@@ -12,6 +12,7 @@
 // blocks, nothing given back), and each stretch the heap grows by is marked for large pages,
 // which the system then backs with a fault per 2 MB where it can.
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <malloc.h>
@@ -24,8 +25,12 @@
 
 namespace {
 
-// The heap grows by at least this much at a time, a whole number of large pages.
+// The heap grows by at least this much at a time, a whole number of large pages, where nothing
+// limits the process's memory; otherwise, and once a growth failed, by what malloc itself asks
+// beyond a request.
 constexpr int kHeapGrowthBytes = 64 << 20;
+constexpr int kPlainHeapGrowthBytes = 128 << 10;
+std::atomic<bool> g_paddedGrowth {false};
 constexpr std::uintptr_t kLargePage = 2 << 20;
 
 // How far the heap is marked, always on a large-page boundary; null until the heap is set up.
@@ -48,13 +53,24 @@ void markHeapGrowth() noexcept
     ::madvise(reinterpret_cast<void*>(marked), to - marked, MADV_HUGEPAGE);
 }
 
+// The limits under which the heap grows by what it needs only.
+constexpr decltype(RLIMIT_AS) kLimits[] = {RLIMIT_AS, RLIMIT_DATA};
+
 struct HeapSetup {
     HeapSetup() noexcept
     {
         ::mallopt(M_ARENA_MAX, 1);
         ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
         ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
-        ::mallopt(M_TOP_PAD, kHeapGrowthBytes);
+        // Under a limit, the reserve beyond each request would fail runs that fit (at start-up:
+        // the first growth reserves it whole).
+        bool limited = false;
+        for (const auto resource : kLimits) {
+            rlimit limit {};
+            limited |= ::getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY;
+        }
+        if (!limited && ::mallopt(M_TOP_PAD, kHeapGrowthBytes) == 1)
+            g_paddedGrowth.store(true, std::memory_order_relaxed);
         // What the heap holds so far stays in small pages; it is marked from the next boundary.
         void* end = ::sbrk(0);
         if (end != reinterpret_cast<void*>(-1))
@@ -93,12 +109,25 @@ thread_local ThreadCache t_cache;
     throw std::bad_alloc();
 }
 
+// A block from malloc, or null. When the heap could not grow, the reserve beyond the request may
+// be what did not fit (memory committed short of the limits): the heap grows without it from
+// then on.
+void* heapBlock(std::size_t size) noexcept
+{
+    void* raw = std::malloc(size);
+    if (raw == nullptr && g_paddedGrowth.exchange(false)) {
+        ::mallopt(M_TOP_PAD, kPlainHeapGrowthBytes);
+        raw = std::malloc(size);
+    }
+    if (raw != nullptr) markHeapGrowth();
+    return raw;
+}
+
 void* largeBlock(std::size_t size)
 {
     if (size > SIZE_MAX - kHeader) outOfMemory();
-    void* raw = std::malloc(size + kHeader);
+    void* raw = heapBlock(size + kHeader);
     if (raw == nullptr) outOfMemory();
-    markHeapGrowth();
     *static_cast<std::uint32_t*>(raw) = kLargeBlock;
     return static_cast<char*>(raw) + kHeader;
 }
@@ -114,9 +143,8 @@ void* smallBlock(std::size_t sizeClass)
         std::size_t bytes = kHeader + sizeClass * kGranule;
         if (static_cast<std::size_t>(cache.slabEnd - cache.slabNext) < bytes) {
             // The rest of the old slab is too small for this class and stays unused.
-            char* slab = static_cast<char*>(std::malloc(kSlabBytes));
+            char* slab = static_cast<char*>(heapBlock(kSlabBytes));
             if (slab == nullptr) outOfMemory();
-            markHeapGrowth();
             cache.slabNext = slab;
             cache.slabEnd = slab + kSlabBytes;
         }
