@@ -167,10 +167,15 @@ void VarDepState::raiseTo(int height)
 void VarDepState::addDependencies(
     Facts& facts, const Symbol* symbol, const DependencyLevelMap& map, bool registered)
 {
-    if (!registered) registerDerivativeNames(symbol, map, registeredDependencies(facts));
+    const bool named = registeredDependencies(facts) != nullptr;
+    if (!registered)
+        registerDerivativeNames(symbol, map, named ? facts.dependencies.get() : nullptr);
     if (map.empty()) return;
+    // The map's names are registered now: so are those of what it merges into when the
+    // variable's own were.
     if (!facts.dependencies) {
         facts.dependencies = std::make_shared<const DependencyLevelMap>(map);
+        markNamed(facts);
         return;
     }
     // Replaced only when the added map raises or adds a level.
@@ -178,6 +183,7 @@ void VarDepState::addDependencies(
         auto merged = std::make_shared<DependencyLevelMap>(*facts.dependencies);
         mergeDependencyLevels(*merged, map);
         facts.dependencies = std::move(merged);
+        if (named) markNamed(facts);
     }
 }
 
@@ -223,6 +229,7 @@ void VarDepState::assign(const Anchor& anchor, const Symbol* symbol, DependencyL
             facts.dependencies = std::make_shared<const DependencyLevelMap>(std::move(map));
             facts.registeredMap = facts.dependencies;
             facts.registeredFor = owner_;
+            markNamed(facts);
         }
         store(symbol, std::move(facts));
         return;
@@ -334,11 +341,13 @@ VarDepState::TreePtr VarDepState::join(
         const Facts& added = *their.second;
         Facts facts = both ? *our.second : Facts();
         if (added.dependencies) {
-            if (sameOwner && !facts.dependencies)
+            if (sameOwner && !facts.dependencies) {
                 facts.dependencies = added.dependencies;
-            else if (!(sameOwner && facts.dependencies == added.dependencies))
-                addDependencies(facts, symbol, *added.dependencies,
-                    registeredDependencies(added) != nullptr);
+                facts.namedMap = added.namedMap;
+                facts.namedFor = added.namedFor;
+            } else if (!(sameOwner && facts.dependencies == added.dependencies))
+                addDependencies(
+                    facts, symbol, *added.dependencies, registeredDependencies(added) != nullptr);
         }
         if (added.noiseSources) {
             if (!facts.noiseSources)
