@@ -31,11 +31,60 @@ bool isTrackedVariableKind(int kind)
     return kind == 10 || kind == 11 || kind == 12 || kind == 15 || kind == 16 || kind == 17;
 }
 
+namespace {
+
+// True when looking the keys of `from` up one by one in `into` takes fewer comparisons than a
+// walk along both maps.
+bool fewerLookups(const DependencyLevelMap& into, const DependencyLevelMap& from)
+{
+    std::size_t depth = 1;
+    for (std::size_t size = into.size(); size > 1; size >>= 1) ++depth;
+    return from.size() * depth < into.size() + from.size();
+}
+
+// True when `added` raises a level of `existing` or adds a key to it.
+bool raisesLevels(const DependencyLevelMap& existing, const DependencyLevelMap& added)
+{
+    if (fewerLookups(existing, added)) {
+        for (const auto& entry : added) {
+            auto found = existing.find(entry.first);
+            if (found == existing.end() || found->second < entry.second) return true;
+        }
+        return false;
+    }
+    // Both maps hold their keys in the same order: one walk along them.
+    auto at = existing.begin();
+    for (const auto& entry : added) {
+        int order = 1;
+        while (at != existing.end() && (order = at->first.compare(entry.first)) < 0) ++at;
+        if (at == existing.end() || order > 0 || at->second < entry.second) return true;
+        ++at;
+    }
+    return false;
+}
+
+} // namespace
+
 void mergeDependencyLevels(DependencyLevelMap& into, const DependencyLevelMap& from)
 {
+    if (fewerLookups(into, from)) {
+        for (const auto& entry : from) {
+            auto [found, added] = into.try_emplace(entry.first, entry.second);
+            if (!added) found->second = std::max(found->second, entry.second);
+        }
+        return;
+    }
+    // One walk along both maps; a new key goes in right before the first larger one.
+    auto at = into.begin();
     for (const auto& entry : from) {
-        auto [found, added] = into.try_emplace(entry.first, entry.second);
-        if (!added) found->second = std::max(found->second, entry.second);
+        int order = 1;
+        while (at != into.end() && (order = at->first.compare(entry.first)) < 0) ++at;
+        if (at != into.end() && order == 0) {
+            at->second = std::max(at->second, entry.second);
+            ++at;
+        } else {
+            into.emplace_hint(at, entry.first, entry.second);
+        }
     }
 }
 
@@ -115,23 +164,26 @@ void VarDepState::raiseTo(int height)
     }
 }
 
-void VarDepState::addDependencies(Facts& facts, const Symbol* symbol, const DependencyLevelMap& map)
+void VarDepState::addDependencies(
+    Facts& facts, const Symbol* symbol, const DependencyLevelMap& map, bool registered)
 {
-    registerDerivativeNames(symbol, map);
+    const bool named = registeredDependencies(facts) != nullptr;
+    if (!registered)
+        registerDerivativeNames(symbol, map, named ? facts.dependencies.get() : nullptr);
     if (map.empty()) return;
+    // The map's names are registered now: so are those of what it merges into when the
+    // variable's own were.
     if (!facts.dependencies) {
         facts.dependencies = std::make_shared<const DependencyLevelMap>(map);
+        markNamed(facts);
         return;
     }
     // Replaced only when the added map raises or adds a level.
-    for (const auto& entry : map) {
-        auto found = facts.dependencies->find(entry.first);
-        if (found == facts.dependencies->end() || found->second < entry.second) {
-            auto merged = std::make_shared<DependencyLevelMap>(*facts.dependencies);
-            mergeDependencyLevels(*merged, map);
-            facts.dependencies = std::move(merged);
-            return;
-        }
+    if (raisesLevels(*facts.dependencies, map)) {
+        auto merged = std::make_shared<DependencyLevelMap>(*facts.dependencies);
+        mergeDependencyLevels(*merged, map);
+        facts.dependencies = std::move(merged);
+        if (named) markNamed(facts);
     }
 }
 
@@ -173,10 +225,11 @@ void VarDepState::assign(const Anchor& anchor, const Symbol* symbol, DependencyL
             if (facts.dependencies && facts.registeredMap == facts.dependencies &&
                 facts.registeredFor == owner_ && *facts.dependencies == map)
                 return;
-            registerDerivativeNames(symbol, map);
+            registerDerivativeNames(symbol, map, registeredDependencies(facts));
             facts.dependencies = std::make_shared<const DependencyLevelMap>(std::move(map));
             facts.registeredMap = facts.dependencies;
             facts.registeredFor = owner_;
+            markNamed(facts);
         }
         store(symbol, std::move(facts));
         return;
@@ -288,10 +341,13 @@ VarDepState::TreePtr VarDepState::join(
         const Facts& added = *their.second;
         Facts facts = both ? *our.second : Facts();
         if (added.dependencies) {
-            if (sameOwner && !facts.dependencies)
+            if (sameOwner && !facts.dependencies) {
                 facts.dependencies = added.dependencies;
-            else if (!(sameOwner && facts.dependencies == added.dependencies))
-                addDependencies(facts, symbol, *added.dependencies);
+                facts.namedMap = added.namedMap;
+                facts.namedFor = added.namedFor;
+            } else if (!(sameOwner && facts.dependencies == added.dependencies))
+                addDependencies(
+                    facts, symbol, *added.dependencies, registeredDependencies(added) != nullptr);
         }
         if (added.noiseSources) {
             if (!facts.noiseSources)

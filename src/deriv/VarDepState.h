@@ -88,6 +88,11 @@ private:
         // them registered and the facts unchanged.
         std::shared_ptr<const DependencyLevelMap> registeredMap;
         const TempNameRegistry* registeredFor = nullptr;
+        // A map whose derivative names are all registered with the given owner: kept when a
+        // join or weak update merges into registered dependencies, so that later updates look
+        // up only the names they add.
+        std::shared_ptr<const DependencyLevelMap> namedMap;
+        const TempNameRegistry* namedFor = nullptr;
         bool empty() const { return !dependencies && !noiseSources && !acStimNames; }
     };
     // The facts of a variable sit in the slot the variable was given the first time any state
@@ -128,13 +133,32 @@ private:
     void raiseTo(int height);
 
     const Entry* entryOf(const Symbol* symbol) const;
-    void registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map);
+    // Registers the derivative names of the map's unknowns; those of `registered`, a map whose
+    // names were registered with the owner for the same variable, are passed over.
+    void registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map,
+        const DependencyLevelMap* registered = nullptr);
+    // The variable's dependencies when their names are known to be registered with the owner.
+    const DependencyLevelMap* registeredDependencies(const Facts& facts) const
+    {
+        return facts.dependencies && facts.namedMap == facts.dependencies &&
+                facts.namedFor == owner_
+            ? facts.dependencies.get()
+            : nullptr;
+    }
+    // Records that the names of the variable's dependencies are registered with the owner.
+    void markNamed(Facts& facts) const
+    {
+        facts.namedMap = facts.dependencies;
+        facts.namedFor = owner_;
+    }
     void registerStimulusNames(const Symbol* symbol, const StimulusNames& names);
     const Facts* factsOf(const Symbol* symbol) const;
     // Replaces the variable's facts with the given ones (its entry goes when they are empty).
     void store(const Symbol* symbol, Facts facts);
     Facts copyOf(const Symbol* symbol) const;
-    void addDependencies(Facts& facts, const Symbol* symbol, const DependencyLevelMap& map);
+    // `registered`: the map's derivative names are known to be registered with the owner.
+    void addDependencies(
+        Facts& facts, const Symbol* symbol, const DependencyLevelMap& map, bool registered = false);
     static void addNoise(Facts& facts, const NoiseSourceSet& sources);
     void addStimuli(Facts& facts, const Symbol* symbol, const StimulusNames& names);
 

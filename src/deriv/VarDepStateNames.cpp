@@ -7,13 +7,27 @@
 
 namespace VLX {
 
-void VarDepState::registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map)
+void VarDepState::registerDerivativeNames(
+    const Symbol* symbol, const DependencyLevelMap& map, const DependencyLevelMap* registered)
 {
     if (!owner_ || map.empty()) return;
     // One buffer for all the names: most are registered already and only looked up.
     std::string name = symbol->cIdentifier() + "_d";
     const std::size_t prefix = name.size();
+    // The keys of both maps come in the same order: one walk along the registered map passes
+    // over the names it gave, unless that map is so much larger that lookups cost less.
+    const bool walk = registered && registered->size() <= 8 * map.size();
+    DependencyLevelMap::const_iterator known;
+    if (registered) known = registered->begin();
     for (const auto& entry : map) {
+        if (walk) {
+            int order = 1;
+            while (known != registered->end() && (order = known->first.compare(entry.first)) < 0)
+                ++known;
+            if (known != registered->end() && order == 0) continue;
+        } else if (registered && registered->count(entry.first) != 0) {
+            continue;
+        }
         name.resize(prefix);
         name += entry.first;
         if (symbol->kind() == 16)

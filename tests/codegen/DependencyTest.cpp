@@ -1,4 +1,6 @@
 // Dependency levels of expressions and the variable dependency state.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "CodegenTestSupport.h"
@@ -106,6 +108,43 @@ TEST(DependencyLevelsTest, UnknownNamesNumberedOrReadable)
     EXPECT_EQ(module.dependencyVarName("br"), "_dep_br_neg_0");
 }
 
+TEST(DependencyLevelsTest, MergeKeepsTheLargerLevelOfEveryUnknown)
+{
+    // A few unknowns merged into many are looked up; maps of like sizes are walked side by
+    // side. Both must give the same union.
+    auto many = [](int count, int level) {
+        DependencyLevelMap map;
+        for (int index = 0; index < count; ++index)
+            map.emplace("_dep_" + std::to_string(10 + index), level);
+        return map;
+    };
+    struct Row {
+        const char* label;
+        DependencyLevelMap into;
+        DependencyLevelMap from;
+    };
+    const Row rows[] = {
+        {"both empty", {}, {}},
+        {"into empty", {}, {{"_dep_1", 1}}},
+        {"from empty", {{"_dep_1", 1}}, {}},
+        {"interleaved", {{"_dep_1", 0}, {"_dep_3", 1}},
+            {{"_dep_0", 1}, {"_dep_2", 0}, {"_dep_4", 1}}},
+        {"shared keys", {{"_dep_1", 0}, {"_dep_2", 1}}, {{"_dep_1", 1}, {"_dep_2", 0}}},
+        {"all after", {{"_dep_1", 0}}, {{"_dep_5", 1}, {"_dep_6", 0}}},
+        {"few into many", many(40, 0), {{"_dep_0", 1}, {"_dep_25", 1}, {"_dep_99", 0}}},
+        {"many into few", {{"_dep_0", 1}, {"_dep_25", 1}, {"_dep_99", 0}}, many(40, 0)},
+        {"many into many", many(40, 0), many(30, 1)},
+    };
+    for (const Row& row : rows) {
+        DependencyLevelMap expected = row.into;
+        for (const auto& [key, level] : row.from)
+            expected[key] = std::max(expected.count(key) ? expected[key] : level, level);
+        DependencyLevelMap merged = row.into;
+        mergeDependencyLevels(merged, row.from);
+        EXPECT_EQ(levels(merged), levels(expected)) << row.label;
+    }
+}
+
 class VarDepStateTest : public ::testing::Test {
 protected:
     ExprSession session;
@@ -149,6 +188,25 @@ TEST_F(VarDepStateTest, SameDependenciesAgainRegisterOnlyUnderANewOwner)
     EXPECT_TRUE(elsewhere.sameFacts(*state));
     elsewhere.assign(anchor, symbol("x"), {{"_dep_0", 1}});
     EXPECT_EQ(levels(read("x", &elsewhere)), "_dep_0:1 ");
+}
+
+TEST_F(VarDepStateTest, UpdatesRegisterEveryNameTheirOwnerLacks)
+{
+    // An owner that registered some of a variable's names is asked only for the others; a
+    // state of another owner registers all the names its updates give.
+    VarDepState* state = module.newVarDepState(nullptr, nullptr);
+    state->assign(anchor, symbol("x"), {{"_dep_0", 0}});
+    state->addAssignment(anchor, symbol("x"), {{"_dep_1", 0}});
+    state->assign(anchor, symbol("x"), {{"_dep_0", 0}, {"_dep_1", 0}, {"_dep_2", 1}});
+    for (const char* name : {"x_d_dep_0", "x_d_dep_1", "x_d_dep_2"})
+        EXPECT_EQ(module.scopeNameSets()->declaredNames().count(name), 1u) << name;
+    TempNameRegistry other;
+    VarDepState elsewhere(session.session(), &other, state);
+    elsewhere.addAssignment(anchor, symbol("x"), {{"_dep_3", 0}});
+    elsewhere.assign(anchor, symbol("x"), {{"_dep_0", 0}, {"_dep_3", 0}});
+    for (const char* name : {"x_d_dep_0", "x_d_dep_3"})
+        EXPECT_EQ(other.declaredNames().count(name), 1u) << name;
+    EXPECT_EQ(other.declaredNames().count("x_d_dep_1"), 0u);
 }
 
 TEST_F(VarDepStateTest, IntegerTargetWarnsAndStoresNothing)

@@ -47,7 +47,7 @@ bool NamedBlock::accept(StatementVisitor& visitor)
 bool NamedBlock::hasSymbol(const char* name) const
 {
     if (name == nullptr) return false;
-    return parameters_.count(name) != 0 || variables_.count(name) != 0;
+    return names_.count(name) != 0;
 }
 
 InitDeclSpec* NamedBlock::parameter(const char* name) const
@@ -65,7 +65,9 @@ bool NamedBlock::declareVariable(const char* name, int /*kind*/, const SourceLoc
         raiseCompileError(location, VLX_MSG(DuplicateVariableDefinedNamed), name, block);
     if (parameters_.count(name) != 0)
         raiseCompileError(location, VLX_MSG(DuplicateSymbolDefinedNamed), name, block);
-    return variables_.insert(name).second;
+    if (!variables_.insert(name).second) return false;
+    names_.insert(name);
+    return true;
 }
 
 void NamedBlock::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)

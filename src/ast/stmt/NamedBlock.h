@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "ast/stmt/SequenceBlock.h"
 
@@ -70,6 +72,8 @@ private:
     const char* blockName_;
     std::map<const char*, std::unique_ptr<InitDeclSpec>, TextLess> parameters_;
     std::set<const char*, TextLess> variables_;
+    // The names of both tables, for the scope lookups asked at every name read in the block.
+    std::unordered_set<std::string_view> names_;
 };
 
 } // namespace VLX

@@ -91,11 +91,12 @@ namespace {
 void appendDerivativeStore(std::string& text, const std::string& base,
     const std::string& unknown, const std::string& index, std::string_view value)
 {
+    // Written in one piece: an assignment carries a store for every unknown it depends on.
     if (index.empty())
-        CWriter(text).line({base, "_d", unknown, " = ", value, ";"});
+        appendText(text, {base, "_d", unknown, " = ", value, ";\n"});
     else
-        CWriter(text).line(
-            {"(*VLX_realRef(", base, "_d", unknown, ", ", index, ")) = ", value, ";"});
+        appendText(
+            text, {"(*VLX_realRef(", base, "_d", unknown, ", ", index, ")) = ", value, ";\n"});
 }
 
 } // namespace

@@ -106,6 +106,7 @@ void NamedBlock::declareParameter(
             module->defineSymbol(name, kind, this, defaultValue, 0);
     }
     parameters_.emplace(name, std::move(spec));
+    names_.insert(name);
 }
 
 } // namespace VLX
