@@ -51,9 +51,12 @@ enum class ExprKind : unsigned char {
     Concatenation, // ConcatExpr
     ConnectionTerm, // ConnTerm
     DdxOperator, // ddxOp
-    Binary, // BinaryOperation: difference, quotient, remainder, boolean and equality operators
+    Binary, // BinaryOperation: boolean and equality operators
     Sum, // AddExpr
+    Difference, // SubtractExpr
     Product, // MultExpr
+    Quotient, // DivExpr
+    Remainder, // RemainderExpr
     Bitwise, // BitwiseOperation
     Negation, // UnaryNegation
     LogicalNegation, // UnaryLogicalNegation
@@ -64,6 +67,8 @@ enum class ExprKind : unsigned char {
     Wrapper, // WrapperExpr
     Proxy, // ProxyExpr and AccessOrUserFuncCall
     InlineAssignment, // InlineAssn
+    PortAccess, // PortValue
+    Limit, // LimitFunc
 };
 
 // The kind that a class and exactly the classes below it answer; specialised after each class
