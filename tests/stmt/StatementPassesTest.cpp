@@ -1081,6 +1081,7 @@ public:
     {
     }
     bool isUserFunctionCall() const override { return userCall_; }
+    VLX::ExpandFuncCall* asExpandableCall() override { return this; }
     void applyPostOrder(VLX::ExprAction& action) override
     {
         if (inner_) inner_->applyPostOrder(action);

@@ -21,6 +21,7 @@ class AnalogOperator;
 class CodeValue;
 class DdxContext;
 class DefinitionSet;
+class ExpandFuncCall;
 class ExprAction;
 class ExprVisitor;
 class GenericExpr;
@@ -243,6 +244,9 @@ public:
     virtual const ddxOp* asDdxOperator() const { return nullptr; }
     virtual const NoiseContrib* asNoiseSource() const { return nullptr; }
     virtual bool isBranchAccess() const { return false; }
+    // The node as a call that the statement passes expand inline (a table-model call or a
+    // call of an analog function), or null.
+    virtual ExpandFuncCall* asExpandableCall() { return nullptr; }
     ExprKind kind() const { return kind_; }
     // True for the classes whose propagateFlagsToArguments hands bits on of their own: analog
     // operators, noise sources and AC stimuli.
