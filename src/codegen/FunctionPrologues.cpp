@@ -47,14 +47,16 @@ public:
     {
         if (phase != 0 || found) return;
         if (CondStmnt* conditional = statement.asConditional()) {
-            auto* next = dynamic_cast<CondStmnt*>(conditional->elsePart());
-            if (next != nullptr) linked_.insert(next);
+            StatementRep* elsePart = conditional->elsePart();
+            if (CondStmnt* next = elsePart != nullptr ? elsePart->asConditional() : nullptr)
+                linked_.insert(next);
             // Only the head of a chain counts its arms, so each chain is walked once.
             if (linked_.count(conditional) == 0)
                 found = !conditional->elseIfChainLongerThan(kNestedElseIfArms).empty();
-        } else if (const auto* caseStatement = dynamic_cast<const CaseStmnt*>(&statement)) {
-            found = caseStatement->items() != nullptr &&
-                caseStatement->items()->size() > kNestedElseIfArms;
+        } else if (statement.statementKind() == StmtKind::Case) {
+            const auto& caseStatement = static_cast<const CaseStmnt&>(statement);
+            found = caseStatement.items() != nullptr &&
+                caseStatement.items()->size() > kNestedElseIfArms;
         }
     }
 
@@ -75,6 +77,14 @@ bool holdsFlatArms(const ModuleRep& module)
         if (finder.found) return true;
     }
     return false;
+}
+
+// The same answer, worked out for the first function of the module's C text that asks and
+// kept for the others.
+bool holdsFlatArms(const ModuleRep& module, const ModuleEmissionState& state)
+{
+    if (state.flatArms < 0) state.flatArms = holdsFlatArms(module) ? 1 : 0;
+    return state.flatArms == 1;
 }
 
 // A C compiler's value numbering takes time cubic in the arms of a flat run of conditionals
@@ -146,7 +156,7 @@ void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const
         out.line({"int *_IV = evalData->_int;"});
     else
         integers = false;
-    if ((reals || integers) && holdsFlatArms(module())) {
+    if ((reals || integers) && holdsFlatArms(module(), state())) {
         if (reals) appendOpaquePointer(text, "double *", "_RV");
         if (integers) appendOpaquePointer(text, "int *", "_IV");
     }

@@ -88,6 +88,10 @@ struct ModuleEmissionState {
     bool loaderInScope = false;
     // Set while a load body or evaluation block writes the analog block.
     bool emittingAnalogBlock = false;
+    // Whether the analog blocks hold a flat run of conditionals, which the functions' local
+    // declarations ask: -1 until the first of them asks. The blocks do not change while the C
+    // text is written; each writing of the text starts without the answer.
+    mutable signed char flatArms = -1;
     // The module's noise table, made on the first request.
     std::unique_ptr<NoiseSourceList> noiseTable;
     // Element names whose index is checked at run time.

@@ -49,6 +49,7 @@ std::string softExpLimitText(double argument)
 void ModuleRep::generateCText(const CompilerSettings& settings)
 {
     ModuleCodeGen generator(*this);
+    generator.state().flatArms = -1;
     std::string& cText = generator.state().cText;
     cText.clear();
     cText.reserve(kTextReserve);

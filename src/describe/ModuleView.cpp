@@ -74,7 +74,8 @@ void gatherDeclarations(const ModuleRep& module, ModuleView& view)
         if (const ValueRangeList* ranges = spec->rangeList())
             for (const auto& range : *ranges)
                 if (range) declaration.ranges.push_back(range.get());
-        if (const auto* parameter = dynamic_cast<const BaseParamDeclSpec*>(spec)) {
+        if (spec->isParameter()) {
+            const auto* parameter = static_cast<const BaseParamDeclSpec*>(spec);
             declaration.typeCode = parameter->declaredType();
             declaration.defaultValue = parameter->initialiser();
             for (const Symbol* referenced : parameter->referencedParameters())

@@ -27,7 +27,6 @@
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 #include "parser/GramAttribute.h"
-#include "parser/GramGenerateRegion.h"
 
 namespace VLX {
 
@@ -699,7 +698,7 @@ void StructureWriter::writeGenerateRegions()
         for (DeclarationItem* item : *module_.items) {
             if (!item) continue;
             item->assignBlockNames(region);
-            if (dynamic_cast<GramGenerateRegion*>(item)) ++region;
+            if (item->isGenerateRegion()) ++region;
         }
     }
     std::string section = "generate_region\n";

@@ -34,6 +34,7 @@ LimitFunc::LimitFunc(TreeHost* context, GenericExpr* access, int kind, const cha
     : GenericExpr(context, owner, location), kind_(kind),
       limiterName_(kind == 0 ? "default" : (limiterName != nullptr ? limiterName : ""))
 {
+    setKind(ExprKind::Limit);
     std::unique_ptr<GenericExpr> ownedAccess(access);
     ExprList* extras = extraArguments;
     auto* branch = exprAs<BranchValue>(access);

@@ -92,4 +92,9 @@ private:
     std::string moduleCName_;
 };
 
+template <>
+struct ExprKindOf<LimitFunc> {
+    static constexpr ExprKind kind = ExprKind::Limit;
+};
+
 } // namespace VLX

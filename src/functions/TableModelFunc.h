@@ -65,6 +65,7 @@ public:
     std::string emitSetupCode() const;
     // Expansion places the statement that writes the set-up ahead of the call's statement.
     bool isUserFunctionCall() const override { return false; }
+    ExpandFuncCall* asExpandableCall() override { return this; }
     void expandInFunction(ExpandedSequenceBlock& block, AnalogFunctionSpec* function) override;
     void expandInModule(ExpandedSequenceBlock& block, ModuleRep* module) override;
 

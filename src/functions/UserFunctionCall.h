@@ -21,6 +21,7 @@ public:
         const SourceLocation& location, TopItem* owner);
 
     bool isUserFunctionCall() const override { return true; }
+    ExpandFuncCall* asExpandableCall() override { return this; }
     // The callee's name; empty while unbound.
     std::string name() const override;
     const char* writtenName() const { return writtenName_; }

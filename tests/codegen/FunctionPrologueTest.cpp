@@ -79,6 +79,59 @@ TEST(FunctionPrologueTest, StandardBlockUnderMinimizeMemory)
     expectMatchesGolden(without, "without");
 }
 
+// A case of arm count n, or an else-if chain of n conditionals, over n, setting x.
+std::string caseOfArms(int arms)
+{
+    std::string text = "case (n)\n";
+    for (int k = 0; k < arms; ++k)
+        text += "  " + std::to_string(k) + ": x = " + std::to_string(k) + ";\n";
+    return text + "endcase\n";
+}
+
+std::string chainOfArms(int arms)
+{
+    std::string text;
+    for (int k = 0; k < arms; ++k)
+        text += "if (n == " + std::to_string(k) + ") x = " + std::to_string(k) + "; else ";
+    return text + "x = -1;\n";
+}
+
+TEST(FunctionPrologueTest, FlatRunsOfArmsReadTheVariableArraysThroughAnOpaqueCopy)
+{
+    const struct {
+        const char* title;
+        std::string analog;
+        std::string initial;
+        bool opaque;
+    } cases[] = {
+        {"case past the nested form", caseOfArms(1001), "", true},
+        {"case of the nested form", caseOfArms(1000), "", false},
+        {"else-if chain past the nested form", chainOfArms(1001), "", true},
+        {"else-if chain of the nested form", chainOfArms(1000), "", false},
+        {"case in the analog initial block", "", caseOfArms(1001), true},
+        {"case nested in a conditional and a block",
+            "if (n > 0) begin x = 1;\n" + caseOfArms(1001) + "end\n", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::string body = "real x; integer n;\n";
+        if (!c.initial.empty()) body += "analog initial begin\n" + c.initial + "end\n";
+        body += "analog begin\nn = floor(V(a, b));\n" + c.analog + "V(a, b) <+ x;\nend";
+        CompiledSource source(body);
+        ASSERT_EQ(source.error, "");
+        // Every function that declares the arrays asks; all of them get the same answer.
+        for (int asking = 0; asking < 2; ++asking) {
+            std::string text;
+            VLX::ModuleCodeGen(*source.module).genLocalDecls(text, true);
+            EXPECT_EQ(
+                contains(text, "{ double *volatile _opaque = _RV; _RV = _opaque; }"), c.opaque)
+                << text;
+            EXPECT_EQ(contains(text, "{ int *volatile _opaque = _IV; _IV = _opaque; }"), c.opaque)
+                << text;
+        }
+    }
+}
+
 TEST(FunctionPrologueTest, LoadFunctionDeclarations)
 {
     CompiledSource source("integer i;\nanalog begin repeat(2) i = i + 1; repeat(3) i = i + 2; "

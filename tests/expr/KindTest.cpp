@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ast/expr/LogicBits.h"
+#include "functions/LimitFunc.h"
 #include "functions/TanhFunc.h"
 
 namespace kind_test {
@@ -42,7 +43,12 @@ void expectCastsAgree(GenericExpr* node)
     expectCastAgrees<ConnTerm>(node, "ConnTerm");
     expectCastAgrees<ddxOp>(node, "ddxOp");
     expectCastAgrees<AddExpr>(node, "AddExpr");
+    expectCastAgrees<SubtractExpr>(node, "SubtractExpr");
     expectCastAgrees<MultExpr>(node, "MultExpr");
+    expectCastAgrees<DivExpr>(node, "DivExpr");
+    expectCastAgrees<RemainderExpr>(node, "RemainderExpr");
+    expectCastAgrees<PortValue>(node, "PortValue");
+    expectCastAgrees<LimitFunc>(node, "LimitFunc");
     expectCastAgrees<SmoothBooleanOperation>(node, "SmoothBooleanOperation");
 }
 
@@ -90,7 +96,12 @@ TEST(ExprKindTest, EachClassAnswersItsFamilyAndCopiesKeepIt)
                 NetRef port(b.intern("p"), b.integer(1), nullptr);
                 return new PortValue(b.context(), "I", port, at(1), nullptr);
             },
-            ExprKind::Other},
+            ExprKind::PortAccess},
+        {"limited branch value",
+            [](Build& b) {
+                return new LimitFunc(b.context(), b.branch("a", "b"), 0, nullptr, nullptr, at(1));
+            },
+            ExprKind::Limit},
         {"concatenation",
             [](Build& b) {
                 return new ConcatExpr(
@@ -116,16 +127,17 @@ TEST(ExprKindTest, EachClassAnswersItsFamilyAndCopiesKeepIt)
             },
             ExprKind::DdxOperator},
         {"sum", [](Build& b) { return b.add(b.id("x"), b.integer(1)); }, ExprKind::Sum},
-        {"difference", [](Build& b) { return b.sub(b.id("x"), b.integer(1)); }, ExprKind::Binary},
+        {"difference", [](Build& b) { return b.sub(b.id("x"), b.integer(1)); },
+            ExprKind::Difference},
         {"product", [](Build& b) { return b.mult(b.id("x"), b.integer(2)); }, ExprKind::Product},
         {"quotient",
             [](Build& b) { return new DivExpr(b.context(), b.id("x"), b.id("y"), at(1), nullptr); },
-            ExprKind::Binary},
+            ExprKind::Quotient},
         {"remainder",
             [](Build& b) {
                 return new RemainderExpr(b.context(), b.id("x"), b.id("y"), at(1), nullptr);
             },
-            ExprKind::Binary},
+            ExprKind::Remainder},
         {"comparison",
             [](Build& b) {
                 return new BooleanOperation(b.context(), b.id("x"), "<", b.id("y"), at(1), nullptr);

@@ -255,6 +255,7 @@ public:
     {
     }
     bool isUserFunctionCall() const override { return false; }
+    ExpandFuncCall* asExpandableCall() override { return this; }
 };
 
 class UserCallStandIn : public FunctionCall, public ExpandFuncCall {
@@ -264,6 +265,7 @@ public:
     {
     }
     bool isUserFunctionCall() const override { return true; }
+    ExpandFuncCall* asExpandableCall() override { return this; }
 };
 
 TEST(Walks, GatherActionFollowsInlining)

@@ -117,7 +117,8 @@ TEST(Classification, StatementKinds)
 {
     // The kind comes with the constructor: parsed statements, their copies and the containers
     // the passes make answer it; the other classes answer Other.
-    CheckedBlock block("analog begin x = 1; V(a) <+ x; if (x > 0) y = 2; end");
+    CheckedBlock block("analog begin x = 1; V(a) <+ x; if (x > 0) y = 2; "
+                       "case (n) 1: y = 3; endcase for (n = 0; n < 2; n = n + 1) y = y + n; end");
     ASSERT_EQ(block.parseError, "");
     const struct {
         const char* title;
@@ -127,6 +128,8 @@ TEST(Classification, StatementKinds)
         {"assignment", nth(block.root, 0), VLX::StmtKind::Assignment},
         {"contribution", nth(block.root, 1), VLX::StmtKind::Contribution},
         {"conditional", nth(block.root, 2), VLX::StmtKind::Other},
+        {"case", nth(block.root, 3), VLX::StmtKind::Case},
+        {"for loop", nth(block.root, 4), VLX::StmtKind::ForLoop},
         {"block", block.root, VLX::StmtKind::Other},
         {"top container", block.top.get(), VLX::StmtKind::TopContainer},
     };
@@ -1081,6 +1084,7 @@ public:
     {
     }
     bool isUserFunctionCall() const override { return userCall_; }
+    VLX::ExpandFuncCall* asExpandableCall() override { return this; }
     void applyPostOrder(VLX::ExprAction& action) override
     {
         if (inner_) inner_->applyPostOrder(action);

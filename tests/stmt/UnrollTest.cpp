@@ -17,6 +17,7 @@
 #include "ast/stmt/IndexStackGuard.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StmntAction.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/Session.h"
 
@@ -247,6 +248,22 @@ TEST(GenvarLoopTest, UnrolledLoopIsInvisibleToTraverse)
     loop->traverse(visited);
     EXPECT_EQ(visited.names,
         (std::vector<std::string> {"SequenceBlock", "BranchContribStmnt", "BranchContribStmnt"}));
+    // Under the analog block's root, the expansion stands where the loop stands; the body of a
+    // loop that stays a loop does not.
+    VLX::TopStmntContainer top(parsed.context(), SourceLocation(), 1, parsed.module);
+    loop->setParentStatement(&top);
+    EXPECT_TRUE(loop->isAtTopLevel());
+    ASSERT_EQ(loop->unrolled()->parentStatement(), loop);
+    EXPECT_TRUE(loop->unrolled()->isAtTopLevel());
+    Generate stateless("for (i = 0; i < 2; i = i + 1) x = x + i;");
+    ASSERT_EQ(stateless.error, "");
+    VLX::ForStmnt* kept = stateless.unroll();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->unrolled(), nullptr);
+    VLX::TopStmntContainer keptTop(stateless.context(), SourceLocation(), 1, stateless.module);
+    kept->setParentStatement(&keptTop);
+    EXPECT_TRUE(kept->isAtTopLevel());
+    EXPECT_FALSE(kept->body()->isAtTopLevel());
 }
 
 TEST(GenvarLoopTest, StatefulBodyIsUnrolled)

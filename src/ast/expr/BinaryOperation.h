@@ -115,6 +115,7 @@ public:
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "-", location, owner)
     {
+        setKind(ExprKind::Difference);
     }
     ValueType valueType() const override { return widerOperandType(); }
     bool isBiasDependent() const override { return operandsBiasDependent(); }
@@ -123,6 +124,11 @@ public:
     bool isZeroAtZeroBias() const override;
     NoiseSourceSet noiseSources() const override { return operandNoiseSources(); }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+};
+
+template <>
+struct ExprKindOf<SubtractExpr> {
+    static constexpr ExprKind kind = ExprKind::Difference;
 };
 
 class MultExpr : public BinaryOperation {
@@ -160,6 +166,7 @@ public:
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "/", location, owner)
     {
+        setKind(ExprKind::Quotient);
     }
     ValueType valueType() const override { return widerOperandType(); }
     bool isBiasDependent() const override { return operandsBiasDependent(); }
@@ -168,6 +175,11 @@ public:
     bool isZeroAtZeroBias() const override;
     NoiseSourceSet noiseSources() const override { return operandNoiseSources(); }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+};
+
+template <>
+struct ExprKindOf<DivExpr> {
+    static constexpr ExprKind kind = ExprKind::Quotient;
 };
 
 class RemainderExpr : public BinaryOperation {
@@ -179,6 +191,7 @@ public:
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "%", location, owner)
     {
+        setKind(ExprKind::Remainder);
     }
     ValueType valueType() const override;
     double evaluateConstant() const override;
@@ -186,6 +199,11 @@ public:
     bool isZero() const override;
     bool isZeroAtZeroBias() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+};
+
+template <>
+struct ExprKindOf<RemainderExpr> {
+    static constexpr ExprKind kind = ExprKind::Remainder;
 };
 
 // "==", "!=", "<", "<=", ">", ">=", "&&" and "||".

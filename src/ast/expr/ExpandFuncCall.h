@@ -1,5 +1,6 @@
 // The mark of calls that statement passes expand before emission: table-model calls and calls
-// of analog functions.
+// of analog functions. An expression class that takes the mark answers asExpandableCall with
+// itself, which is how the passes find it.
 #pragma once
 
 #include "ast/expr/GenericExpr.h"
@@ -25,12 +26,10 @@ public:
     virtual void expandInModule(ExpandedSequenceBlock& /*block*/, ModuleRep* /*module*/) { }
 };
 
-// The node as a call that expands inline; none for every other node. Such calls are function
-// calls, which have no kind of their own: a node with a kind is answered without the cast.
+// The node as a call that expands inline; none for every other node.
 inline ExpandFuncCall* expandableCall(GenericExpr& node)
 {
-    if (node.kind() != ExprKind::Other) return nullptr;
-    return dynamic_cast<ExpandFuncCall*>(&node);
+    return node.asExpandableCall();
 }
 
 } // namespace VLX

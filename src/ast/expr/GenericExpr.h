@@ -21,6 +21,7 @@ class AnalogOperator;
 class CodeValue;
 class DdxContext;
 class DefinitionSet;
+class ExpandFuncCall;
 class ExprAction;
 class ExprVisitor;
 class GenericExpr;
@@ -51,9 +52,12 @@ enum class ExprKind : unsigned char {
     Concatenation, // ConcatExpr
     ConnectionTerm, // ConnTerm
     DdxOperator, // ddxOp
-    Binary, // BinaryOperation: difference, quotient, remainder, boolean and equality operators
+    Binary, // BinaryOperation: boolean and equality operators
     Sum, // AddExpr
+    Difference, // SubtractExpr
     Product, // MultExpr
+    Quotient, // DivExpr
+    Remainder, // RemainderExpr
     Bitwise, // BitwiseOperation
     Negation, // UnaryNegation
     LogicalNegation, // UnaryLogicalNegation
@@ -64,6 +68,8 @@ enum class ExprKind : unsigned char {
     Wrapper, // WrapperExpr
     Proxy, // ProxyExpr and AccessOrUserFuncCall
     InlineAssignment, // InlineAssn
+    PortAccess, // PortValue
+    Limit, // LimitFunc
 };
 
 // The kind that a class and exactly the classes below it answer; specialised after each class
@@ -238,6 +244,9 @@ public:
     virtual const ddxOp* asDdxOperator() const { return nullptr; }
     virtual const NoiseContrib* asNoiseSource() const { return nullptr; }
     virtual bool isBranchAccess() const { return false; }
+    // The node as a call that the statement passes expand inline (a table-model call or a
+    // call of an analog function), or null.
+    virtual ExpandFuncCall* asExpandableCall() { return nullptr; }
     ExprKind kind() const { return kind_; }
     // True for the classes whose propagateFlagsToArguments hands bits on of their own: analog
     // operators, noise sources and AC stimuli.

@@ -12,6 +12,7 @@ PortValue::PortValue(TreeHost* context, const char* accessName, NetRef& port,
     : GenericValue(context, owner, location), accessName_(accessName), portName_(port.name),
       index_(port.index), path_(port.path)
 {
+    setKind(ExprKind::PortAccess);
     port.index = nullptr;
 }
 
@@ -20,6 +21,7 @@ PortValue::PortValue(TreeHost* context, const char* accessName, const char* port
     : GenericValue(context, owner, location), accessName_(accessName), portName_(portName),
       index_(index)
 {
+    setKind(ExprKind::PortAccess);
 }
 
 void PortValue::bindInParamset(StatementRep*, TopItem*)

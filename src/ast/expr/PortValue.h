@@ -66,4 +66,9 @@ private:
     bool deprecated_ = false;
 };
 
+template <>
+struct ExprKindOf<PortValue> {
+    static constexpr ExprKind kind = ExprKind::PortAccess;
+};
+
 } // namespace VLX

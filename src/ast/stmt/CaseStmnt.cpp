@@ -33,6 +33,7 @@ CaseStmnt::CaseStmnt(TreeHost* context, GenericExpr* selector, CaseItemList* ite
     const SourceLocation& location)
     : StatementRep(context, location, 0), selector_(selector), items_(items), kind_(kind)
 {
+    setStatementKind(StmtKind::Case);
     if (items_ != nullptr)
         for (CaseItem* item : *items_)
             if (item != nullptr) {

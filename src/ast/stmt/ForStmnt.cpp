@@ -22,6 +22,7 @@ ForStmnt::ForStmnt(TreeHost* context, LoopTarget* initTarget, GenericExpr* initV
       condition_(condition), stepName_(stepTarget ? stepTarget->name : nullptr),
       stepIndices_(stepTarget ? stepTarget->indices : nullptr), stepValue_(stepValue), body_(body)
 {
+    setStatementKind(StmtKind::ForLoop);
     delete initTarget;
     delete stepTarget;
     adopt(body_);

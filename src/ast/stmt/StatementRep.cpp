@@ -177,10 +177,11 @@ void deleteStatementList(StatementList* list)
 bool StatementRep::isAtTopLevel() const
 {
     for (const StatementRep* up = parentStatement(); up != nullptr; up = up->parentStatement()) {
-        if (dynamic_cast<const TopStmntContainer*>(up) != nullptr) return true;
+        if (up->statementKind() == StmtKind::TopContainer) return true;
         if (up->isSequenceBlock()) continue;
-        auto* loop = dynamic_cast<const ForStmnt*>(up);
-        if (loop != nullptr && loop->unrolled() != nullptr) continue;
+        if (up->statementKind() == StmtKind::ForLoop &&
+            static_cast<const ForStmnt*>(up)->unrolled() != nullptr)
+            continue;
         return false;
     }
     return false;

@@ -52,6 +52,8 @@ enum class StmtKind : unsigned char {
     ParamsetAssignment, // ParamsetAssignStmnt
     Contribution, // BranchContribStmnt
     TopContainer, // TopStmntContainer
+    Case, // CaseStmnt
+    ForLoop, // ForStmnt
 };
 
 class StatementRep : public VerilogaItem {

@@ -25,9 +25,16 @@ namespace {
 // differences, '*' for products, 0 for any other node.
 char chainGroup(const GenericExpr* node)
 {
-    if (dynamic_cast<const AddExpr*>(node) || dynamic_cast<const SubtractExpr*>(node)) return '+';
-    if (dynamic_cast<const MultExpr*>(node)) return '*';
-    return 0;
+    if (node == nullptr) return 0;
+    switch (node->kind()) {
+    case ExprKind::Sum:
+    case ExprKind::Difference:
+        return '+';
+    case ExprKind::Product:
+        return '*';
+    default:
+        return 0;
+    }
 }
 
 bool isLogicOperand(const GenericExpr* operand)
@@ -328,12 +335,20 @@ enum class Arithmetic { None, Add, Subtract, Mult, Div, Remainder };
 
 Arithmetic arithmeticOf(const GenericExpr& node)
 {
-    if (dynamic_cast<const AddExpr*>(&node)) return Arithmetic::Add;
-    if (dynamic_cast<const SubtractExpr*>(&node)) return Arithmetic::Subtract;
-    if (dynamic_cast<const MultExpr*>(&node)) return Arithmetic::Mult;
-    if (dynamic_cast<const DivExpr*>(&node)) return Arithmetic::Div;
-    if (dynamic_cast<const RemainderExpr*>(&node)) return Arithmetic::Remainder;
-    return Arithmetic::None;
+    switch (node.kind()) {
+    case ExprKind::Sum:
+        return Arithmetic::Add;
+    case ExprKind::Difference:
+        return Arithmetic::Subtract;
+    case ExprKind::Product:
+        return Arithmetic::Mult;
+    case ExprKind::Quotient:
+        return Arithmetic::Div;
+    case ExprKind::Remainder:
+        return Arithmetic::Remainder;
+    default:
+        return Arithmetic::None;
+    }
 }
 
 // One node of a left-associated chain of arithmetic operators, with the number of the first

@@ -12,7 +12,6 @@
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
-#include "functions/AnalogOperator.h"
 #include "functions/MathFunc.h"
 
 namespace VLX {
@@ -38,7 +37,7 @@ bool containsAnalogOperator(GenericExpr* expression)
 {
     ExprCollection found;
     expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
+        return node.asAnalogOperator() != nullptr;
     });
     return !found.empty();
 }

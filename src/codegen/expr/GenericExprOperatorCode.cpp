@@ -18,13 +18,14 @@ void GenericExpr::appendCText(std::string& text) const
 {
     switch (kind_) {
     case ExprKind::Sum:
+    case ExprKind::Difference:
     case ExprKind::Product:
         static_cast<const BinaryOperation*>(this)->appendOwnCText(text);
         return;
     case ExprKind::Binary:
-        // The difference and the comparisons write the operator's own text; the quotient, the
-        // remainder and the case equality write theirs through toCText.
-        if (typeid(*this) == typeid(SubtractExpr) || typeid(*this) == typeid(BooleanOperation)) {
+        // The comparisons write the operator's own text; the case equality writes its own
+        // through toCText, as the quotient and the remainder do.
+        if (typeid(*this) == typeid(BooleanOperation)) {
             static_cast<const BinaryOperation*>(this)->appendOwnCText(text);
             return;
         }
@@ -59,6 +60,10 @@ void GenericExpr::appendCText(std::string& text) const
     case ExprKind::SmoothComparison:
     case ExprKind::Wrapper:
     case ExprKind::InlineAssignment:
+    case ExprKind::Quotient:
+    case ExprKind::Remainder:
+    case ExprKind::PortAccess:
+    case ExprKind::Limit:
         break;
     }
     text += toCText();

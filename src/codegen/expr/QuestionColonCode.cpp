@@ -14,7 +14,6 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
-#include "functions/AnalogOperator.h"
 
 namespace VLX {
 
@@ -32,7 +31,7 @@ bool holdsAnalogOperator(GenericExpr& expression)
 {
     ExprCollection found;
     expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
+        return node.asAnalogOperator() != nullptr;
     });
     return !found.empty();
 }

@@ -22,9 +22,9 @@ bool isCacheableParent(const StatementRep& statement)
 // The analog block of a module whose invariance optimisation is on.
 bool TopStmntContainer::isCacheableContext() const
 {
-    if (kind() != 1) return false;
-    auto* module = dynamic_cast<ModuleRep*>(parent());
-    return module != nullptr && module->blockCache() != nullptr && module->blockCache()->enabled();
+    if (kind() != 1 || parent() == nullptr || !parent()->isModule()) return false;
+    const auto* module = static_cast<const ModuleRep*>(parent());
+    return module->blockCache() != nullptr && module->blockCache()->enabled();
 }
 
 namespace {

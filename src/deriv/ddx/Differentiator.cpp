@@ -34,7 +34,7 @@ const BranchValue* branchValueOf(const GenericExpr& leaf)
 // The leaf as a $limit call, which the ddx engine keeps whole (LimitFunc::toStackValue).
 const LimitFunc* limitOf(const GenericExpr& leaf)
 {
-    return dynamic_cast<const LimitFunc*>(&leaf);
+    return exprAs<const LimitFunc>(&leaf);
 }
 
 bool isVariable(const SymbolicIdentifier& identifier)
@@ -140,8 +140,8 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
     }
     // The other class of branch access is the port access: its flow is an unknown of its own,
     // the flow of its port branch.
-    if (leaf.isBranchAccess())
-        return explicitInt(static_cast<const PortValue&>(leaf).unknownDerivativeSign(unknown_));
+    if (auto* port = exprAs<const PortValue>(&leaf))
+        return explicitInt(port->unknownDerivativeSign(unknown_));
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
         VarDepState* state = identifier->dataFlowState();

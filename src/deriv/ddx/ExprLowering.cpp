@@ -73,7 +73,10 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     switch (kind()) {
     case ExprKind::Binary:
     case ExprKind::Sum:
+    case ExprKind::Difference:
     case ExprKind::Product:
+    case ExprKind::Quotient:
+    case ExprKind::Remainder:
     case ExprKind::Bitwise: {
         auto* binary = static_cast<BinaryOperation*>(this);
         StackValuePtr left = binary->left()->toStackValue(context);
@@ -137,6 +140,8 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     case ExprKind::Concatenation:
     case ExprKind::ConnectionTerm:
     case ExprKind::DdxOperator:
+    case ExprKind::PortAccess:
+    case ExprKind::Limit:
         break;
     }
     auto value = std::make_shared<GenericStackValue>(*this, &context.leafCache());
