@@ -364,15 +364,16 @@ const VarDefTable::Variable* VarDefTable::findVariable(const std::string& name) 
 size_t VarDefTable::slotOf(size_t number, StatementRep* statement)
 {
     Variable& variable = numbering_->variables[number];
-    auto [found, added] = variable.slots.try_emplace(statement, variable.statements->size());
-    if (added) variable.statements->push_back(statement);
+    auto [found, added] = variable.slots.try_emplace(statement, variable.slotStatements->size());
+    if (added) variable.slotStatements->push_back(statement);
     return found->second;
 }
 
 VarDefTable::SetPtr VarDefTable::aloneOf(size_t number, size_t slot)
 {
     std::vector<SetPtr>& alone = numbering_->variables[number].alone;
-    if (alone.size() <= slot) alone.resize(slot + 1);
+    // Slots are numbered one after the other, so the list mostly grows by one.
+    while (alone.size() <= slot) alone.emplace_back();
     if (!alone[slot]) alone[slot] = SetPtr::make(slot);
     return alone[slot];
 }
@@ -412,10 +413,7 @@ void VarDefTable::definitionsOf(const std::string& name, Definitions& into) cons
         return;
     }
     into.assign(numbering_->variables[found->second].statements, definitions->firstWord(),
-        definitions->wordCount(), [definitions](std::vector<uint64_t>& words) {
-            std::copy(definitions->words(), definitions->words() + definitions->wordCount(),
-                words.begin());
-        });
+        definitions->words(), definitions->wordCount());
 }
 
 void VarDefTable::clear()

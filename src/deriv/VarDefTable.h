@@ -101,8 +101,11 @@ private:
     using SetPtr = SharedSlotSet;
     struct Variable {
         std::string name;
-        // By definition slot: the statement. The sets taken from the tables share it.
-        std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
+        // By definition slot: the statement. The sets taken from the tables share it; the
+        // numbering adds to it through `slotStatements`.
+        std::shared_ptr<DefinitionSet::Slots> slotStatements =
+            std::make_shared<DefinitionSet::Slots>();
+        std::shared_ptr<const DefinitionSet::Slots> statements = slotStatements;
         std::unordered_map<const StatementRep*, size_t> slots;
         // By slot, the set of that definition alone, made when first asked for: the tables
         // where it is the only definition share it, so that walks that assign the variable
