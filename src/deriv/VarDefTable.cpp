@@ -369,9 +369,9 @@ size_t VarDefTable::slotOf(size_t number, StatementRep* statement)
     return found->second;
 }
 
-VarDefTable::SetPtr VarDefTable::aloneOf(size_t number, size_t slot)
+VarDefTable::SetPtr VarDefTable::aloneOf(size_t slot)
 {
-    std::vector<SetPtr>& alone = numbering_->variables[number].alone;
+    std::vector<SetPtr>& alone = numbering_->alone;
     // Slots are numbered one after the other, so the list mostly grows by one.
     while (alone.size() <= slot) alone.emplace_back();
     if (!alone[slot]) alone[slot] = SetPtr::make(slot);
@@ -430,7 +430,7 @@ void VarDefTable::initUndefined(const std::vector<std::string>& names)
     for (const std::string& name : names) {
         size_t number = numberOf(name);
         if (hasDefinitions(number)) continue;
-        putSet(number, aloneOf(number, slotOf(number, nullptr)));
+        putSet(number, aloneOf(slotOf(number, nullptr)));
         order->push_back(name);
     }
     order_ = std::move(order);
@@ -507,7 +507,7 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t slot = slotOf(number, statement);
     const SlotSet* held = setOf(number);
     if (held != nullptr && held->isOnly(slot)) return;
-    putSet(number, aloneOf(number, slot));
+    putSet(number, aloneOf(slot));
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)

@@ -107,10 +107,6 @@ private:
             std::make_shared<DefinitionSet::Slots>();
         std::shared_ptr<const DefinitionSet::Slots> statements = slotStatements;
         std::unordered_map<const StatementRep*, size_t> slots;
-        // By slot, the set of that definition alone, made when first asked for: the tables
-        // where it is the only definition share it, so that walks that assign the variable
-        // again and again leave sets that compare by address.
-        std::vector<SetPtr> alone;
         // The alternative under which a journaling table last noted the variable's former
         // definitions; alternatives are numbered from 1, so 0 names none.
         uint64_t noted = 0;
@@ -173,6 +169,11 @@ private:
         std::unordered_map<std::string, size_t> numbers;
         std::vector<Variable> variables;
         std::unordered_map<const StatementRep*, LoopWalk> loopWalks;
+        // By slot, the set of that slot alone, made when first asked for: the tables where a
+        // definition is the only one of its variable share it, so that walks that assign the
+        // variable again and again leave sets that compare by address. A set is only slots, so
+        // the variables share these too; none of them changes a set it shares.
+        std::vector<SetPtr> alone;
         // The last number given to an alternative.
         uint64_t alternatives = 0;
     };
@@ -181,8 +182,8 @@ private:
     const Variable* findVariable(const std::string& name) const;
     // The slot of the statement among the variable's definitions (numbered when new).
     size_t slotOf(size_t variable, StatementRep* statement);
-    // The set of the variable's slot alone.
-    SetPtr aloneOf(size_t variable, size_t slot);
+    // The set of the slot alone.
+    SetPtr aloneOf(size_t slot);
     const SlotSet* setOf(size_t variable) const { return definitions_.get(variable).get(); }
     bool hasDefinitions(size_t variable) const;
     // Calls `visit(name, statement)` for every definition the table holds.
