@@ -426,12 +426,16 @@ void VarDefTable::clear()
 void VarDefTable::initUndefined(const std::vector<std::string>& names)
 {
     clear();
-    auto order = std::make_shared<std::vector<std::string>>();
+    auto order = std::make_shared<std::vector<size_t>>();
+    // The names are numbered here first: room for all of them at once.
+    order->reserve(names.size());
+    numbering_->numbers.reserve(names.size());
+    numbering_->variables.reserve(names.size());
     for (const std::string& name : names) {
         size_t number = numberOf(name);
         if (hasDefinitions(number)) continue;
         putSet(number, aloneOf(slotOf(number, nullptr)));
-        order->push_back(name);
+        order->push_back(number);
     }
     order_ = std::move(order);
 }
@@ -439,9 +443,18 @@ void VarDefTable::initUndefined(const std::vector<std::string>& names)
 void VarDefTable::reportNeverSet(ModuleRep& module) const
 {
     if (!order_) return;
-    for (const std::string& name : *order_) {
-        const Definitions definitions = definitionsOf(name);
-        if (definitions.size() != 1 || definitions.count(nullptr) == 0) continue;
+    for (size_t number : *order_) {
+        // Only the null entry: a set of one member (a single bit in a single word) whose
+        // statement is none.
+        const Variable& variable = numbering_->variables[number];
+        const SlotSet* definitions = setOf(number);
+        if (definitions == nullptr || definitions->wordCount() != 1 ||
+            __builtin_popcountll(definitions->words()[0]) != 1)
+            continue;
+        const size_t slot = 64 * definitions->firstWord() +
+            static_cast<size_t>(__builtin_ctzll(definitions->words()[0]));
+        if ((*variable.statements)[slot] != nullptr) continue;
+        const std::string& name = variable.name;
         const Symbol* symbol = module.findSymbol(name);
         if (settledByDeclaration(symbol)) continue;
         if (symbol != nullptr && (symbol->initialExpression() != nullptr || symbol->digRef() != 0))

@@ -297,7 +297,8 @@ private:
 
     std::shared_ptr<Numbering> numbering_;
     DefinitionPages definitions_;
-    std::shared_ptr<const std::vector<std::string>> order_;
+    // The numbers of the names initUndefined was given, in the order of the never-set warnings.
+    std::shared_ptr<const std::vector<size_t>> order_;
     std::unique_ptr<Journal> journal_;
 };
 

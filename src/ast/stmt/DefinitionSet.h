@@ -44,14 +44,14 @@ public:
     // Becomes the set over `slots` whose bits are the `count` words given, the first of which
     // holds slots 64 * firstWord to 64 * firstWord + 63; reuses the storage the set holds. The set
     // keeps the words from its first member to its last only, so that a set of a few late
-    // definitions of a long chain is a word or two, however many slots come before.
+    // definitions of a long chain is a word or two, however many slots come before: the words
+    // given are those, neither end word zero.
     void assign(const std::shared_ptr<const Slots>& slots, size_t firstWord, const uint64_t* words,
         size_t count)
     {
         if (slots_ != slots) slots_ = slots;
         offset_ = firstWord;
         bits_.assign(words, words + count);
-        normalize();
         sorted_.reset();
     }
 
