@@ -60,12 +60,27 @@ public:
     }
     const T& get(std::size_t at) const
     {
-        static const T none {};
         const Page* holder = page(at >> PageBits);
-        return holder != nullptr ? holder->items[at & (kPageSize - 1)] : none;
+        return holder != nullptr ? holder->items[at & (kPageSize - 1)] : kMissing;
     }
     // The value to write: its directory and page become this array's own.
-    T& at(std::size_t at) { return ownPage(at >> PageBits)[at & (kPageSize - 1)]; }
+    T& at(std::size_t at)
+    {
+        // Most writes go to a page already this array's own, in a directory of its own.
+        const std::size_t index = at >> PageBits;
+        const std::size_t directory = index >> kDirectoryBits;
+        if (directory < directories_.size() && directories_[directory] &&
+            directories_[directory].use_count() == 1) {
+            Directory& own = *directories_[directory];
+            std::shared_ptr<Page>& holder = own.pages[index & (kDirectoryPages - 1)];
+            if (holder && holder.use_count() == 1) {
+                own.note.renew();
+                holder->note.renew();
+                return holder->items[at & (kPageSize - 1)];
+            }
+        }
+        return ownPage(index)[at & (kPageSize - 1)];
+    }
     // The values of the page at the index, to write: the page and its directory become this
     // array's own.
     T* ownPage(std::size_t index)
@@ -154,6 +169,8 @@ private:
     }
 
     std::vector<std::shared_ptr<Directory>> directories_;
+    // What a missing page holds.
+    static inline const T kMissing {};
 };
 
 class DefinitionBits {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace VLX {
@@ -138,6 +139,62 @@ private:
     size_t begin_ = 0;
     size_t first_ = 0;
     size_t count_ = 0;
+};
+
+// A shared hold on a SlotSet, for the tables of one reaching-definition walk, which share sets
+// until one of them changes its own. The walk runs on one thread, so the count of holders is a
+// plain one, kept with the set. A null hold holds no set.
+class SharedSlotSet {
+public:
+    SharedSlotSet() = default;
+    SharedSlotSet(std::nullptr_t) {}
+    SharedSlotSet(const SharedSlotSet& other) : held_(other.held_)
+    {
+        if (held_ != nullptr) ++held_->holders;
+    }
+    SharedSlotSet(SharedSlotSet&& other) noexcept : held_(other.held_) { other.held_ = nullptr; }
+    SharedSlotSet& operator=(const SharedSlotSet& other)
+    {
+        SharedSlotSet(other).swap(*this);
+        return *this;
+    }
+    SharedSlotSet& operator=(SharedSlotSet&& other) noexcept
+    {
+        SharedSlotSet(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~SharedSlotSet() { release(); }
+
+    // A set of its own, made from the arguments as a SlotSet is.
+    template <class... Args>
+    static SharedSlotSet make(Args&&... args)
+    {
+        SharedSlotSet made;
+        made.held_ = new Held {SlotSet(std::forward<Args>(args)...), 1};
+        return made;
+    }
+
+    SlotSet* get() const { return held_ != nullptr ? &held_->set : nullptr; }
+    SlotSet& operator*() const { return held_->set; }
+    SlotSet* operator->() const { return &held_->set; }
+    explicit operator bool() const { return held_ != nullptr; }
+    // How many holds the set has; 0 for a null hold.
+    size_t use_count() const { return held_ != nullptr ? held_->holders : 0; }
+    bool operator==(const SharedSlotSet& other) const { return held_ == other.held_; }
+    bool operator!=(const SharedSlotSet& other) const { return held_ != other.held_; }
+    void swap(SharedSlotSet& other) noexcept { std::swap(held_, other.held_); }
+
+private:
+    struct Held {
+        SlotSet set;
+        size_t holders;
+    };
+    void release()
+    {
+        if (held_ != nullptr && --held_->holders == 0) delete held_;
+        held_ = nullptr;
+    }
+    Held* held_ = nullptr;
 };
 
 } // namespace VLX

@@ -68,9 +68,9 @@ SlotSet& VarDefTable::ownSet(size_t number)
 {
     SetPtr held = takeSet(number);
     if (!held)
-        held = std::make_shared<SlotSet>();
+        held = SetPtr::make();
     else if (held.use_count() > 1)
-        held = std::make_shared<SlotSet>(*held);
+        held = SetPtr::make(*held);
     SlotSet& own = *held;
     putTaken(number, std::move(held));
     return own;
@@ -94,12 +94,11 @@ void VarDefTable::replaceContents(const DefinitionPages& definitions)
     definitions_ = definitions;
 }
 
-void VarDefTable::CompareNote::renew()
+uint64_t VarDefTable::CompareNote::nextNumber()
 {
     // Numbered from 1 on, 0 standing for a missing page or directory.
     static std::atomic<uint64_t> numbers {0};
-    number = numbers.fetch_add(1, std::memory_order_relaxed) + 1;
-    compared[0] = compared[1] = Compared();
+    return numbers.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 namespace {
@@ -131,6 +130,9 @@ void VarDefTable::noteHolds(const CompareNote* first, const CompareNote* second,
     // to write takes a new number, so the note holds while the numbers do.
     const CompareNote* noted = first != nullptr ? first : second;
     if (noted == nullptr) return;
+    // Both numbers are in a note now: a change to either page takes a new one.
+    if (first != nullptr) first->inNote = true;
+    if (second != nullptr) second->inNote = true;
     CompareNote::Compared* compared = const_cast<CompareNote*>(noted)->compared;
     compared[1] = compared[0];
     compared[0] = first != nullptr
@@ -205,7 +207,7 @@ VarDefTable::SetPtr VarDefTable::unite(SetPtr first, SetPtr second)
     if (first->includes(*second)) return first;
     if (first.use_count() != 1) {
         if (second->includes(*first)) return second;
-        first = std::make_shared<SlotSet>(*first);
+        first = SetPtr::make(*first);
     }
     first->unite(*second);
     return first;
@@ -220,11 +222,20 @@ VarDefTable::Alternatives::Alternatives(VarDefTable& table, bool entryReaches)
     mark_ = journal.noted.size();
     enclosing_ = journal.alternative;
     journal.alternative = ++table_.numbering_->alternatives;
+    first_ = journal.alternative;
+    if (!journal.spareLeft.empty()) {
+        left_.swap(journal.spareLeft.back());
+        journal.spareLeft.pop_back();
+    }
 }
 
 VarDefTable::Alternatives::~Alternatives()
 {
     if (open_) close();
+    if (left_.capacity() != 0) {
+        clearLeft();
+        table_.journal_->spareLeft.push_back(std::move(left_));
+    }
 }
 
 void VarDefTable::Alternatives::close()
@@ -234,47 +245,51 @@ void VarDefTable::Alternatives::close()
     table_.journal_->alternative = enclosing_;
 }
 
-VarDefTable::Alternatives::Left& VarDefTable::Alternatives::leftOf(size_t variable)
+VarDefTable::Left& VarDefTable::Alternatives::leftOf(size_t variable)
 {
-    if (left_.size() <= kLeftScan) {
-        for (Left& left : left_)
-            if (left.variable == variable) return left;
-        left_.push_back({variable, nullptr, 0});
-        if (left_.size() > kLeftScan)
-            for (size_t at = 0; at < left_.size(); ++at) leftIndex_.emplace(left_[at].variable, at);
-        return left_.back();
+    Variable& held = table_.numbering_->variables[variable];
+    if (held.leftOwner == first_) return left_[held.leftAt];
+    left_.push_back({variable, nullptr, 0, held.leftOwner, held.leftAt});
+    held.leftOwner = first_;
+    held.leftAt = left_.size() - 1;
+    return left_.back();
+}
+
+VarDefTable::Left* VarDefTable::Alternatives::findLeft(size_t variable)
+{
+    const Variable& held = table_.numbering_->variables[variable];
+    return held.leftOwner == first_ ? &left_[held.leftAt] : nullptr;
+}
+
+void VarDefTable::Alternatives::clearLeft()
+{
+    std::vector<Variable>& variables = table_.numbering_->variables;
+    for (const Left& left : left_) {
+        variables[left.variable].leftOwner = left.formerOwner;
+        variables[left.variable].leftAt = left.formerAt;
     }
-    auto [found, added] = leftIndex_.try_emplace(variable, left_.size());
-    if (added) left_.push_back({variable, nullptr, 0});
-    return left_[found->second];
+    left_.clear();
 }
 
 void VarDefTable::Alternatives::endAlternative()
 {
     Journal& journal = *table_.journal_;
     std::vector<Variable>& variables = table_.numbering_->variables;
-    // What the alternative left, taken out of the table: a variable is noted once per
-    // alternative, so each is taken once.
-    std::vector<std::pair<size_t, SetPtr>> taken;
-    taken.reserve(journal.noted.size() - mark_);
+    // A variable is noted once per alternative: each of those the alternative changed goes
+    // back to the entry's definitions, and what the alternative left joins what the earlier
+    // ones left. The set taken out has no other holder where the alternative made it, and
+    // takes the earlier ones in place.
     for (size_t at = mark_; at < journal.noted.size(); ++at) {
-        size_t number = journal.noted[at].variable;
-        taken.emplace_back(number, std::move(table_.definitions_.at(number)));
-    }
-    // Back to the entry: the definitions noted are those the entry held.
-    for (size_t at = journal.noted.size(); at > mark_; --at) {
-        Noted& noted = journal.noted[at - 1];
+        Noted& noted = journal.noted[at];
+        SetPtr& held = table_.definitions_.at(noted.variable);
+        SetPtr leftHere = std::move(held);
+        held = std::move(noted.definitions);
         variables[noted.variable].noted = noted.formerlyNoted;
-        table_.definitions_.at(noted.variable) = std::move(noted.definitions);
-    }
-    journal.noted.resize(mark_);
-    // The sets taken out have no other holder where the alternative made them, and join those
-    // of the earlier alternatives in place.
-    for (auto& [number, definitions] : taken) {
-        Left& left = leftOf(number);
-        left.definitions = unite(std::move(left.definitions), std::move(definitions));
+        Left& left = leftOf(noted.variable);
+        left.definitions = unite(std::move(left.definitions), std::move(leftHere));
         ++left.count;
     }
+    journal.noted.resize(mark_);
     ++alternatives_;
     // The next alternative notes its changes afresh.
     journal.alternative = ++table_.numbering_->alternatives;
@@ -282,18 +297,52 @@ void VarDefTable::Alternatives::endAlternative()
 
 void VarDefTable::Alternatives::join()
 {
+    Journal& journal = *table_.journal_;
+    std::vector<Variable>& variables = table_.numbering_->variables;
     // The changes of the join are changes of the alternatives that enclose these.
     close();
-    for (Left& left : left_) {
+    const bool enclosed = table_.journaling();
+    // The last alternative counts with those kept aside.
+    const size_t walked = alternatives_ + 1;
+    // The variables the last alternative changed: the table holds what it left, the notes the
+    // entry's definitions. A note stays as the enclosing alternative's where that alternative
+    // has not noted the variable itself, for the entry of these is the value it started from.
+    size_t kept = mark_;
+    for (size_t at = mark_; at < journal.noted.size(); ++at) {
+        Noted& noted = journal.noted[at];
+        const size_t number = noted.variable;
+        SetPtr& held = table_.definitions_.at(number);
+        SetPtr joined = std::move(held);
+        size_t changed = 1;
+        if (Left* left = findLeft(number)) {
+            joined = unite(std::move(joined), std::move(left->definitions));
+            changed += left->count;
+            left->count = kJoined;
+        }
+        const bool keepNote = enclosed && noted.formerlyNoted != enclosing_;
         // A variable that an alternative left unchanged holds the entry's definitions there.
-        SetPtr entry = table_.takeSet(left.variable);
-        if (entryReaches_ || left.count < alternatives_)
-            table_.putTaken(left.variable, unite(std::move(left.definitions), std::move(entry)));
-        else
-            table_.putTaken(left.variable, std::move(left.definitions));
+        if (entryReaches_ || changed < walked)
+            joined = unite(std::move(joined), keepNote ? SetPtr(noted.definitions)
+                                                       : std::move(noted.definitions));
+        held = std::move(joined);
+        Variable& variable = variables[number];
+        if (keepNote) {
+            variable.noted = enclosing_;
+            if (kept != at) journal.noted[kept] = std::move(noted);
+            ++kept;
+        } else {
+            variable.noted = noted.formerlyNoted;
+        }
     }
-    left_.clear();
-    leftIndex_.clear();
+    journal.noted.resize(kept);
+    // The variables only the kept alternatives changed: the last one passed the entry's
+    // definitions on.
+    for (Left& left : left_) {
+        if (left.count == kJoined) continue;
+        SetPtr entry = table_.takeSet(left.variable);
+        table_.putTaken(left.variable, unite(std::move(left.definitions), std::move(entry)));
+    }
+    clearLeft();
 }
 
 size_t VarDefTable::numberOf(const std::string& name)
@@ -315,16 +364,17 @@ const VarDefTable::Variable* VarDefTable::findVariable(const std::string& name) 
 size_t VarDefTable::slotOf(size_t number, StatementRep* statement)
 {
     Variable& variable = numbering_->variables[number];
-    auto [found, added] = variable.slots.try_emplace(statement, variable.statements->size());
-    if (added) variable.statements->push_back(statement);
+    auto [found, added] = variable.slots.try_emplace(statement, variable.slotStatements->size());
+    if (added) variable.slotStatements->push_back(statement);
     return found->second;
 }
 
-VarDefTable::SetPtr VarDefTable::aloneOf(size_t number, size_t slot)
+VarDefTable::SetPtr VarDefTable::aloneOf(size_t slot)
 {
-    std::vector<SetPtr>& alone = numbering_->variables[number].alone;
-    if (alone.size() <= slot) alone.resize(slot + 1);
-    if (!alone[slot]) alone[slot] = std::make_shared<SlotSet>(slot);
+    std::vector<SetPtr>& alone = numbering_->alone;
+    // Slots are numbered one after the other, so the list mostly grows by one.
+    while (alone.size() <= slot) alone.emplace_back();
+    if (!alone[slot]) alone[slot] = SetPtr::make(slot);
     return alone[slot];
 }
 
@@ -363,10 +413,7 @@ void VarDefTable::definitionsOf(const std::string& name, Definitions& into) cons
         return;
     }
     into.assign(numbering_->variables[found->second].statements, definitions->firstWord(),
-        definitions->wordCount(), [definitions](std::vector<uint64_t>& words) {
-            std::copy(definitions->words(), definitions->words() + definitions->wordCount(),
-                words.begin());
-        });
+        definitions->words(), definitions->wordCount());
 }
 
 void VarDefTable::clear()
@@ -379,12 +426,16 @@ void VarDefTable::clear()
 void VarDefTable::initUndefined(const std::vector<std::string>& names)
 {
     clear();
-    auto order = std::make_shared<std::vector<std::string>>();
+    auto order = std::make_shared<std::vector<size_t>>();
+    // The names are numbered here first: room for all of them at once.
+    order->reserve(names.size());
+    numbering_->numbers.reserve(names.size());
+    numbering_->variables.reserve(names.size());
     for (const std::string& name : names) {
         size_t number = numberOf(name);
         if (hasDefinitions(number)) continue;
-        putSet(number, aloneOf(number, slotOf(number, nullptr)));
-        order->push_back(name);
+        putSet(number, aloneOf(slotOf(number, nullptr)));
+        order->push_back(number);
     }
     order_ = std::move(order);
 }
@@ -392,9 +443,18 @@ void VarDefTable::initUndefined(const std::vector<std::string>& names)
 void VarDefTable::reportNeverSet(ModuleRep& module) const
 {
     if (!order_) return;
-    for (const std::string& name : *order_) {
-        const Definitions definitions = definitionsOf(name);
-        if (definitions.size() != 1 || definitions.count(nullptr) == 0) continue;
+    for (size_t number : *order_) {
+        // Only the null entry: a set of one member (a single bit in a single word) whose
+        // statement is none.
+        const Variable& variable = numbering_->variables[number];
+        const SlotSet* definitions = setOf(number);
+        if (definitions == nullptr || definitions->wordCount() != 1 ||
+            __builtin_popcountll(definitions->words()[0]) != 1)
+            continue;
+        const size_t slot = 64 * definitions->firstWord() +
+            static_cast<size_t>(__builtin_ctzll(definitions->words()[0]));
+        if ((*variable.statements)[slot] != nullptr) continue;
+        const std::string& name = variable.name;
         const Symbol* symbol = module.findSymbol(name);
         if (settledByDeclaration(symbol)) continue;
         if (symbol != nullptr && (symbol->initialExpression() != nullptr || symbol->digRef() != 0))
@@ -460,7 +520,7 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t slot = slotOf(number, statement);
     const SlotSet* held = setOf(number);
     if (held != nullptr && held->isOnly(slot)) return;
-    putSet(number, aloneOf(number, slot));
+    putSet(number, aloneOf(slot));
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)

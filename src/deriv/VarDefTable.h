@@ -45,7 +45,7 @@ public:
         Alternatives alternatives(*this, entryReaches);
         for (size_t index = 0; index < count; ++index) {
             walk(index);
-            alternatives.endAlternative();
+            if (index + 1 < count) alternatives.endAlternative();
         }
         alternatives.join();
     }
@@ -98,19 +98,22 @@ public:
 private:
     // A variable's definitions by slot; null holds none. Tables (and the walks kept for loops)
     // share a set until one of them changes it; a set no one else holds changes in place.
-    using SetPtr = std::shared_ptr<SlotSet>;
+    using SetPtr = SharedSlotSet;
     struct Variable {
         std::string name;
-        // By definition slot: the statement. The sets taken from the tables share it.
-        std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
+        // By definition slot: the statement. The sets taken from the tables share it; the
+        // numbering adds to it through `slotStatements`.
+        std::shared_ptr<DefinitionSet::Slots> slotStatements =
+            std::make_shared<DefinitionSet::Slots>();
+        std::shared_ptr<const DefinitionSet::Slots> statements = slotStatements;
         std::unordered_map<const StatementRep*, size_t> slots;
-        // By slot, the set of that definition alone, made when first asked for: the tables
-        // where it is the only definition share it, so that walks that assign the variable
-        // again and again leave sets that compare by address.
-        std::vector<SetPtr> alone;
         // The alternative under which a journaling table last noted the variable's former
         // definitions; alternatives are numbered from 1, so 0 names none.
         uint64_t noted = 0;
+        // The innermost open alternatives that keep what some of them left of the variable
+        // (by the number of their first alternative, 0 for none), and where it is in their list.
+        uint64_t leftOwner = 0;
+        size_t leftAt = 0;
     };
     // How the definitions of two pages of the same variables relate: bits of PageHolds.
     enum PageHolds : unsigned { kFirstHoldsSecond = 1, kSecondHoldsFirst = 2 };
@@ -121,13 +124,24 @@ private:
     // one), so that what it was compared with is known by number without holding the other
     // page; a missing page is number 0. Directories are numbered the same way.
     struct CompareNote {
-        CompareNote() { renew(); }
+        CompareNote() : number(nextNumber()) {}
         CompareNote(const CompareNote&) : CompareNote() {}
         CompareNote& operator=(const CompareNote&) = delete;
         // The page changes: it takes a new number, and what it was compared with is forgotten.
-        void renew();
+        // A number no comparison has noted yet (here or with another page) is as good as new,
+        // and stays.
+        void renew()
+        {
+            if (!inNote) return;
+            number = nextNumber();
+            compared[0] = compared[1] = Compared();
+            inNote = false;
+        }
+        static uint64_t nextNumber();
         static constexpr uint64_t kNone = ~uint64_t(0);
         uint64_t number = 0;
+        // True once a comparison noted the number, here or with another page.
+        mutable bool inNote = false;
         // The latest comparisons, the newest first: the other page's number, and how this
         // page relates to it.
         struct Compared {
@@ -155,6 +169,11 @@ private:
         std::unordered_map<std::string, size_t> numbers;
         std::vector<Variable> variables;
         std::unordered_map<const StatementRep*, LoopWalk> loopWalks;
+        // By slot, the set of that slot alone, made when first asked for: the tables where a
+        // definition is the only one of its variable share it, so that walks that assign the
+        // variable again and again leave sets that compare by address. A set is only slots, so
+        // the variables share these too; none of them changes a set it shares.
+        std::vector<SetPtr> alone;
         // The last number given to an alternative.
         uint64_t alternatives = 0;
     };
@@ -163,8 +182,8 @@ private:
     const Variable* findVariable(const std::string& name) const;
     // The slot of the statement among the variable's definitions (numbered when new).
     size_t slotOf(size_t variable, StatementRep* statement);
-    // The set of the variable's slot alone.
-    SetPtr aloneOf(size_t variable, size_t slot);
+    // The set of the slot alone.
+    SetPtr aloneOf(size_t slot);
     const SlotSet* setOf(size_t variable) const { return definitions_.get(variable).get(); }
     bool hasDefinitions(size_t variable) const;
     // Calls `visit(name, statement)` for every definition the table holds.
@@ -189,6 +208,17 @@ private:
     // place and be the result; so may either set where it holds the other.
     static SetPtr unite(SetPtr first, SetPtr second);
 
+    // A variable some kept alternatives changed: the union of what they left, and how many
+    // of them changed it.
+    struct Left {
+        size_t variable;
+        SetPtr definitions;
+        size_t count;
+        // The variable's place in the list of the enclosing alternatives, given back when these
+        // close.
+        uint64_t formerOwner;
+        size_t formerAt;
+    };
     // The open alternatives of walkAlternatives.
     class Alternatives {
     public:
@@ -202,8 +232,10 @@ private:
         // Keeps aside what the alternative walked since the opening (or the last call) left,
         // joined to what the earlier ones left, and brings the table back to the entry.
         void endAlternative();
-        // The table becomes the union of what the kept alternatives left (and of the entry,
-        // where it reaches); the alternatives close.
+        // The table, which holds what the last alternative left (the entry where there is
+        // none), becomes the union of that, of what the kept alternatives left and of the entry
+        // where it reaches; the alternatives close. The last alternative is joined where it
+        // stands, without going back to the entry.
         void join();
 
     private:
@@ -215,18 +247,16 @@ private:
         size_t mark_;
         uint64_t enclosing_;
         size_t alternatives_ = 0;
-        // A variable some kept alternatives changed: the union of what they left, and how many
-        // of them changed it.
-        struct Left {
-            size_t variable;
-            SetPtr definitions;
-            size_t count;
-        };
+        // The number of the first alternative: it names these alternatives to the variables.
+        uint64_t first_;
         std::vector<Left> left_;
-        // Where each variable is in left_, once there are too many to look through.
-        std::unordered_map<size_t, size_t> leftIndex_;
-        static constexpr size_t kLeftScan = 16;
         Left& leftOf(size_t variable);
+        // The variable's entry in left_, null when no kept alternative changed it.
+        Left* findLeft(size_t variable);
+        // Empties left_, giving the variables their places in the enclosing lists back.
+        void clearLeft();
+        // The count of a Left that join has dealt with.
+        static constexpr size_t kJoined = ~size_t(0);
     };
     // The former definitions of what the table changes while alternatives are open on it,
     // oldest first, once for every variable and alternative, with the alternative the variable
@@ -241,6 +271,8 @@ private:
         int open = 0;
         // The alternative walked now, 0 with none open.
         uint64_t alternative = 0;
+        // The storage of the Left lists of closed alternatives, for the next ones to reuse.
+        std::vector<std::vector<Left>> spareLeft;
     };
     bool journaling() const { return journal_ != nullptr && journal_->open > 0; }
     // Keeps the variable's definitions for the open alternative, before it first changes them.
@@ -265,7 +297,8 @@ private:
 
     std::shared_ptr<Numbering> numbering_;
     DefinitionPages definitions_;
-    std::shared_ptr<const std::vector<std::string>> order_;
+    // The numbers of the names initUndefined was given, in the order of the never-set warnings.
+    std::shared_ptr<const std::vector<size_t>> order_;
     std::unique_ptr<Journal> journal_;
 };
 

@@ -41,18 +41,17 @@ public:
     // Slot s is a member when bit s of `bits` is set; every set slot exists in `slots`.
     DefinitionSet(std::shared_ptr<const Slots> slots, std::vector<uint64_t> bits);
 
-    // Becomes the set over `slots` whose bits `fill(words)` sets in `count` zeroed words, the
-    // first of which holds slots 64 * firstWord to 64 * firstWord + 63; reuses the storage the set
-    // holds. The set keeps the words from its first member to its last only, so that a set of a
-    // few late definitions of a long chain is a word or two, however many slots come before.
-    template <class Fill>
-    void assign(const std::shared_ptr<const Slots>& slots, size_t firstWord, size_t count, Fill fill)
+    // Becomes the set over `slots` whose bits are the `count` words given, the first of which
+    // holds slots 64 * firstWord to 64 * firstWord + 63; reuses the storage the set holds. The set
+    // keeps the words from its first member to its last only, so that a set of a few late
+    // definitions of a long chain is a word or two, however many slots come before: the words
+    // given are those, neither end word zero.
+    void assign(const std::shared_ptr<const Slots>& slots, size_t firstWord, const uint64_t* words,
+        size_t count)
     {
         if (slots_ != slots) slots_ = slots;
         offset_ = firstWord;
-        bits_.assign(count, 0);
-        fill(bits_);
-        normalize();
+        bits_.assign(words, words + count);
         sorted_.reset();
     }
 
