@@ -1939,6 +1939,70 @@ TEST(DeviceHostTest, PortFlowLoadsAlikeInTheOptimisedForm)
     }
 }
 
+// Integer quotients and remainders by a variable and by an integer parameter, and logarithms
+// under -f, in modules compiled in the evaluation-optimised form, whose evaluation block has no
+// instance or loader for the runtime's guards and checks to report to: the modules build in that
+// form and load the currents of the ordinary form, with and without -f; a zero divisor gives a
+// zero quotient and remainder in both forms.
+TEST(DeviceHostTest, EvaluationBlockQuotientsAndLogarithmsLoadTheirCurrents)
+{
+    auto quotient = [](double v, int d) {
+        const int k = v > 0.0 ? 3 : 2;
+        const int q = 17 / k + 17 % k + (d != 0 ? 100 / d + 100 % d : 0);
+        return std::pair<double, double>(1e-3 * q * v, 1e-3 * q);
+    };
+    auto logs = [](double v, int) {
+        const double x2 = v * v;
+        return std::pair<double, double>(
+            1e-3 * (std::log10(x2 + 2.0) + std::log(x2 + 1.0) + std::sqrt(x2 + 4.0)),
+            1e-3 * (2.0 * v / ((x2 + 2.0) * std::log(10.0)) + 2.0 * v / (x2 + 1.0) +
+                       v / std::sqrt(x2 + 4.0)));
+    };
+    struct Case {
+        const char* module;
+        int d;
+        std::function<std::pair<double, double>(double, int)> current;
+    };
+    const Case cases[] = {
+        {"integer_quotient", 3, quotient}, {"integer_quotient", 0, quotient},
+        {"checked_logs", 3, logs}};
+    const std::string folder = modelFolder("evalblock");
+    for (const Case& param : cases)
+        for (bool checked : {false, true})
+            for (bool optimised : {false, true}) {
+                // Under -f the ordinary form reports a zero divisor at every load.
+                if (checked && param.d == 0) continue;
+                SCOPED_TRACE(std::string(param.module) + ", d = " + std::to_string(param.d) +
+                    (checked ? ", -f" : "") + (optimised ? ", optimised" : ""));
+                std::vector<std::string> options = optimised ? kOptimisedOptions
+                                                             : std::vector<std::string>();
+                if (checked) options.push_back("-f");
+                const ModelLibrary& built = library(folder, "evalblock.va", param.module,
+                    optimised ? kOptimisedConfig : "", options);
+                ASSERT_TRUE(built.ok()) << built.error();
+                EXPECT_EQ(built.cText().find("_evalAnalogBlock(") != std::string::npos,
+                    optimised);
+                std::map<std::string, double> parameters;
+                if (std::string(param.module) == "integer_quotient")
+                    parameters["d"] = param.d;
+                DeviceHost host(built, parameters);
+                ASSERT_SET_UP(host);
+                const int a = host.nodeIndex("a"), c = host.nodeIndex("c");
+                for (double v : {0.5, -0.75}) {
+                    host.setNodes({{"a", v}, {"c", 0.0}});
+                    const LoadResult loaded = host.load();
+                    const auto [current, slope] = param.current(v, param.d);
+                    EXPECT_NEAR(loaded.rhs[a], current, 1e-15) << "V = " << v;
+                    EXPECT_NEAR(loaded.rhs[c], -current, 1e-15) << "V = " << v;
+                    EXPECT_NEAR(loaded.jacobian[a][a], slope, 1e-15) << "V = " << v;
+                    EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V = " << v;
+                    std::vector<std::string> failures = checkJacobian(host, Tolerance());
+                    EXPECT_TRUE(failures.empty()) << "V = " << v << "\n" << joined(failures);
+                }
+                EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+            }
+}
+
 // Newton's method on the internal node of a diode with series resistance: the solution
 // satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
 // both the plain and the evaluation-optimised form.
