@@ -189,6 +189,11 @@ public:
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void checkStatementContext(StatementRep* statement) override;
     bool isBiasDependent() const override { return false; }
+    // The crossing state belongs to the instance, which an evaluation block does not have.
+    int checkEvalOptSupport(std::string& reason) const override
+    {
+        return GenericExpr::checkEvalOptSupport(reason);
+    }
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override;
     CodeValue* generateCode(std::string& code, unsigned next) override;

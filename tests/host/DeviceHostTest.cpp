@@ -2003,6 +2003,37 @@ TEST(DeviceHostTest, EvaluationBlockQuotientsAndLogarithmsLoadTheirCurrents)
             }
 }
 
+// A last crossing reads the crossing state of its instance, which an evaluation block does not
+// have: under -fast_compact its module stays in the ordinary form, builds, and takes the time of
+// the crossing of a ramp, 2.5 us, interpolated between the accepted points around it.
+TEST(DeviceHostTest, LastCrossingKeepsItsModuleInTheOrdinaryForm)
+{
+    for (bool optimised : {false, true}) {
+        SCOPED_TRACE(optimised ? "optimised" : "plain");
+        const ModelLibrary& built = optimised ? optimisedModel("evalblock", "crossing_time")
+                                              : ownModel("evalblock", "crossing_time");
+        ASSERT_TRUE(built.ok()) << built.error();
+        EXPECT_EQ(built.cText().find("_evalAnalogBlock("), std::string::npos);
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        const int out = host.nodeIndex("out");
+        int after = 0;
+        TransientRun run = runTransient(
+            host, {"in"}, 1e-6, 5,
+            [&](double t) {
+                host.setNodes({{"in", 1e5 * t - 0.05}});
+            },
+            [&](int, double t, const LoadResult&) {
+                if (t < 3e-6) return;
+                ++after;
+                EXPECT_NEAR(host.values()[out], 1e5 * 2.5e-6, 1e-9) << "t = " << t;
+            });
+        EXPECT_EQ(run.failure, "");
+        EXPECT_EQ(after, 3);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // Newton's method on the internal node of a diode with series resistance: the solution
 // satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
 // both the plain and the evaluation-optimised form.
