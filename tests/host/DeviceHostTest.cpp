@@ -2034,6 +2034,36 @@ TEST(DeviceHostTest, LastCrossingKeepsItsModuleInTheOrdinaryForm)
     }
 }
 
+// A bit select of an integer is read and stored through the runtime with the instance, which an
+// evaluation block does not have: under -fast_compact a module that reads one or stores into one
+// stays in the ordinary form, builds and loads the current its bits give.
+TEST(DeviceHostTest, IntegerBitSelectsKeepTheirModuleInTheOrdinaryForm)
+{
+    // I(a, c) = 1e-3 V (1 + factor): k = 6 or 5 read as k[0] + 2 k[1]; k[1] set to V > 0.
+    const std::pair<const char*, std::function<double(double)>> cases[] = {
+        {"bit_select", [](double v) { return v > 0.0 ? 2.0 : 1.0; }},
+        {"bit_store", [](double v) { return v > 0.0 ? 2.0 : 0.0; }}};
+    for (const auto& [module, factor] : cases)
+        for (bool optimised : {false, true}) {
+            SCOPED_TRACE(std::string(module) + (optimised ? ", optimised" : ""));
+            const ModelLibrary& built =
+                optimised ? optimisedModel("evalblock", module) : ownModel("evalblock", module);
+            ASSERT_TRUE(built.ok()) << built.error();
+            EXPECT_EQ(built.cText().find("_evalAnalogBlock("), std::string::npos);
+            DeviceHost host(built, {});
+            ASSERT_SET_UP(host);
+            const int a = host.nodeIndex("a");
+            for (double v : {0.5, -0.75}) {
+                host.setNodes({{"a", v}, {"c", 0.0}});
+                const LoadResult loaded = host.load();
+                EXPECT_NEAR(loaded.rhs[a], 1e-3 * v * (1.0 + factor(v)), 1e-15) << "V = " << v;
+                EXPECT_NEAR(loaded.jacobian[a][a], 1e-3 * (1.0 + factor(v)), 1e-15)
+                    << "V = " << v;
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
+}
+
 // Newton's method on the internal node of a diode with series resistance: the solution
 // satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
 // both the plain and the evaluation-optimised form.
