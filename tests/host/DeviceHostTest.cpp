@@ -2064,6 +2064,40 @@ TEST(DeviceHostTest, IntegerBitSelectsKeepTheirModuleInTheOrdinaryForm)
         }
 }
 
+// Under MINIMIZE_MEMORY the temporaries of an expanded analog-function call are C locals of the
+// block that expands it; each copy of an unrolled genvar loop declares its own, in the ordinary
+// and in the evaluation-optimised form: sum over i = 1..3 of 1e-3 i V^2.
+TEST(DeviceHostTest, CallsInUnrolledLoopsDeclareTheirTemporaries)
+{
+    const std::string folder = modelFolder("evalblock");
+    const struct {
+        const char* label;
+        std::string config;
+        std::vector<std::string> options;
+        bool evaluationBlock;
+    } forms[] = {{"plain", "", {}, false}, {"minimised memory", kOptimisedConfig, {}, false},
+        {"optimised", kOptimisedConfig, kOptimisedOptions, true}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.label);
+        const ModelLibrary& built =
+            library(folder, "evalblock.va", "loop_calls", form.config, form.options);
+        ASSERT_TRUE(built.ok()) << built.error();
+        EXPECT_EQ(
+            built.cText().find("_evalAnalogBlock(") != std::string::npos, form.evaluationBlock);
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        const int a = host.nodeIndex("a");
+        for (double v : {0.5, -0.75}) {
+            host.setNodes({{"a", v}, {"c", 0.0}});
+            const LoadResult loaded = host.load();
+            EXPECT_NEAR(loaded.rhs[a], 6e-3 * v * v, 1e-15) << "V = " << v;
+            EXPECT_NEAR(loaded.jacobian[a][a], 12e-3 * v, 1e-15) << "V = " << v;
+            EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V = " << v;
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // Newton's method on the internal node of a diode with series resistance: the solution
 // satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
 // both the plain and the evaluation-optimised form.
