@@ -15,6 +15,7 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "functions/MinMaxFunc.h"
+#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -26,6 +27,14 @@ constexpr double kAtanhBound = 0.99999999999999989;
 bool floatingPointChecksOn(TreeHost* context)
 {
     return context != nullptr && context->floatingPointChecks();
+}
+
+// Whether the call is being written into its module's evaluation block, which has no instance
+// or loader for the checked logarithms to report to.
+bool inEvaluationBlock(const GenericExpr& call)
+{
+    const ModuleRep* module = enclosingModule(&call);
+    return module != nullptr && module->isEmittingEvalBlock();
 }
 
 // New nodes of a derivative tree, at the differentiated call's location and owner.
@@ -431,7 +440,7 @@ LogFunc::LogFunc(TreeHost* context, ExprList* arguments, const SourceLocation& l
 const std::string& LogFunc::callPrefix() const
 {
     static const std::string unchecked = "log10(";
-    return enclosingParamset(this) ? unchecked : callPrefix_;
+    return enclosingParamset(this) || inEvaluationBlock(*this) ? unchecked : callPrefix_;
 }
 
 GenericExpr* LogFunc::clone(const SubstitutionMap& map) const
@@ -474,6 +483,8 @@ GenericExpr* LnFunc::clone(const SubstitutionMap& map) const
 
 const std::string& LnFunc::callPrefixText() const
 {
+    static const std::string unchecked = "log(";
+    if (inEvaluationBlock(*this)) return unchecked;
     if (callPrefix_.empty()) {
         callPrefix_ = floatingPointChecksOn(context())
             ? "VLX_CHKLOG(pInst, ldr, " + std::to_string(location().beginLine) + ", "

@@ -134,8 +134,9 @@ public:
         TopItem* owner = nullptr);
     bool argumentGuard() const { return flag_; }
     // The C text before the argument: the checked form under -f at construction, else "log10(".
-    // In a paramset it is "log10(": the paramset's functions have no instance or loader to
-    // report to, and its text is written without the checks (as the natural logarithm's is).
+    // In a paramset and in a module's evaluation block it is "log10(": neither has an instance
+    // or loader to report to, and their text is written without the checks (as the natural
+    // logarithm's is).
     const std::string& callPrefix() const;
 
     double evaluateConstant() const override;
@@ -158,7 +159,8 @@ public:
     LnFunc(
         TreeHost* context, GenericExpr* argument, const SourceLocation& location, TopItem* owner);
     bool argumentGuard() const { return flag_; }
-    // The C text before the argument, decided at the first emission and kept.
+    // The C text before the argument, decided at the first emission and kept; "log(" in a
+    // module's evaluation block, which has no instance or loader to report to.
     const std::string& callPrefixText() const;
 
     double evaluateConstant() const override;
@@ -187,6 +189,11 @@ public:
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void checkStatementContext(StatementRep* statement) override;
     bool isBiasDependent() const override { return false; }
+    // The crossing state belongs to the instance, which an evaluation block does not have.
+    int checkEvalOptSupport(std::string& reason) const override
+    {
+        return GenericExpr::checkEvalOptSupport(reason);
+    }
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override;
     CodeValue* generateCode(std::string& code, unsigned next) override;

@@ -127,13 +127,13 @@ TEST(ExprTextTest, TextOfEachForm)
             [](Nodes& n, CodegenModule&) { return n.div(n.id("n"), n.id("m")); },
             "( (pInst->S_m!= 0.0) ? ((pInst->S_n)/(pInst->S_m)) : "
             "VLX_IntDivByZero(pInst->S_n, pInst, 1, NULL, 0 ) )"},
+        // The evaluation block has no instance for the runtime's report of a zero divisor.
         {"integer division guarded in the evaluation block", {},
             [](Nodes& n, CodegenModule& m) {
                 m.evalBlock = true;
                 return n.div(n.id("n"), n.id("m"));
             },
-            "( (pInst->S_m!= 0.0) ? ((pInst->S_n)/(pInst->S_m)) : "
-            "VLX_IntDivByZero(pInst->S_n, pInst, 1, NULL, 0 ) )"},
+            "( (pInst->S_m!= 0.0) ? ((pInst->S_n)/(pInst->S_m)) : 0 )"},
         {"integer division by a literal", {},
             [](Nodes& n, CodegenModule&) { return n.div(n.id("n"), n.num(4)); },
             "((pInst->S_n)/(4))"},
@@ -145,6 +145,12 @@ TEST(ExprTextTest, TextOfEachForm)
             [](Nodes& n, CodegenModule&) { return n.rem(n.id("n"), n.id("m")); },
             "( (pInst->S_m!= 0.0) ? ((pInst->S_n)%(pInst->S_m)) : "
             "VLX_IntDivByZero(pInst->S_n, pInst, 1, NULL, 1 ) )"},
+        {"integer remainder guarded in the evaluation block", {"-f"},
+            [](Nodes& n, CodegenModule& m) {
+                m.evalBlock = true;
+                return n.rem(n.id("n"), n.id("m"));
+            },
+            "( (pInst->S_m!= 0.0) ? ((pInst->S_n)%(pInst->S_m)) : 0 )"},
         {"string comparison", {},
             [](Nodes& n, CodegenModule& m) {
                 return new BooleanOperation(

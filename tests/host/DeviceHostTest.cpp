@@ -1939,6 +1939,165 @@ TEST(DeviceHostTest, PortFlowLoadsAlikeInTheOptimisedForm)
     }
 }
 
+// Integer quotients and remainders by a variable and by an integer parameter, and logarithms
+// under -f, in modules compiled in the evaluation-optimised form, whose evaluation block has no
+// instance or loader for the runtime's guards and checks to report to: the modules build in that
+// form and load the currents of the ordinary form, with and without -f; a zero divisor gives a
+// zero quotient and remainder in both forms.
+TEST(DeviceHostTest, EvaluationBlockQuotientsAndLogarithmsLoadTheirCurrents)
+{
+    auto quotient = [](double v, int d) {
+        const int k = v > 0.0 ? 3 : 2;
+        const int q = 17 / k + 17 % k + (d != 0 ? 100 / d + 100 % d : 0);
+        return std::pair<double, double>(1e-3 * q * v, 1e-3 * q);
+    };
+    auto logs = [](double v, int) {
+        const double x2 = v * v;
+        return std::pair<double, double>(
+            1e-3 * (std::log10(x2 + 2.0) + std::log(x2 + 1.0) + std::sqrt(x2 + 4.0)),
+            1e-3 * (2.0 * v / ((x2 + 2.0) * std::log(10.0)) + 2.0 * v / (x2 + 1.0) +
+                       v / std::sqrt(x2 + 4.0)));
+    };
+    struct Case {
+        const char* module;
+        int d;
+        std::function<std::pair<double, double>(double, int)> current;
+    };
+    const Case cases[] = {
+        {"integer_quotient", 3, quotient}, {"integer_quotient", 0, quotient},
+        {"checked_logs", 3, logs}};
+    const std::string folder = modelFolder("evalblock");
+    for (const Case& param : cases)
+        for (bool checked : {false, true})
+            for (bool optimised : {false, true}) {
+                // Under -f the ordinary form reports a zero divisor at every load.
+                if (checked && param.d == 0) continue;
+                SCOPED_TRACE(std::string(param.module) + ", d = " + std::to_string(param.d) +
+                    (checked ? ", -f" : "") + (optimised ? ", optimised" : ""));
+                std::vector<std::string> options = optimised ? kOptimisedOptions
+                                                             : std::vector<std::string>();
+                if (checked) options.push_back("-f");
+                const ModelLibrary& built = library(folder, "evalblock.va", param.module,
+                    optimised ? kOptimisedConfig : "", options);
+                ASSERT_TRUE(built.ok()) << built.error();
+                EXPECT_EQ(built.cText().find("_evalAnalogBlock(") != std::string::npos,
+                    optimised);
+                std::map<std::string, double> parameters;
+                if (std::string(param.module) == "integer_quotient")
+                    parameters["d"] = param.d;
+                DeviceHost host(built, parameters);
+                ASSERT_SET_UP(host);
+                const int a = host.nodeIndex("a"), c = host.nodeIndex("c");
+                for (double v : {0.5, -0.75}) {
+                    host.setNodes({{"a", v}, {"c", 0.0}});
+                    const LoadResult loaded = host.load();
+                    const auto [current, slope] = param.current(v, param.d);
+                    EXPECT_NEAR(loaded.rhs[a], current, 1e-15) << "V = " << v;
+                    EXPECT_NEAR(loaded.rhs[c], -current, 1e-15) << "V = " << v;
+                    EXPECT_NEAR(loaded.jacobian[a][a], slope, 1e-15) << "V = " << v;
+                    EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V = " << v;
+                    std::vector<std::string> failures = checkJacobian(host, Tolerance());
+                    EXPECT_TRUE(failures.empty()) << "V = " << v << "\n" << joined(failures);
+                }
+                EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+            }
+}
+
+// A last crossing reads the crossing state of its instance, which an evaluation block does not
+// have: under -fast_compact its module stays in the ordinary form, builds, and takes the time of
+// the crossing of a ramp, 2.5 us, interpolated between the accepted points around it.
+TEST(DeviceHostTest, LastCrossingKeepsItsModuleInTheOrdinaryForm)
+{
+    for (bool optimised : {false, true}) {
+        SCOPED_TRACE(optimised ? "optimised" : "plain");
+        const ModelLibrary& built = optimised ? optimisedModel("evalblock", "crossing_time")
+                                              : ownModel("evalblock", "crossing_time");
+        ASSERT_TRUE(built.ok()) << built.error();
+        EXPECT_EQ(built.cText().find("_evalAnalogBlock("), std::string::npos);
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        const int out = host.nodeIndex("out");
+        int after = 0;
+        TransientRun run = runTransient(
+            host, {"in"}, 1e-6, 5,
+            [&](double t) {
+                host.setNodes({{"in", 1e5 * t - 0.05}});
+            },
+            [&](int, double t, const LoadResult&) {
+                if (t < 3e-6) return;
+                ++after;
+                EXPECT_NEAR(host.values()[out], 1e5 * 2.5e-6, 1e-9) << "t = " << t;
+            });
+        EXPECT_EQ(run.failure, "");
+        EXPECT_EQ(after, 3);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// A bit select of an integer is read and stored through the runtime with the instance, which an
+// evaluation block does not have: under -fast_compact a module that reads one or stores into one
+// stays in the ordinary form, builds and loads the current its bits give.
+TEST(DeviceHostTest, IntegerBitSelectsKeepTheirModuleInTheOrdinaryForm)
+{
+    // I(a, c) = 1e-3 V (1 + factor): k = 6 or 5 read as k[0] + 2 k[1]; k[1] set to V > 0.
+    const std::pair<const char*, std::function<double(double)>> cases[] = {
+        {"bit_select", [](double v) { return v > 0.0 ? 2.0 : 1.0; }},
+        {"bit_store", [](double v) { return v > 0.0 ? 2.0 : 0.0; }}};
+    for (const auto& [module, factor] : cases)
+        for (bool optimised : {false, true}) {
+            SCOPED_TRACE(std::string(module) + (optimised ? ", optimised" : ""));
+            const ModelLibrary& built =
+                optimised ? optimisedModel("evalblock", module) : ownModel("evalblock", module);
+            ASSERT_TRUE(built.ok()) << built.error();
+            EXPECT_EQ(built.cText().find("_evalAnalogBlock("), std::string::npos);
+            DeviceHost host(built, {});
+            ASSERT_SET_UP(host);
+            const int a = host.nodeIndex("a");
+            for (double v : {0.5, -0.75}) {
+                host.setNodes({{"a", v}, {"c", 0.0}});
+                const LoadResult loaded = host.load();
+                EXPECT_NEAR(loaded.rhs[a], 1e-3 * v * (1.0 + factor(v)), 1e-15) << "V = " << v;
+                EXPECT_NEAR(loaded.jacobian[a][a], 1e-3 * (1.0 + factor(v)), 1e-15)
+                    << "V = " << v;
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
+}
+
+// Under MINIMIZE_MEMORY the temporaries of an expanded analog-function call are C locals of the
+// block that expands it; each copy of an unrolled genvar loop declares its own, in the ordinary
+// and in the evaluation-optimised form: sum over i = 1..3 of 1e-3 i V^2.
+TEST(DeviceHostTest, CallsInUnrolledLoopsDeclareTheirTemporaries)
+{
+    const std::string folder = modelFolder("evalblock");
+    const struct {
+        const char* label;
+        std::string config;
+        std::vector<std::string> options;
+        bool evaluationBlock;
+    } forms[] = {{"plain", "", {}, false}, {"minimised memory", kOptimisedConfig, {}, false},
+        {"optimised", kOptimisedConfig, kOptimisedOptions, true}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.label);
+        const ModelLibrary& built =
+            library(folder, "evalblock.va", "loop_calls", form.config, form.options);
+        ASSERT_TRUE(built.ok()) << built.error();
+        EXPECT_EQ(
+            built.cText().find("_evalAnalogBlock(") != std::string::npos, form.evaluationBlock);
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        const int a = host.nodeIndex("a");
+        for (double v : {0.5, -0.75}) {
+            host.setNodes({{"a", v}, {"c", 0.0}});
+            const LoadResult loaded = host.load();
+            EXPECT_NEAR(loaded.rhs[a], 6e-3 * v * v, 1e-15) << "V = " << v;
+            EXPECT_NEAR(loaded.jacobian[a][a], 12e-3 * v, 1e-15) << "V = " << v;
+            EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V = " << v;
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // Newton's method on the internal node of a diode with series resistance: the solution
 // satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
 // both the plain and the evaluation-optimised form.

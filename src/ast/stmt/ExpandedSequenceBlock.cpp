@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -13,6 +14,23 @@ ExpandedSequenceBlock::ExpandedSequenceBlock(
     : SequenceBlock(context, nullptr, nullptr, location)
 {
     setParent(owner);
+}
+
+ExpandedSequenceBlock::ExpandedSequenceBlock(
+    TreeHost* context, StatementList* statements, const SourceLocation& location)
+    : SequenceBlock(context, statements, static_cast<ItemList*>(nullptr), location)
+{
+}
+
+StatementRep* ExpandedSequenceBlock::cloneSubstituted(const SubstitutionMap& map) const
+{
+    checkGenerateIndexReuse();
+    auto* copy = new ExpandedSequenceBlock(context(), cloneStatements(map), location());
+    copy->setAttributes(&attributes());
+    copy->setGenerateCopies(generateCopies());
+    // The names are interned: the copy lists the same ones.
+    copy->temporaries_ = temporaries_;
+    return withOwner(copy, *this);
 }
 
 InlineFuncTempVar* ExpandedSequenceBlock::addTempVar(

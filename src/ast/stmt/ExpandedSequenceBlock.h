@@ -24,6 +24,9 @@ public:
     // listed among the block's temporaries once, however many of its calls carry it.
     void addCarriedTemp(const char* name, int kind);
     const std::vector<std::pair<const char*, int>>& temporaries() const { return temporaries_; }
+    // A copy (the body of an unrolled genvar loop holds one per index) is an expansion block
+    // with the same temporaries, so that it declares them as the original does.
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     // With MINIMIZE_MEMORY the temporaries are declared in a C block around the block's text.
     void emitLoadCode(EmitContext& ctx) override;
     void emitModeText(std::string& text, int mode) override;
@@ -32,6 +35,9 @@ public:
     void emitEvalCode(EmitContext& ctx) override;
 
 private:
+    ExpandedSequenceBlock(
+        TreeHost* context, StatementList* statements, const SourceLocation& location);
+
     std::vector<std::pair<const char*, int>> temporaries_;
 };
 

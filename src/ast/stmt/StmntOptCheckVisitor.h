@@ -22,6 +22,9 @@ public:
     bool filter(StatementRep& statement) override;
     bool enterSystemTask(StatementRep& statement) override { return addReason(statement); }
     bool enterStatement(StatementRep& statement) override { return addReason(statement); }
+    // A bit or part select of an integer target is stored through the runtime with the
+    // instance, which the evaluation block does not have.
+    bool visitAssign(AssignStmnt& statement) override;
 
 private:
     // Appends "[<file>', line <n>] <class> is not supported."; true while there is room.

@@ -259,7 +259,7 @@ struct DivRules {
 
     std::string D(Text a, Text b) const
     {
-        return guardedDivisionText(parse, a, b, type, where, flags.guard, flags.loader);
+        return guardedDivisionText(parse, a, b, type, where, flags);
     }
     std::string plain(Text L, Text R) const { return D(L, R); }
     std::string leftOnlyText(Text L, Text R) const { return plain(L, R); }
@@ -303,7 +303,7 @@ struct RemainderRules {
     std::string plain(Text L, Text R) const
     {
         if (real) return fmodText(L, R);
-        if (flags.guard) return guardedRemainderText(parse, L, R, where, true, flags.loader);
+        if (flags.guard) return guardedRemainderText(parse, L, R, where, flags);
         return joinText({"(", L, " % ", R, ")"});
     }
     std::string leftOnlyText(Text L, Text R) const { return fmodText(L, R); }
@@ -554,7 +554,7 @@ std::string DivExpr::toCText() const
     std::string left = this->left()->toCText();
     int type = valueType();
     DivisionFlags flags = divisionFlags(*this, *this->right(), type <= ValueInteger);
-    return guardedDivisionText(context(), left, right, type, location(), flags.guard, flags.loader);
+    return guardedDivisionText(context(), left, right, type, location(), flags);
 }
 
 std::string RemainderExpr::toCText() const
@@ -563,7 +563,7 @@ std::string RemainderExpr::toCText() const
     std::string left = this->left()->toCText();
     if (this->left()->valueType() != ValueReal && this->right()->valueType() != ValueReal) {
         DivisionFlags flags = divisionFlags(*this, *this->right(), true);
-        return guardedRemainderText(context(), left, right, location(), flags.guard, flags.loader);
+        return guardedRemainderText(context(), left, right, location(), flags);
     }
     return "(fmod(" + left + ", " + right + "))";
 }

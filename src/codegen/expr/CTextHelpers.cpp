@@ -36,40 +36,43 @@ CheckFlags checkFlags(TreeHost* context)
 }
 
 std::string intGuardedText(TreeHost* context, const std::string& left, const std::string& right,
-    const std::string& base, const SourceLocation& location, bool loader)
+    const std::string& base, const SourceLocation& location, const DivisionFlags& division)
 {
+    // Without an instance the quotient is the runtime's answer to a zero divisor, unreported.
+    if (!division.instance) return "( (" + right + "!= 0.0) ? (" + base + ") : 0 )";
     CheckFlags flags = checkFlags(context);
     return "( (" + right + "!= 0.0) ? (" + base + ") : VLX_IntDivByZero(" + left + ", pInst, " +
-        std::to_string(location.beginLine) + (loader ? ", ldr, " : ", NULL, ") +
+        std::to_string(location.beginLine) + (division.loader ? ", ldr, " : ", NULL, ") +
         (flags.fp ? "1" : "0") + " ) )";
 }
 
 } // namespace
 
 std::string guardedDivisionText(TreeHost* context, const std::string& left,
-    const std::string& right, int valueType, const SourceLocation& location, bool guard,
-    bool loader)
+    const std::string& right, int valueType, const SourceLocation& location,
+    const DivisionFlags& division)
 {
-    if (guard) {
+    if (division.guard) {
         CheckFlags flags = checkFlags(context);
         if (valueType > ValueInteger) {
             if (flags.fp || flags.protect)
                 return joinText({"VLX_RealChkDiv(", left, ", ", right, ", pInst, ",
-                    std::to_string(location.beginLine), loader ? ", ldr, " : ", NULL, ",
+                    std::to_string(location.beginLine), division.loader ? ", ldr, " : ", NULL, ",
                     flags.fp ? "1" : "0", ")"});
         } else {
             return intGuardedText(
-                context, left, right, joinText({"(", left, ")/(", right, ")"}), location, loader);
+                context, left, right, joinText({"(", left, ")/(", right, ")"}), location, division);
         }
     }
     return joinText({"((", left, ")/(", right, "))"});
 }
 
 std::string guardedRemainderText(TreeHost* context, const std::string& left,
-    const std::string& right, const SourceLocation& location, bool guard, bool loader)
+    const std::string& right, const SourceLocation& location, const DivisionFlags& division)
 {
-    if (!guard) return "(" + left + "%" + right + ")";
-    return intGuardedText(context, left, right, "(" + left + ")%(" + right + ")", location, loader);
+    if (!division.guard) return "(" + left + "%" + right + ")";
+    return intGuardedText(
+        context, left, right, "(" + left + ")%(" + right + ")", location, division);
 }
 
 DivisionFlags divisionFlags(const GenericExpr& node, const GenericExpr& divisor, bool integer)
@@ -77,7 +80,10 @@ DivisionFlags divisionFlags(const GenericExpr& node, const GenericExpr& divisor,
     DivisionFlags flags;
     flags.guard = !(divisor.isNumericLiteral() && !divisor.isZero());
     if (ModuleRep* module = enclosingModule(&node)) {
-        if (module->isEmittingEvalBlock() && !integer) flags.guard = false;
+        if (module->isEmittingEvalBlock()) {
+            if (!integer) flags.guard = false;
+            flags.instance = false;
+        }
         flags.loader = module->loaderInScope();
     }
     return flags;

@@ -33,22 +33,26 @@ class Symbol;
 class TopItem;
 class VerilogaItem;
 
+// The guard, loader and instance flags of a division or remainder node: guarded unless the
+// divisor is a non-zero numeric literal; a real quotient is not guarded in the evaluation block,
+// and an integer one is guarded there without the runtime's report, since an evaluation block
+// has no instance to report to.
+struct DivisionFlags {
+    bool guard = true;
+    bool loader = false;
+    bool instance = true;
+};
+
 // The quotient of two texts. A guarded real division checks the divisor at run time when the
 // -f option or the floating-point protection is on; a guarded integer division (value type 0
 // or 1) always does, since an integer division by zero traps.
 std::string guardedDivisionText(TreeHost* context, const std::string& left,
-    const std::string& right, int valueType, const SourceLocation& location, bool guard,
-    bool loader);
+    const std::string& right, int valueType, const SourceLocation& location,
+    const DivisionFlags& flags);
 // The integer remainder of two texts, guarded like an integer division.
 std::string guardedRemainderText(TreeHost* context, const std::string& left,
-    const std::string& right, const SourceLocation& location, bool guard, bool loader);
+    const std::string& right, const SourceLocation& location, const DivisionFlags& flags);
 
-// The guard and loader flags of a division or remainder node: guarded unless the divisor is a
-// non-zero numeric literal; a real quotient is not guarded in the evaluation block.
-struct DivisionFlags {
-    bool guard = true;
-    bool loader = false;
-};
 DivisionFlags divisionFlags(const GenericExpr& node, const GenericExpr& divisor, bool integer);
 
 std::string integerArrayReadText(const TopItem* owner, const std::string& name,

@@ -203,6 +203,16 @@ int SymbolicIdentifier::checkEvalOptSupport(std::string& reason) const
     case 22:
         reason += "String parameter '" + name + "' is not supported.";
         return EvalOptNotSupported;
+    case 11:
+    case 15:
+    case 21:
+        // A bit or part select is read through the runtime with the instance, which the
+        // evaluation block does not have.
+        if (indices_ && indices_->size() > 0) {
+            reason += "Bit select of integer '" + name + "' is not supported.";
+            return EvalOptNotSupported;
+        }
+        return EvalOptSupported;
     case 12:
     case 16:
     case 17: {
