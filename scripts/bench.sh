@@ -11,6 +11,9 @@
 # built-in device per evaluation: a DC sweep of 100 identical devices on one thread, less the
 # same circuit with resistors, per iteration and device (CPU time). The rounds of the two sides
 # alternate. (gcc -O3 takes minutes on the larger corpus models; each home builds each model once.)
+# Where admsXml is installed (on PATH, or $ADMSXML), each round also runs it on the entry (it
+# parses and elaborates the model; no templates), and the table shows its wall time and the ratio
+# of the -S wall time to it, the two taken in the same rounds; "-" where admsXml refuses the model.
 #   scripts/bench.sh [--runs N] [--vlxc PATH] [--loads-only] [--before HOME] [ENTRY.va ...]
 # --runs N      runs per measurement (default 3; the median is shown); rounds of the load times
 # --vlxc        the compiler (default build/vlxc); the home beside it (<build>/home) is copied
@@ -29,7 +32,7 @@ while [ $# -gt 0 ]; do
     --vlxc) vlxc=$2; shift 2 ;;
     --loads-only) loadsOnly=1; shift ;;
     --before) before=$(cd "$2" && pwd) || exit 2; shift 2 ;;
-    -h | --help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,25p' "$0"; exit 0 ;;
     -*) echo "usage: scripts/bench.sh [--runs N] [--vlxc PATH] [--loads-only] [--before HOME]" \
       "[ENTRY.va ...]" >&2; exit 2 ;;
     *) entries+=("$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"); shift ;;
@@ -58,14 +61,25 @@ measure() { # entry, vlxc options...
     >"$scratch/log" 2>&1) || echo "bench: vlxc $* $(basename "$entry") failed" >&2
   tail -1 "$scratch/time" | awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }'
 }
+# admsXml's wall time on an entry in a fresh copy of its folder, or "-" where it refuses it.
+peer=${ADMSXML:-$(command -v admsXml || true)}
+measurePeer() { # entry
+  local entry=$1 work=$scratch/peer
+  rm -rf "$work" && mkdir -p "$work" && cp -R "$(dirname "$entry")"/. "$work"/
+  if (cd "$work" && /usr/bin/time -f "%e" -o "$scratch/peertime" "$peer" "$(basename "$entry")" \
+    >"$scratch/peerlog" 2>&1); then tail -1 "$scratch/peertime"; else echo -; fi
+}
 
 if [ "$loadsOnly" = 0 ]; then
-  printf '%-22s %9s %9s %10s %11s %9s %8s\n' model "-S s" "-S MB" "build s" "gcc CPU s" "gcc %" "C KB"
+  printf '%-22s %9s %9s %10s %11s %9s %8s' model "-S s" "-S MB" "build s" "gcc CPU s" "gcc %" "C KB"
+  [ -n "$peer" ] && printf ' %10s %9s' "admsXml s" "-S/admsXml"
+  printf '\n'
   for entry in "${entries[@]}"; do
-    s_times=() s_peaks=() s_cpus=() b_times=() b_cpus=()
+    s_times=() s_peaks=() s_cpus=() b_times=() b_cpus=() p_times=()
     for ((i = 0; i < runs; i++)); do
       read -r wall peak cpu < <(measure "$entry" -N -S)
       s_times+=("$wall") s_peaks+=("$peak") s_cpus+=("$cpu")
+      [ -n "$peer" ] && p_times+=("$(measurePeer "$entry")")
       read -r wall _ cpu < <(measure "$entry" -N)
       b_times+=("$wall") b_cpus+=("$cpu")
     done
@@ -82,8 +96,17 @@ if [ "$loadsOnly" = 0 ]; then
     b_cpu=$(printf '%s\n' "${b_cpus[@]}" | median)
     read -r g_cpu g_share < <(awk -v s="$s_cpu" -v b="$b_cpu" \
       'BEGIN { g = b - s; if (g < 0) g = 0; printf "%.2f %.0f\n", g, (b > 0 ? 100 * g / b : 0) }')
-    printf '%-22s %9s %9s %10s %11s %8s%% %8s\n' "$(basename "$entry")" "$s" "$mb" "$b" "$g_cpu" \
+    printf '%-22s %9s %9s %10s %11s %8s%% %8s' "$(basename "$entry")" "$s" "$mb" "$b" "$g_cpu" \
       "$g_share" "$c_kb"
+    if [ -n "$peer" ]; then
+      if printf '%s\n' "${p_times[@]}" | grep -qx -- -; then
+        printf ' %10s %9s' - -
+      else
+        p=$(printf '%s\n' "${p_times[@]}" | median)
+        printf ' %10s %9s' "$p" "$(awk -v s="$s" -v p="$p" 'BEGIN { printf "%.2f", (p > 0 ? s / p : 0) }')"
+      fi
+    fi
+    printf '\n'
     printf '%s\n' "$modules" | awk 'NF == 2 { printf "    module %-30s %8s KB of C\n", $1, $2 }'
   done
 fi
