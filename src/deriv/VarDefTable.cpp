@@ -146,26 +146,37 @@ unsigned VarDefTable::pageHolds(
     return pagesHold(first.page(index), second.page(index));
 }
 
-unsigned VarDefTable::pagesHold(
-    const DefinitionPages::Page* one, const DefinitionPages::Page* other)
+template <class Node, class Compare>
+unsigned VarDefTable::notedOrCompared(const Node* one, const Node* other, Compare compare)
 {
     if (one == other) return kFirstHoldsSecond | kSecondHoldsFirst;
     const CompareNote* oneNote = one != nullptr ? &one->note : nullptr;
     const CompareNote* otherNote = other != nullptr ? &other->note : nullptr;
     unsigned holds = notedHolds(oneNote, otherNote);
     if (holds != kNotCompared) return holds;
-    holds = kFirstHoldsSecond | kSecondHoldsFirst;
-    for (size_t slot = 0; holds != 0 && slot < DefinitionPages::kPageSize; ++slot) {
-        const SlotSet* ones = one != nullptr ? one->items[slot].get() : nullptr;
-        const SlotSet* others = other != nullptr ? other->items[slot].get() : nullptr;
-        if (ones == others) continue;
-        bool onesEmpty = ones == nullptr || ones->empty();
-        bool othersEmpty = others == nullptr || others->empty();
-        if (!othersEmpty && (onesEmpty || !ones->includes(*others))) holds &= ~kFirstHoldsSecond;
-        if (!onesEmpty && (othersEmpty || !others->includes(*ones))) holds &= ~kSecondHoldsFirst;
-    }
+    holds = compare();
     noteHolds(oneNote, otherNote, holds);
     return holds;
+}
+
+unsigned VarDefTable::pagesHold(
+    const DefinitionPages::Page* one, const DefinitionPages::Page* other)
+{
+    return notedOrCompared(one, other, [one, other] {
+        unsigned holds = kFirstHoldsSecond | kSecondHoldsFirst;
+        for (size_t slot = 0; holds != 0 && slot < DefinitionPages::kPageSize; ++slot) {
+            const SlotSet* ones = one != nullptr ? one->items[slot].get() : nullptr;
+            const SlotSet* others = other != nullptr ? other->items[slot].get() : nullptr;
+            if (ones == others) continue;
+            bool onesEmpty = ones == nullptr || ones->empty();
+            bool othersEmpty = others == nullptr || others->empty();
+            if (!othersEmpty && (onesEmpty || !ones->includes(*others)))
+                holds &= ~kFirstHoldsSecond;
+            if (!onesEmpty && (othersEmpty || !others->includes(*ones)))
+                holds &= ~kSecondHoldsFirst;
+        }
+        return holds;
+    });
 }
 
 unsigned VarDefTable::directoryHolds(
@@ -173,17 +184,13 @@ unsigned VarDefTable::directoryHolds(
 {
     const DefinitionPages::Directory* one = first.directory(index);
     const DefinitionPages::Directory* other = second.directory(index);
-    if (one == other) return kFirstHoldsSecond | kSecondHoldsFirst;
-    const CompareNote* oneNote = one != nullptr ? &one->note : nullptr;
-    const CompareNote* otherNote = other != nullptr ? &other->note : nullptr;
-    unsigned holds = notedHolds(oneNote, otherNote);
-    if (holds != kNotCompared) return holds;
-    holds = kFirstHoldsSecond | kSecondHoldsFirst;
-    for (size_t page = 0; holds != 0 && page < DefinitionPages::kDirectoryPages; ++page)
-        holds &= pagesHold(one != nullptr ? one->pages[page].get() : nullptr,
-            other != nullptr ? other->pages[page].get() : nullptr);
-    noteHolds(oneNote, otherNote, holds);
-    return holds;
+    return notedOrCompared(one, other, [one, other] {
+        unsigned holds = kFirstHoldsSecond | kSecondHoldsFirst;
+        for (size_t page = 0; holds != 0 && page < DefinitionPages::kDirectoryPages; ++page)
+            holds &= pagesHold(one != nullptr ? one->pages[page].get() : nullptr,
+                other != nullptr ? other->pages[page].get() : nullptr);
+        return holds;
+    });
 }
 
 bool VarDefTable::sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs) const

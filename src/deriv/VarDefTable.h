@@ -197,6 +197,10 @@ private:
     // The same for the directories at the index.
     unsigned directoryHolds(
         size_t index, const DefinitionPages& first, const DefinitionPages& second) const;
+    // How two pages (or two directories) relate, either of them missing: bits of PageHolds, as
+    // noted when the two were last compared, or else as `compare()` finds, then noted.
+    template <class Node, class Compare>
+    static unsigned notedOrCompared(const Node* one, const Node* other, Compare compare);
     // How two pages (or directories) were noted to relate: bits of PageHolds, or kNotCompared.
     static constexpr unsigned kNotCompared = 4;
     static unsigned notedHolds(const CompareNote* first, const CompareNote* second);
