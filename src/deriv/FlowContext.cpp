@@ -94,7 +94,7 @@ FlowContext::FlowContext(VLX::ModuleRep* module, int level) : module_(module), l
 FlowContext::FlowContext(FlowContext& parent, bool isStatic)
     : module_(parent.module_), level_(parent.level_), isStatic_(isStatic), parent_(&parent),
       memoryStates_(parent.memoryStates_), initVariables_(parent.initVariables_),
-      evalReads_(parent.evalReads_)
+      evalReads_(parent.evalReads_), names_(parent.names_)
 {
 }
 
@@ -106,52 +106,67 @@ bool FlowContext::minimizeMemory() const
     return module_->minimizeMemory();
 }
 
+FlowContext::NameNumber FlowContext::numberOf(const std::string& name) const
+{
+    NameNumbers& table = *names_;
+    if (table.lastName != nullptr && *table.lastName == name) return table.lastNumber;
+    auto [found, added] =
+        table.numbers.try_emplace(name, static_cast<NameNumber>(table.names.size()));
+    if (added) table.names.push_back(&found->first);
+    table.lastName = &found->first;
+    table.lastNumber = found->second;
+    return found->second;
+}
+
 // The parents of a context do not change while it is in use, so what a walk up the chain finds
 // for a name is remembered in every context it passes: an else-if chain of N arms is a chain of N
 // contexts, and each asks for the names of its arm once instead of walking to the top each time.
-const FlowContext::VariableRecord* FlowContext::findVariable(const std::string& name) const
+const FlowContext::VariableRecord* FlowContext::findRecord(NameNumber name) const
 {
     auto own = variables_.find(name);
     if (own != variables_.end()) return &own->second;
-    std::vector<const FlowContext*> passed;
+    // The walk stops at the first context it does not pass.
     const VariableRecord* result = nullptr;
+    const FlowContext* stop = this;
     for (const FlowContext* context = this; context->parent_ != nullptr;) {
         auto known = context->inheritedRecords_.find(name);
         if (known != context->inheritedRecords_.end()) {
             result = known->second;
             break;
         }
-        passed.push_back(context);
         context = context->parent_;
+        stop = context;
         auto found = context->variables_.find(name);
         if (found != context->variables_.end()) {
             result = &found->second;
             break;
         }
     }
-    for (const FlowContext* context : passed) context->inheritedRecords_.emplace(name, result);
+    for (const FlowContext* context = this; context != stop; context = context->parent_)
+        context->inheritedRecords_.emplace(name, result);
     return result;
 }
 
-bool FlowContext::hasRead(const std::string& name) const
+bool FlowContext::hasRead(NameNumber name) const
 {
     if (reads_.count(name) != 0) return true;
-    std::vector<const FlowContext*> passed;
     bool result = false;
+    const FlowContext* stop = this;
     for (const FlowContext* context = this; context->parent_ != nullptr;) {
         auto known = context->inheritedReads_.find(name);
         if (known != context->inheritedReads_.end()) {
             result = known->second;
             break;
         }
-        passed.push_back(context);
         context = context->parent_;
+        stop = context;
         if (context->reads_.count(name) != 0) {
             result = true;
             break;
         }
     }
-    for (const FlowContext* context : passed) context->inheritedReads_.emplace(name, result);
+    for (const FlowContext* context = this; context != stop; context = context->parent_)
+        context->inheritedReads_.emplace(name, result);
     return result;
 }
 
@@ -163,12 +178,17 @@ int FlowContext::assignKindOf(const std::string& name) const
 
 void FlowContext::recordVariable(const std::string& name, int kind, bool definite, bool isStatic)
 {
-    if (parent_ != nullptr) touched_.insert(name);
+    recordNumbered(numberOf(name), kind, definite, isStatic);
+}
+
+void FlowContext::recordNumbered(NameNumber name, int kind, bool definite, bool isStatic)
+{
+    touch(name);
     auto found = variables_.find(name);
     if (found == variables_.end()) {
         // A record the context sees through its parents becomes its own before it changes.
         const VariableRecord* inherited =
-            parent_ != nullptr ? parent_->findVariable(name) : nullptr;
+            parent_ != nullptr ? parent_->findRecord(name) : nullptr;
         if (inherited == nullptr) {
             variables_[name] = {kind, definite && kind != 2, isStatic};
             return;
@@ -198,9 +218,10 @@ void FlowContext::recordAssignment(
     const std::string& name, const std::vector<VLX::GenericExpr*>& reads)
 {
     if (isFunctionTemporary(name, module_)) return;
-    const VariableRecord* record = findVariable(name);
+    const NameNumber number = numberOf(name);
+    const VariableRecord* record = findRecord(number);
     if (level_ == 2 && !isMemoryState(name)) {
-        if (hasRead(name) && (record == nullptr || record->assignKind == 2 || !record->definite))
+        if (hasRead(number) && (record == nullptr || record->assignKind == 2 || !record->definite))
             addMemoryState(name);
         if (parent_ == nullptr && !isStatic_) initVariables_->erase(name);
     }
@@ -213,30 +234,30 @@ void FlowContext::recordAssignment(
         }
     }
     if (record == nullptr) {
-        recordVariable(name, 1, true, valueStatic);
+        recordNumbered(number, 1, true, valueStatic);
         return;
     }
-    if (parent_ != nullptr) touched_.insert(name);
-    variables_[name] = {1, true, valueStatic};
+    touch(number);
+    variables_[number] = {1, true, valueStatic};
 }
 
 const std::set<std::string>& FlowContext::reads() const
 {
     orderedReads_.clear();
-    for (const auto& entry : reads_) orderedReads_.insert(entry.first);
+    for (const auto& entry : reads_) orderedReads_.insert(nameOf(entry.first));
     return orderedReads_;
 }
 
 FlowContext::PendingReads FlowContext::pendingReads() const
 {
     PendingReads pending;
-    forEachPendingRead([&pending](const std::string& name, bool definitelyAssigned) {
-        pending.emplace(name, definitelyAssigned);
+    forEachPendingRead([this, &pending](NameNumber name, bool definitelyAssigned) {
+        pending.emplace(nameOf(name), definitelyAssigned);
     });
     return pending;
 }
 
-void FlowContext::noteRead(const std::string& name, bool definitelyAssigned)
+void FlowContext::noteRead(NameNumber name, bool definitelyAssigned)
 {
     signed char kind = parent_ == nullptr ? kReadNotPending
         : definitelyAssigned             ? kReadAssigned
@@ -264,7 +285,7 @@ void FlowContext::noteEvalRead(const std::string& name, VLX::GenericExpr* node, 
     index.names.insert(table.try_emplace(name, node).first->first);
 }
 
-void FlowContext::noteReadsFrom(const PendingReads& pending)
+void FlowContext::noteReadsFrom(const BranchReads& pending)
 {
     for (const auto& entry : pending) noteRead(entry.first, entry.second);
 }
@@ -347,21 +368,21 @@ void FlowContext::visitExpression(VLX::GenericExpr* expression)
 }
 
 void FlowContext::runBranch(
-    VLX::StatementRep* statement, MergeMap& merge, PendingReads& pending, bool isStatic)
+    VLX::StatementRep* statement, MergeMap& merge, BranchReads& pending, bool isStatic)
 {
     FlowContext child(*this, isStatic);
     if (statement != nullptr) statement->classifyFlow(child);
     foldBranch(child, merge, pending);
 }
 
-void FlowContext::foldBranch(const FlowContext& child, MergeMap& merge, PendingReads& pending) const
+void FlowContext::foldBranch(const FlowContext& child, MergeMap& merge, BranchReads& pending) const
 {
-    child.forEachPendingRead([&pending](const std::string& name, bool definitelyAssigned) {
+    child.forEachPendingRead([&pending](NameNumber name, bool definitelyAssigned) {
         auto [found, added] = pending.try_emplace(name, definitelyAssigned);
         if (!added && !definitelyAssigned) found->second = false;
     });
-    for (const std::string& name : child.touched_) {
-        const VariableRecord* record = child.findVariable(name);
+    for (NameNumber name : child.touched_) {
+        const VariableRecord* record = child.findRecord(name);
         if (record == nullptr) continue;
         auto [found, added] = merge.try_emplace(name, MergeRecord {*record, 1});
         if (added) continue;
@@ -373,25 +394,26 @@ void FlowContext::foldBranch(const FlowContext& child, MergeMap& merge, PendingR
 }
 
 void FlowContext::mergeBranchVariables(
-    const MergeMap& merge, int branchCount, bool staticCondition, const PendingReads& pending)
+    const MergeMap& merge, int branchCount, bool staticCondition, const BranchReads& pending)
 {
     for (const auto& entry : merge) {
-        const std::string& name = entry.first;
+        const NameNumber number = entry.first;
+        const std::string& name = nameOf(number);
         const MergeRecord& merged = entry.second;
         bool everyBranch = merged.count == branchCount;
         if (level_ == 2) {
             if (!staticCondition && !everyBranch) {
-                auto read = pending.find(name);
+                auto read = pending.find(number);
                 if (read != pending.end() && !read->second) {
                     addMemoryState(name);
                     initVariables_->erase(name);
                 }
-            } else if (everyBranch && parent_ == nullptr && !hasRead(name)) {
+            } else if (everyBranch && parent_ == nullptr && !hasRead(number)) {
                 initVariables_->erase(name);
             }
         }
         int kind = everyBranch || (merged.record.assignKind == 1 && staticCondition) ? 1 : 2;
-        recordVariable(name, kind, everyBranch,
+        recordNumbered(number, kind, everyBranch,
             merged.record.isStatic && staticCondition && merged.record.assignKind == 1);
     }
 }
@@ -399,15 +421,40 @@ void FlowContext::mergeBranchVariables(
 void FlowContext::mergeIntoParent()
 {
     if (parent_ == nullptr) return;
-    for (const std::string& name : touched_) {
-        if (parent_->findVariable(name) != nullptr || parent_->hasRead(name)) continue;
+    for (NameNumber number : touched_) {
+        if (parent_->findRecord(number) != nullptr || parent_->hasRead(number)) continue;
+        const std::string& name = nameOf(number);
         auto found = initVariables_->find(name);
         if (found == initVariables_->end())
             initVariables_->emplace(name, InitVariable {level_, false});
         else
             initVariables_->erase(found);
     }
-    forEachPendingRead([this](const std::string& name, bool) {
-        if (initVariables_->count(name) == 0) parent_->reads_.try_emplace(name, kReadNotPending);
+    forEachPendingRead([this](NameNumber name, bool) {
+        if (initVariables_->count(nameOf(name)) == 0)
+            parent_->reads_.try_emplace(name, kReadNotPending);
+    });
+}
+
+void FlowContext::foldOneSidedBranch(const FlowContext& child, bool staticCondition)
+{
+    for (NameNumber name : child.touched_) {
+        const VariableRecord* record = child.findRecord(name);
+        if (record == nullptr) continue;
+        int kind = staticCondition && record->assignKind != 2 ? 1 : 2;
+        recordNumbered(name, kind, false, record->isStatic);
+    }
+    if (level_ != 2) return;
+    child.forEachPendingRead([this](NameNumber name, bool definitelyAssigned) {
+        if (!definitelyAssigned) noteRead(name, false);
+    });
+}
+
+void FlowContext::foldEventBody(const FlowContext& child)
+{
+    for (NameNumber name : child.touched_) recordNumbered(name, 2, false, false);
+    if (level_ != 2) return;
+    child.forEachPendingRead([this](NameNumber name, bool definitelyAssigned) {
+        if (!definitelyAssigned) noteRead(name, false);
     });
 }

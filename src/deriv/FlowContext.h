@@ -35,14 +35,17 @@ public:
         VariableRecord record;
         int count = 0;
     };
-    // The merges and the pending reads are hashed: what is done with each name does not depend
-    // on the others.
-    using MergeMap = std::unordered_map<std::string, MergeRecord>;
+    // The names a pass meets are numbered once, in a table the module-level context and its
+    // children share: the records, reads and merges go by number, so that a name is hashed once
+    // per question however long the chain of contexts it is asked along.
+    using NameNumber = unsigned;
+    // The merges and the reads of the branches are hashed: what is done with each name does not
+    // depend on the others.
+    using MergeMap = std::unordered_map<NameNumber, MergeRecord>;
+    using BranchReads = std::unordered_map<NameNumber, bool>;
+    // The reads a child hands on, by name.
     using PendingReads = std::unordered_map<std::string, bool>;
     using InitVariables = std::map<std::string, InitVariable>;
-    // The records of one context by name; asked once per read and assignment at every level of
-    // the chain of contexts, so hashed.
-    using VariableRecords = std::unordered_map<std::string, VariableRecord>;
 
     // A module-level context of its own (memory states and initialised variables kept here).
     FlowContext();
@@ -69,13 +72,21 @@ public:
     // --- Records --------------------------------------------------------------------------
     // A child context sees the records and reads of its parents and keeps only what it adds or
     // changes itself; the parents do not change while a child is in use.
-    const VariableRecord* findVariable(const std::string& name) const;
+    const VariableRecord* findVariable(const std::string& name) const
+    {
+        return findRecord(numberOf(name));
+    }
     void setVariable(const std::string& name, const VariableRecord& record)
     {
-        variables_[name] = record;
+        variables_[numberOf(name)] = record;
     }
-    // The records of this context itself: of a module-level context, all of them (unordered).
-    const VariableRecords& variables() const { return variables_; }
+    // Calls visit(name, record) for the records of this context itself: of a module-level
+    // context, all of them (unordered).
+    template <class Visit>
+    void forEachVariable(Visit visit) const
+    {
+        for (const auto& entry : variables_) visit(nameOf(entry.first), entry.second);
+    }
     void clearVariables() { variables_.clear(); }
     // 0 when the variable has no record.
     int assignKindOf(const std::string& name) const;
@@ -95,24 +106,25 @@ public:
 
     // --- Reads -----------------------------------------------------------------------------
     // A read of the name, and whether the variable was definitely assigned there.
-    void noteRead(const std::string& name, bool definitelyAssigned);
-    void noteReadsFrom(const PendingReads& pending);
+    void noteRead(const std::string& name, bool definitelyAssigned)
+    {
+        noteRead(numberOf(name), definitelyAssigned);
+    }
+    void noteReadsFrom(const BranchReads& pending);
     // Whether the name was read here or, for a child, in its parents.
-    bool hasRead(const std::string& name) const;
+    bool hasRead(const std::string& name) const { return hasRead(numberOf(name)); }
     // The reads of this context itself (of a module-level context, all of them) in byte order,
     // gathered when asked.
     const std::set<std::string>& reads() const;
     // Reads made in this child, with their flags; the first read of a name wins.
     PendingReads pendingReads() const;
-    // Calls visit(name, definitelyAssigned) for each of those reads.
+    // Calls visit(number, definitelyAssigned) for each of those reads.
     template <class Visit>
     void forEachPendingRead(Visit visit) const
     {
         for (const auto& entry : reads_)
             if (entry.second != kReadNotPending) visit(entry.first, entry.second == kReadAssigned);
     }
-    // Names recorded in this child since it was made.
-    const std::unordered_set<std::string>& touched() const { return touched_; }
 
     // The reads of the expression (variables, parameters, branch accesses and $temperature
     // calls), each checked against the context, appended to `found`.
@@ -123,12 +135,19 @@ public:
     // Runs one branch of an if with else or of a case in a child and folds what it touched and
     // read into the merge map and the pending reads.
     void runBranch(
-        VLX::StatementRep* statement, MergeMap& merge, PendingReads& pending, bool isStatic);
+        VLX::StatementRep* statement, MergeMap& merge, BranchReads& pending, bool isStatic);
     // Folds a child that has run one branch into the merge map and the pending reads.
-    void foldBranch(const FlowContext& child, MergeMap& merge, PendingReads& pending) const;
+    void foldBranch(const FlowContext& child, MergeMap& merge, BranchReads& pending) const;
     // Records the variables of the branches after all of them ran.
     void mergeBranchVariables(
-        const MergeMap& merge, int branchCount, bool staticCondition, const PendingReads& pending);
+        const MergeMap& merge, int branchCount, bool staticCondition, const BranchReads& pending);
+    // Folds a child that ran the only branch of an if without else: what it touched may or may
+    // not have happened (assigned on every path only under a static condition), and at the
+    // analysis level its reads of variables it had not assigned are reads here.
+    void foldOneSidedBranch(const FlowContext& child, bool staticCondition);
+    // Folds a child that ran an event body that may or may not run: what it touched is assigned
+    // on some paths only, and its reads as above.
+    void foldEventBody(const FlowContext& child);
     // Hands the assignments of a purely initial-step event body (this child) to its parent's
     // statically initialised variables and its reads to the parent.
     void mergeIntoParent();
@@ -143,8 +162,27 @@ private:
     // one owner are then recognised without hashing the name again.
     void noteEvalRead(const std::string& name, VLX::GenericExpr* node, const void* owner);
 
-    VariableRecords variables_;
-    std::unordered_set<std::string> touched_;
+    // The numbers of the names met in this pass; the last name asked for is remembered, since
+    // a read or an assignment asks several questions of the same name in a row.
+    struct NameNumbers {
+        std::unordered_map<std::string, NameNumber> numbers;
+        std::vector<const std::string*> names;
+        const std::string* lastName = nullptr;
+        NameNumber lastNumber = 0;
+    };
+    NameNumber numberOf(const std::string& name) const;
+    const std::string& nameOf(NameNumber number) const { return *names_->names[number]; }
+    const VariableRecord* findRecord(NameNumber name) const;
+    bool hasRead(NameNumber name) const;
+    void noteRead(NameNumber name, bool definitelyAssigned);
+    void recordNumbered(NameNumber name, int kind, bool definite, bool isStatic);
+    void touch(NameNumber name)
+    {
+        if (parent_ != nullptr) touched_.insert(name);
+    }
+
+    std::unordered_map<NameNumber, VariableRecord> variables_;
+    std::unordered_set<NameNumber> touched_;
     // The names read here, asked for once per read at every level of the chain of contexts, so
     // hashed. A child also hands its own reads on to the statement that made it, with whether
     // the first of them saw the variable definitely assigned; the names its own children handed
@@ -152,11 +190,11 @@ private:
     static constexpr signed char kReadUnassigned = 0;
     static constexpr signed char kReadAssigned = 1;
     static constexpr signed char kReadNotPending = 2;
-    std::unordered_map<std::string, signed char> reads_;
+    std::unordered_map<NameNumber, signed char> reads_;
     // What findVariable and hasRead found for a name in the parents of this context (a record
     // of a parent, or none), kept while the context is in use.
-    mutable std::unordered_map<std::string, const VariableRecord*> inheritedRecords_;
-    mutable std::unordered_map<std::string, bool> inheritedReads_;
+    mutable std::unordered_map<NameNumber, const VariableRecord*> inheritedRecords_;
+    mutable std::unordered_map<NameNumber, bool> inheritedReads_;
     mutable std::set<std::string> orderedReads_;
     VLX::OrderedNameSet ownMemoryStates_;
     InitVariables ownInitVariables_;
@@ -173,4 +211,6 @@ private:
     };
     EvalReadIndex ownEvalReads_;
     EvalReadIndex* evalReads_ = &ownEvalReads_;
+    NameNumbers ownNames_;
+    NameNumbers* names_ = &ownNames_;
 };

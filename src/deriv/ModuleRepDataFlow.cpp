@@ -62,8 +62,9 @@ void ModuleRep::classifyMemoryStates()
     if (analogInitialBlock_) {
         flow.setAnalysisLevel(0);
         analogInitialBlock_->classifyFlow(flow);
-        for (const auto& entry : flow.variables())
-            initVariables_.emplace(entry.first, InitVariable {0, false});
+        flow.forEachVariable([this](const std::string& name, const FlowContext::VariableRecord&) {
+            initVariables_.emplace(name, InitVariable {0, false});
+        });
         flow.clearVariables();
         flow.setAnalysisLevel(2);
     }

@@ -67,7 +67,7 @@ void CaseStmnt::classifyFlow(FlowContext& flow)
     bool independent = selector_->isBiasIndependentGiven(flow);
     if (items_ == nullptr) return;
     FlowContext::MergeMap merge;
-    FlowContext::PendingReads pending;
+    FlowContext::BranchReads pending;
     for (CaseItem* item : *items_) {
         if (item == nullptr) continue;
         if (item->values != nullptr)

@@ -60,21 +60,6 @@ void CondStmnt::trackDefinitions(VarDefTable& table, int pass)
     table.walkAlternatives(1, true, [&](size_t) { branch->trackDefinitions(table, pass); });
 }
 
-// A branch without else: what the child touched may or may not have happened.
-static void recordOneSidedBranch(FlowContext& flow, const FlowContext& child, bool staticCondition)
-{
-    for (const std::string& name : child.touched()) {
-        const FlowContext::VariableRecord* record = child.findVariable(name);
-        if (record == nullptr) continue;
-        int kind = staticCondition && record->assignKind != 2 ? 1 : 2;
-        flow.recordVariableFrom(name, *record, kind, false);
-    }
-    if (flow.analysisLevel() != 2) return;
-    child.forEachPendingRead([&flow](const std::string& name, bool definitelyAssigned) {
-        if (!definitelyAssigned) flow.noteRead(name, false);
-    });
-}
-
 void CondStmnt::classifyFlow(FlowContext& flow)
 {
     setFlowClass(flowClassFromContext(flow));
@@ -86,11 +71,12 @@ void CondStmnt::classifyFlow(FlowContext& flow)
     FlowContext child(flow, branchStatic);
     if (then_ != nullptr) then_->classifyFlow(child);
     if (else_ == nullptr) {
-        recordOneSidedBranch(flow, child, independent);
+        // A branch without else: what the child touched may or may not have happened.
+        flow.foldOneSidedBranch(child, independent);
         return;
     }
     FlowContext::MergeMap merge;
-    FlowContext::PendingReads pending;
+    FlowContext::BranchReads pending;
     flow.foldBranch(child, merge, pending);
     flow.runBranch(else_, merge, pending, branchStatic);
     flow.mergeBranchVariables(merge, 2, independent, pending);

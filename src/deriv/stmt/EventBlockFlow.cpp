@@ -74,11 +74,7 @@ void EventBlockStmnt::classifyFlow(FlowContext& flow)
         return;
     }
     body_->classifyFlow(child);
-    for (const std::string& name : child.touched()) flow.recordVariable(name, 2, false, false);
-    if (flow.analysisLevel() != 2) return;
-    child.forEachPendingRead([&flow](const std::string& name, bool definitelyAssigned) {
-        if (!definitelyAssigned) flow.noteRead(name, false);
-    });
+    flow.foldEventBody(child);
 }
 
 } // namespace VLX
