@@ -102,9 +102,9 @@ private:
     // chunk it changes and the nodes above it, and a join keeps every subtree the two states
     // share. An empty slot has no symbol; a null chunk or node has only empty slots below it.
     using Entry = std::pair<const Symbol*, std::shared_ptr<const Facts>>;
-    static constexpr std::size_t kSlotBits = 5;
+    static constexpr std::size_t kSlotBits = 4;
     static constexpr std::size_t kChunkSlots = std::size_t(1) << kSlotBits;
-    static constexpr std::size_t kFanOutBits = 5;
+    static constexpr std::size_t kFanOutBits = 4;
     static constexpr std::size_t kFanOut = std::size_t(1) << kFanOutBits;
     struct Chunk {
         Entry slots[kChunkSlots];
