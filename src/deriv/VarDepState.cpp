@@ -217,9 +217,10 @@ void VarDepState::assign(const Anchor& anchor, const Symbol* symbol, DependencyL
 {
     if (!symbol) return;
     if (isRealKind(symbol->kind())) {
-        Facts facts = copyOf(symbol);
+        const Facts* current = factsOf(symbol);
+        if (map.empty() && (current == nullptr || !current->dependencies)) return;
+        Facts facts = current != nullptr ? *current : Facts();
         if (map.empty()) {
-            if (!facts.dependencies) return;
             facts.dependencies.reset();
         } else {
             if (facts.dependencies && facts.registeredMap == facts.dependencies &&
@@ -257,9 +258,11 @@ void VarDepState::addAssignment(
 
 void VarDepState::setNoiseSources(const Symbol* symbol, NoiseSourceSet sources)
 {
-    Facts facts = copyOf(symbol);
+    // Most variables carry no noise before or after: their facts are not copied.
+    const Facts* current = factsOf(symbol);
+    if (sources.empty() && (current == nullptr || !current->noiseSources)) return;
+    Facts facts = current != nullptr ? *current : Facts();
     if (sources.empty()) {
-        if (!facts.noiseSources) return;
         facts.noiseSources.reset();
     } else {
         facts.noiseSources = std::make_shared<const NoiseSourceSet>(std::move(sources));
@@ -277,9 +280,11 @@ void VarDepState::addNoiseSources(const Symbol* symbol, const NoiseSourceSet& so
 
 void VarDepState::setAcStimNames(const Symbol* symbol, const StimulusNames& names)
 {
-    Facts facts = copyOf(symbol);
+    // Most variables carry no stimulus before or after: their facts are not copied.
+    const Facts* current = factsOf(symbol);
+    if (names.empty() && (current == nullptr || !current->acStimNames)) return;
+    Facts facts = current != nullptr ? *current : Facts();
     if (names.empty()) {
-        if (!facts.acStimNames) return;
         facts.acStimNames.reset();
     } else {
         facts.acStimNames = std::make_shared<const StimulusNames>(names);
