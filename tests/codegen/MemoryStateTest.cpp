@@ -63,6 +63,22 @@ const MemoryStateCase kCases[] = {
     {"the target of $swrite, then read",
         "string s; analog begin $swrite(s, \"%d\", 1); $strobe(\"%s\", s); I(a) <+ 0; end", {},
         false},
+    {"assigned before an else-if chain, read in its last arm",
+        "real x; analog begin x = V(a); if (V(a) > 1) I(a) <+ 1; else if (V(a) > 2) I(a) <+ 2; "
+        "else if (V(a) > 3) I(a) <+ 3; else I(a) <+ x; end",
+        {}, false},
+    {"read in an arm deep in an else-if chain, assigned after it",
+        "real x; analog begin if (V(a) > 1) I(a) <+ 1; else if (V(a) > 2) I(a) <+ 2; "
+        "else if (V(a) > 3) I(a) <+ x; else I(a) <+ 4; x = V(a); end",
+        {"x"}, false},
+    {"assigned in both branches of an if nested in a branch",
+        "real x; analog begin if (V(a) > 1) begin if (V(b) > 1) x = 1; else x = 3; end "
+        "else x = 2; I(a) <+ x; end",
+        {}, false},
+    {"read in a nested branch after the outer block assigned it",
+        "real x, y; analog begin y = V(a); if (V(a) > 1) begin if (V(b) > 1) begin x = y; end "
+        "else x = 2; I(a) <+ x; end I(b) <+ y; end",
+        {}, false},
     {"assigned inside a loop before it is read there",
         "integer i; real x, s; analog begin s = 0; for (i = 0; i < 3; i = i + 1) begin x = i; "
         "s = s + x; end I(a) <+ s; end",

@@ -272,6 +272,32 @@ TEST(Classification, ReadsHandedUpFromAnEventBodyAreNotHandedOn)
     EXPECT_TRUE(top.pendingReads().empty());
 }
 
+// A context tells names apart by their text, whatever string holds them; a child sees the
+// records of its parents through any number of levels until it records a name itself.
+TEST(Classification, RecordsGoByNameThroughTheChainOfContexts)
+{
+    FlowContext top;
+    std::string name = "alpha";
+    top.recordVariable(name, 1, true, true);
+    name = "beta";
+    EXPECT_EQ(top.findVariable(name), nullptr);
+    top.recordVariable(name, 2, false, false);
+    EXPECT_EQ(top.assignKindOf("alpha"), 1);
+    EXPECT_EQ(top.assignKindOf(name), 2);
+
+    FlowContext middle(top, true);
+    FlowContext inner(middle, true);
+    EXPECT_EQ(inner.assignKindOf("alpha"), 1);
+    EXPECT_EQ(inner.assignKindOf("gamma"), 0);
+    inner.recordVariable("alpha", 2, true, false);
+    EXPECT_EQ(inner.assignKindOf("alpha"), 2);
+    EXPECT_EQ(middle.assignKindOf("alpha"), 1);
+    EXPECT_EQ(top.assignKindOf("alpha"), 1);
+    top.noteRead("delta", false);
+    EXPECT_TRUE(inner.hasRead("delta"));
+    EXPECT_FALSE(inner.hasRead("alpha"));
+}
+
 // --- Dependency states -----------------------------------------------------------------------
 
 std::vector<std::string> unknownsOf(const VLX::VarDepState* state, VLX::Symbol* symbol)
