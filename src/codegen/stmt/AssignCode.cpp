@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -591,12 +592,27 @@ bool AssignDdxEmitter::emit(EmitContext& ctx, DdxCodeMemo* withoutUnknowns)
     // them repeated, reuse.
     std::string name;
     QuantityList quantities;
+    // The quantity names of the one-operator chains whose names this pass has spelled, all of
+    // them in done_ by now. Most chains repeat one of a few quantities (each operator has a
+    // quantity object of its own): such a chain is passed over without its name being spelled
+    // and looked up again.
+    std::vector<std::string_view> spelledSingles;
+    auto spelledSingle = [&spelledSingles](std::string_view quantity) {
+        for (std::string_view known : spelledSingles)
+            if (known.size() == quantity.size()
+                && (quantity.empty() || known.front() == quantity.front()) && known == quantity)
+                return true;
+        return false;
+    };
     for (const DdxChain* taken : chains_) {
         const DdxChain& chain = *taken;
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
+        const BranchDiff* single = chain.size() == 1 && chain[0] ? chain[0]->branchDiff() : nullptr;
+        if (single && spelledSingle(single->name())) continue;
         quantities.clear();
-        if (!chainVariableName(chain, base, name, &quantities) || !done_.insert(name).second)
-            continue;
+        if (!chainVariableName(chain, base, name, &quantities)) continue;
+        if (single) spelledSingles.push_back(single->name());
+        if (!done_.insert(name).second) continue;
         declare(name);
         if (withoutUnknowns) withoutUnknowns->declared.push_back(name);
         if (!lowered) lower();
