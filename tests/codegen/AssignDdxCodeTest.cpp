@@ -184,6 +184,49 @@ TEST(AssignDdxCodeTest, RequestsInTheOrderOfTheirOperators)
     }
 }
 
+// Requests of one quantity through operators of their own, one after another or between
+// others, name one variable: it is written once, where the first of them puts it.
+TEST(AssignDdxCodeTest, RepeatedQuantitiesWriteTheirVariableOnce)
+{
+    struct Row {
+        const char* body;
+        std::vector<std::string> variables; // in the order they are written
+    };
+    const Row rows[] = {
+        {"y = ddx(x, V(b)) + ddx(x, V(a)) + ddx(x, V(b));\nI(a, b) <+ y;",
+            {"x__ddx___db", "x__ddx___da"}},
+        {"y = ddx(x, V(b)) + ddx(x, V(b)) * ddx(x, V(a));\nI(a, b) <+ y + ddx(x, V(a));",
+            {"x__ddx___db", "x__ddx___da"}},
+        {"y = ddx(ddx(x, V(a)), V(b)) + ddx(x, V(b)) + ddx(x, V(a));\nI(a, b) <+ y;",
+            {"x__ddx___da_db"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.body);
+        CompiledSource source(
+            std::string("real x, y;\nanalog begin\nx = V(a) * V(b);\n") + row.body + "\nend");
+        ASSERT_EQ(source.error, "");
+        VLX::AssignStmnt* assignment = firstAssignment(*source.module);
+        ASSERT_NE(assignment, nullptr);
+        const std::string text = ddxCode(*assignment, false, false);
+        auto count = [&text](const std::string& piece) {
+            std::size_t found = 0;
+            for (std::size_t at = text.find(piece); at != std::string::npos;
+                 at = text.find(piece, at + 1))
+                ++found;
+            return found;
+        };
+        for (const char* variable : {"x__ddx___da", "x__ddx___db"})
+            EXPECT_EQ(count(std::string(variable) + " = "), 1u) << variable << "\n" << text;
+        std::size_t last = 0;
+        for (const std::string& variable : row.variables) {
+            const std::size_t at = text.find(variable + " = ");
+            EXPECT_EQ(count(variable + " = "), 1u) << variable << "\n" << text;
+            EXPECT_GE(at, last) << variable << "\n" << text;
+            last = at == std::string::npos ? last : at;
+        }
+    }
+}
+
 // The variables of a ddx request are named after the assigned variable; a variable of a named
 // block that shares its name with another variable of the module adds its C storage name.
 TEST(AssignDdxCodeTest, BlockVariablesSharingANameAreTold)

@@ -153,6 +153,21 @@ TEST(DdxEngine, LimitedContextWritesWhatTheUnlimitedWrites)
                                        call("max", {probe("u", "b"), probe("v", "-")})});
             },
             {{&b}, {&a, &b}}},
+        // Derivatives that fold to zero in a last block are read by the operations after them
+        // and, by b, the root's derivative is one of them.
+        {"zero derivatives read further",
+            [] {
+                return call("+", {call("*", {probe("x", "-"), probe("y", "-")}),
+                                     call("*", {call("exp", {probe("z", "a")}), probe("w", "-")})});
+            },
+            {{&a}, {&b}, {&a, &b}, {&b, &a}}},
+        // The temporaries pushed into the block by a are differentiated by b before the block
+        // by b alone is there: making their derivatives generates it, zero or not.
+        {"zero derivatives of pushed temporaries",
+            [] {
+                return call("*", {probe("y", "b"), probe("x", "a")});
+            },
+            {{&a}, {&a, &b}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

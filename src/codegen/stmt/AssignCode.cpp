@@ -4,10 +4,12 @@
 // through real variables, and their part of the mode slices.
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -515,7 +517,7 @@ std::vector<std::string> droppedUnknowns(const AssignStmnt& assignment, const Ge
 // an operator in a compact-model operating-point block, the second those with one.
 class AssignDdxEmitter {
 public:
-    AssignDdxEmitter(AssignStmnt& assignment, const std::vector<DdxChain>& chains,
+    AssignDdxEmitter(AssignStmnt& assignment, const std::vector<const DdxChain*>& chains,
         bool unknownDerivatives, bool secondPass, std::unordered_set<std::string>& done,
         std::vector<std::string>* declared = nullptr)
         : assignment_(assignment), chains_(chains), unknownDerivatives_(unknownDerivatives),
@@ -538,7 +540,7 @@ private:
     }
 
     AssignStmnt& assignment_;
-    const std::vector<DdxChain>& chains_;
+    const std::vector<const DdxChain*>& chains_;
     bool unknownDerivatives_;
     bool secondPass_;
     std::unordered_set<std::string>& done_;
@@ -562,7 +564,7 @@ bool AssignDdxEmitter::emit(EmitContext& ctx, DdxCodeMemo* withoutUnknowns)
     std::optional<DdxContext> lowered;
     // No chain asks for more quantities than the longest chain and one unknown.
     std::size_t longest = 0;
-    for (const DdxChain& chain : chains_) longest = std::max(longest, chain.size());
+    for (const DdxChain* chain : chains_) longest = std::max(longest, chain->size());
     if (unknownDerivatives_) ++longest;
     auto lower = [&lowered, value, longest] {
         lowered.emplace(*value);
@@ -590,11 +592,27 @@ bool AssignDdxEmitter::emit(EmitContext& ctx, DdxCodeMemo* withoutUnknowns)
     // them repeated, reuse.
     std::string name;
     QuantityList quantities;
-    for (const DdxChain& chain : chains_) {
+    // The quantity names of the one-operator chains whose names this pass has spelled, all of
+    // them in done_ by now. Most chains repeat one of a few quantities (each operator has a
+    // quantity object of its own): such a chain is passed over without its name being spelled
+    // and looked up again.
+    std::vector<std::string_view> spelledSingles;
+    auto spelledSingle = [&spelledSingles](std::string_view quantity) {
+        for (std::string_view known : spelledSingles)
+            if (known.size() == quantity.size()
+                && (quantity.empty() || known.front() == quantity.front()) && known == quantity)
+                return true;
+        return false;
+    };
+    for (const DdxChain* taken : chains_) {
+        const DdxChain& chain = *taken;
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
+        const BranchDiff* single = chain.size() == 1 && chain[0] ? chain[0]->branchDiff() : nullptr;
+        if (single && spelledSingle(single->name())) continue;
         quantities.clear();
-        if (!chainVariableName(chain, base, name, &quantities) || !done_.insert(name).second)
-            continue;
+        if (!chainVariableName(chain, base, name, &quantities)) continue;
+        if (single) spelledSingles.push_back(single->name());
+        if (!done_.insert(name).second) continue;
         declare(name);
         if (withoutUnknowns) withoutUnknowns->declared.push_back(name);
         if (!lowered) lower();
@@ -753,13 +771,41 @@ void AssignStmnt::emitDdxCode(EmitContext& ctx, bool unknownDerivatives, bool se
     // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
     // The requests are taken in the order of their operators' numbers in the module, not of the
     // operators' addresses, so that the variables come out in the same order on every run.
-    std::vector<const DdxChain*> requests;
-    for (const DdxChain& requested : ddxRequests()) requests.push_back(&requested);
-    std::stable_sort(requests.begin(), requests.end(),
-        [](const DdxChain* a, const DdxChain* b) { return DdxChainLess()(*a, *b); });
-    std::vector<DdxChain> chains;
-    chains.reserve(requests.size());
-    for (const DdxChain* requested : requests) appendChainSubsequences(*requested, chains);
+    // Each goes with the number of its first operator, which decides most comparisons: below
+    // every number for an empty chain, -1 for a missing operator, as the chain order has them.
+    auto firstNumber = [](const DdxChain& chain) {
+        if (chain.empty()) return std::numeric_limits<int>::min();
+        return chain.front() ? chain.front()->scopeNumber() : -1;
+    };
+    std::vector<std::pair<int, const DdxChain*>> requests;
+    requests.reserve(ddxRequests().size());
+    for (const DdxChain& requested : ddxRequests())
+        requests.emplace_back(firstNumber(requested), &requested);
+    std::stable_sort(requests.begin(), requests.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : DdxChainLess()(*a.second, *b.second);
+    });
+    // A request of one operator is its own only subsequence and is taken where it is; the
+    // subsequences of the longer ones are kept here, each request's after the one's before.
+    std::vector<DdxChain> longer;
+    std::vector<std::size_t> longerEnds;
+    for (const auto& requested : requests) {
+        if (requested.second->size() <= 1) continue;
+        appendChainSubsequences(*requested.second, longer);
+        longerEnds.push_back(longer.size());
+    }
+    std::vector<const DdxChain*> chains;
+    chains.reserve(requests.size() + longer.size());
+    std::size_t next = 0;
+    std::size_t longerRequests = 0;
+    for (const auto& requested : requests) {
+        const DdxChain& chain = *requested.second;
+        if (chain.size() > 1) {
+            for (const std::size_t end = longerEnds[longerRequests++]; next < end; ++next)
+                chains.push_back(&longer[next]);
+        } else if (!chain.empty()) {
+            chains.push_back(&chain);
+        }
+    }
     if (unknownDerivatives) {
         // The right-hand-side function asks for the pass without unknowns next: it is written
         // here too, from the same derivatives.
@@ -769,8 +815,8 @@ void AssignStmnt::emitDdxCode(EmitContext& ctx, bool unknownDerivatives, bool se
             fresh->value = value_;
             keepRequests(*fresh, ddxRequests());
             fresh->secondPassIdle = true;
-            for (const DdxChain& chain : chains)
-                if (!chain.empty() && takesChain(chain, true)) fresh->secondPassIdle = false;
+            for (const DdxChain* chain : chains)
+                if (!chain->empty() && takesChain(*chain, true)) fresh->secondPassIdle = false;
             ddxMemo_ = std::move(fresh);
         }
     } else if (!replayed) {
@@ -785,8 +831,8 @@ void AssignStmnt::emitDdxCode(EmitContext& ctx, bool unknownDerivatives, bool se
         }
         fresh->text.assign(text, start, std::string::npos);
         fresh->secondPassIdle = true;
-        for (const DdxChain& chain : chains)
-            if (!chain.empty() && takesChain(chain, true)) fresh->secondPassIdle = false;
+        for (const DdxChain* chain : chains)
+            if (!chain->empty() && takesChain(*chain, true)) fresh->secondPassIdle = false;
         ddxMemo_ = std::move(fresh);
     }
     if (secondPass) AssignDdxEmitter(*this, chains, unknownDerivatives, true, done).emit(ctx);

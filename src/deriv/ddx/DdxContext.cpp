@@ -233,12 +233,20 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
         std::shared_ptr<TempReg> target = source.assignments[i].target;
         ElemOp& sourceOperation = *source.assignments[i].operation;
         std::unique_ptr<ElemOp> operation = sourceOperation.derivative(*this, quantity, target);
-        StackValuePtr derivativeTarget = target->derivative(quantity);
-        auto temp = std::static_pointer_cast<TempReg>(derivativeTarget);
         if (block->last && isZeroOperation(*operation)) {
-            temp->markZero();
+            // Read only as zero. A temporary of the source's path has its derivative in this
+            // block, so the zero value stands for it unless it was made already; one pushed
+            // into a derivative block has the root's path, and making its derivative generates
+            // the block of this quantity alone first, which has to come here.
+            if (&target->path() == source.path) {
+                target->noteZeroDerivative(quantity, zeroValue(2));
+            } else {
+                StackValuePtr derivativeTarget = target->derivative(quantity);
+                static_cast<TempReg&>(*derivativeTarget).markZero();
+            }
             continue;
         }
+        auto temp = std::static_pointer_cast<TempReg>(target->derivative(quantity));
         appendAssignment(std::move(temp), std::move(operation), source.assignments[i].conditions);
     }
     DdxCodeBlock* raw = block.get();

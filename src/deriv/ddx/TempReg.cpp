@@ -128,25 +128,46 @@ void TempReg::appendDeclarationHead(std::string& out) const
     out.append(" = ", 3);
 }
 
-StackValuePtr TempReg::derivative(const Differentiator& by)
+StackValuePtr* TempReg::knownDerivative(int index)
 {
-    const int index = context_->quantityIndex(by);
-    if (firstBy_ >= 0) {
-        if (firstBy_ == index) return firstDerivative_;
-        for (const auto& known : derivatives_)
-            if (known.first == index) return known.second;
-    }
-    std::shared_ptr<TempReg> value = context_->derivativeTemp(*this, by);
+    if (firstBy_ < 0) return nullptr;
+    if (firstBy_ == index) return &firstDerivative_;
+    for (auto& known : derivatives_)
+        if (known.first == index) return &known.second;
+    return nullptr;
+}
+
+void TempReg::keepDerivative(int index, StackValuePtr value)
+{
     if (firstBy_ < 0) {
         firstBy_ = index;
-        firstDerivative_ = value;
+        firstDerivative_ = std::move(value);
     } else {
         // A temporary differentiated by a second quantity is mostly differentiated by a few.
         if (derivatives_.empty()) derivatives_.reserve(3);
-        derivatives_.emplace_back(index, value);
+        derivatives_.emplace_back(index, std::move(value));
     }
+}
+
+StackValuePtr TempReg::derivative(const Differentiator& by)
+{
+    const int index = context_->quantityIndex(by);
+    if (StackValuePtr* known = knownDerivative(index)) return *known;
+    std::shared_ptr<TempReg> value = context_->derivativeTemp(*this, by);
+    keepDerivative(index, value);
     context_->generateBlockOf(*value);
     return value;
+}
+
+void TempReg::noteZeroDerivative(const Differentiator& by, const StackValuePtr& zero)
+{
+    const int index = context_->quantityIndex(by);
+    if (StackValuePtr* known = knownDerivative(index)) {
+        // Only the context makes the derivatives of a temporary: each one is a temporary.
+        static_cast<TempReg&>(**known).markZero();
+        return;
+    }
+    keepDerivative(index, zero);
 }
 
 void TempReg::becomeAliasOf(const TempReg& other)

@@ -62,6 +62,9 @@ public:
     // The temporary's name (kept from the first asking until the identity changes).
     const std::string& name() const;
     StackValuePtr derivative(const Differentiator& by) override;
+    // The derivative by the quantity is known to be zero (its block is never differentiated
+    // further): one made already is marked, else the zero value given stands for it.
+    void noteZeroDerivative(const Differentiator& by, const StackValuePtr& zero);
     int resultType() const override { return resultType_; }
 
     int number() const { return number_; }
@@ -73,6 +76,10 @@ public:
     void becomeAliasOf(const TempReg& other);
 
 private:
+    // The derivative asked by the quantity of that index; null when none.
+    StackValuePtr* knownDerivative(int index);
+    void keepDerivative(int index, StackValuePtr value);
+
     int number_;
     int resultType_;
     DdxContext* context_;
