@@ -566,7 +566,7 @@ int Scanner::handleNewline()
     if (isEchoMode()) {
         if (included) return TOKEN_ECHO;
         // A plain line end is echoed where the scan stands, as blanks are.
-        m_context->echoInPlace(*this, YYText(), static_cast<size_t>(YYLeng()));
+        m_context->echoInPlace(echoTarget(), YYText(), static_cast<size_t>(YYLeng()));
         return -1;
     }
     if (included) return TOKEN_END;

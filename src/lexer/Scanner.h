@@ -96,6 +96,8 @@ public:
     void setEcho(bool on) { m_echo = on; }
     // Echo text is written only in an echo pass of a scanner that has an echo buffer.
     bool echoEnabled() const { return m_echo && m_echoBuffer != nullptr; }
+    // The echo buffer that text echoed in place goes to: none when echo text is not written.
+    TextBufferNode* echoTarget() const { return echoEnabled() ? m_echoBuffer : nullptr; }
     int fileKind() const { return m_fileKind; }
     int lastToken() const { return m_lastToken; }
     const SourceLocation& currentLocation() const { return m_tokenLocation; }
