@@ -238,15 +238,6 @@ void Scanner::setEchoStream(std::ostream* out)
 // Tokens
 // ---------------------------------------------------------------------------------------------
 
-int Scanner::nextToken(SemanticValue* value, SourceLocation* location)
-{
-    m_value = value;
-    int token = yylex();
-    m_lastToken = token;
-    if (location != nullptr) *location = m_tokenLocation;
-    return token;
-}
-
 int Scanner::nextTokenForEcho(SemanticValue* value)
 {
     m_value = value;

@@ -63,7 +63,15 @@ public:
     void setEchoStream(std::ostream* out);
 
     // --- Tokens -----------------------------------------------------------------------------
-    int nextToken(SemanticValue* value, SourceLocation* location);
+    // The parse asks for every token here: the scanning function is called directly.
+    int nextToken(SemanticValue* value, SourceLocation* location)
+    {
+        m_value = value;
+        int token = Scanner::yylex();
+        m_lastToken = token;
+        if (location != nullptr) *location = m_tokenLocation;
+        return token;
+    }
     int nextTokenForEcho(SemanticValue* value);
     // In an echo pass with an echo buffer: blanks, the text, blanks appended to the buffer.
     void echoText(const char* text, int leadingBlanks = 0, int trailingBlanks = 0);

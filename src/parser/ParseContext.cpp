@@ -360,6 +360,14 @@ void ParseContext::releaseScanner()
 int ParseContext::nextToken(VLX::SemanticValue* value, SourceLocation* location)
 {
     int code = m_currentScanner->nextToken(value, location);
+    // Most tokens are handed on as read; the end of a file and a number take the longer way.
+    if (code != VLX::TOKEN_END && code != VLX::LXN_UNSIGNED_INT && code != VLX::LXN_REALNUM)
+        return code;
+    return finishToken(code, value, location);
+}
+
+int ParseContext::finishToken(int code, VLX::SemanticValue* value, SourceLocation* location)
+{
     while (code == VLX::TOKEN_END && m_scannerChanged) {
         m_scannerChanged = false;
         code = m_currentScanner->nextToken(value, location);

@@ -223,6 +223,9 @@ private:
     void echoBeyondGathered(TextBufferNode* target, const char* text, size_t length) override;
     std::string absoluteFileName(const VLX::Scanner& scanner) const;
     const char* internWithOrigin(std::string_view text);
+    // The part of nextToken for the end of a file (the scan may go on in another) and for a
+    // number (its text is kept), apart from the path that every other token takes.
+    [[gnu::noinline]] int finishToken(int code, VLX::SemanticValue* value, SourceLocation* location);
     // The source file's kind, asked of the configuration once per pass: the keyword rules ask
     // for it at every keyword.
     int passFileKind() const;
