@@ -34,30 +34,41 @@ inline void step(uint32_t& a, uint32_t b, uint32_t mix, uint32_t word, int i)
 void transform(uint32_t state[4], const unsigned char block[64])
 {
     uint32_t x[16];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The words are little-endian, as the machine's own.
+    std::memcpy(x, block, sizeof x);
+#else
     for (int i = 0; i < 16; ++i)
         x[i] = uint32_t(block[i * 4]) | (uint32_t(block[i * 4 + 1]) << 8) |
             (uint32_t(block[i * 4 + 2]) << 16) | (uint32_t(block[i * 4 + 3]) << 24);
+#endif
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     // Four rounds of sixteen steps; within a group of four the roles of a, b, c and d rotate.
     // Round one takes the words in order, the others from 1 by 5, from 5 by 3, from 0 by 7.
+    // Each loop is unrolled whole, so that every sine constant, shift and word index is a
+    // constant of its step.
+#pragma GCC unroll 4
     for (int i = 0; i < 16; i += 4) {
         step(a, b, (b & c) | (~b & d), x[i], i);
         step(d, a, (a & b) | (~a & c), x[i + 1], i + 1);
         step(c, d, (d & a) | (~d & b), x[i + 2], i + 2);
         step(b, c, (c & d) | (~c & a), x[i + 3], i + 3);
     }
+#pragma GCC unroll 4
     for (int i = 16; i < 32; i += 4) {
         step(a, b, (d & b) | (~d & c), x[(5 * i + 1) & 15], i);
         step(d, a, (c & a) | (~c & b), x[(5 * i + 6) & 15], i + 1);
         step(c, d, (b & d) | (~b & a), x[(5 * i + 11) & 15], i + 2);
         step(b, c, (a & c) | (~a & d), x[(5 * i + 16) & 15], i + 3);
     }
+#pragma GCC unroll 4
     for (int i = 32; i < 48; i += 4) {
         step(a, b, b ^ c ^ d, x[(3 * i + 5) & 15], i);
         step(d, a, a ^ b ^ c, x[(3 * i + 8) & 15], i + 1);
         step(c, d, d ^ a ^ b, x[(3 * i + 11) & 15], i + 2);
         step(b, c, c ^ d ^ a, x[(3 * i + 14) & 15], i + 3);
     }
+#pragma GCC unroll 4
     for (int i = 48; i < 64; i += 4) {
         step(a, b, c ^ (b | ~d), x[(7 * i) & 15], i);
         step(d, a, b ^ (a | ~c), x[(7 * i + 7) & 15], i + 1);

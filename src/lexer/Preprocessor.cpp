@@ -8,6 +8,7 @@
 #include "lexer/MacroMessages.h"
 #include "lexer/ScannerHost.h"
 
+#include <algorithm>
 #include <set>
 
 using VLX::Macro::ArgumentItem;
@@ -445,22 +446,21 @@ Preprocessor::ExpansionGuard::ExpansionGuard(
     // Deep nesting alone is no loop: a chain of distinct macros (`define M2 `M1+1 ...) nests
     // one level per macro. Past the depth that uses nest to in practice, a macro that is being
     // expanded already reaches itself.
-    auto expanding = m_pp.m_expanding.find(name);
-    if (m_pp.m_expansionDepth >= MaxExpansionDepth && expanding != m_pp.m_expanding.end())
+    const std::vector<const std::string*>& expanding = m_pp.m_expanding;
+    size_t depth = expanding.size();
+    if (depth >= static_cast<size_t>(MaxExpansionDepth) &&
+        std::any_of(expanding.rbegin(), expanding.rend(),
+            [&name](const std::string* open) { return *open == name; }))
         VLX::Macro::errMacroExpansionTooDeep(context, name, MaxExpansionDepth);
-    if (m_pp.m_expansionDepth >= MaxChainDepth)
+    if (depth >= static_cast<size_t>(MaxChainDepth))
         VLX::Macro::errMacroChainTooDeep(context, name, MaxChainDepth);
-    if (m_pp.m_expansionDepth == 0) m_pp.m_outermostUse = name;
-    ++m_pp.m_expansionDepth;
-    if (expanding == m_pp.m_expanding.end()) expanding = m_pp.m_expanding.emplace(name, 0).first;
-    ++expanding->second;
-    m_entry = expanding;
+    if (depth == 0) m_pp.m_outermostUse = name;
+    m_pp.m_expanding.push_back(&name);
 }
 
 Preprocessor::ExpansionGuard::~ExpansionGuard()
 {
-    --m_pp.m_expansionDepth;
-    if (--m_entry->second == 0) m_pp.m_expanding.erase(m_entry);
+    m_pp.m_expanding.pop_back();
 }
 
 void Preprocessor::checkExpansionLength(ScannerHost* context, size_t length) const

@@ -111,6 +111,9 @@ public:
     // The definition being collected (null when none).
     VLX::Macro::Definition* currentDefinition() const { return m_currentDefinition; }
 
+    // A string for the text of a top-level expansion, kept with its room between uses.
+    std::string& expansionBuffer() { return m_expansionBuffer; }
+
     // Raises the too-long error, naming the outermost use being expanded, when an expansion text
     // has grown past MaxExpansionLength.
     void checkExpansionLength(ScannerHost* context, size_t length) const;
@@ -125,7 +128,6 @@ public:
 
     private:
         Preprocessor& m_pp;
-        std::map<std::string, int>::iterator m_entry;
     };
 
 private:
@@ -151,11 +153,13 @@ private:
     std::vector<std::unique_ptr<VLX::Macro::Definition>> m_definitions;
     // The id of the next definition this preprocessor creates.
     int m_nextDefinitionId = 0;
-    int m_expansionDepth = 0;
-    // The macros being expanded, with the number of their nested expansions.
-    std::map<std::string, int> m_expanding;
+    // The names of the uses being expanded, the outermost first; each lives in its use, which
+    // outlasts its expansion. Only an expansion nested deeper than MaxExpansionDepth looks for
+    // its own name among them.
+    std::vector<const std::string*> m_expanding;
     // The name of the outermost use being expanded (for the too-long error).
     std::string m_outermostUse;
+    std::string m_expansionBuffer;
     // Top-level uses counted on the current source line (file name and line).
     std::string m_useFile;
     int m_useLine = 0;

@@ -238,15 +238,6 @@ void Scanner::setEchoStream(std::ostream* out)
 // Tokens
 // ---------------------------------------------------------------------------------------------
 
-int Scanner::nextToken(SemanticValue* value, SourceLocation* location)
-{
-    m_value = value;
-    int token = yylex();
-    m_lastToken = token;
-    if (location != nullptr) *location = m_tokenLocation;
-    return token;
-}
-
 int Scanner::nextTokenForEcho(SemanticValue* value)
 {
     m_value = value;
@@ -566,7 +557,7 @@ int Scanner::handleNewline()
     if (isEchoMode()) {
         if (included) return TOKEN_ECHO;
         // A plain line end is echoed where the scan stands, as blanks are.
-        m_context->echoInPlace(*this, YYText(), static_cast<size_t>(YYLeng()));
+        m_context->echoInPlace(echoTarget(), YYText(), static_cast<size_t>(YYLeng()));
         return -1;
     }
     if (included) return TOKEN_END;

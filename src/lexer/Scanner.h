@@ -63,7 +63,15 @@ public:
     void setEchoStream(std::ostream* out);
 
     // --- Tokens -----------------------------------------------------------------------------
-    int nextToken(SemanticValue* value, SourceLocation* location);
+    // The parse asks for every token here: the scanning function is called directly.
+    int nextToken(SemanticValue* value, SourceLocation* location)
+    {
+        m_value = value;
+        int token = Scanner::yylex();
+        m_lastToken = token;
+        if (location != nullptr) *location = m_tokenLocation;
+        return token;
+    }
     int nextTokenForEcho(SemanticValue* value);
     // In an echo pass with an echo buffer: blanks, the text, blanks appended to the buffer.
     void echoText(const char* text, int leadingBlanks = 0, int trailingBlanks = 0);
@@ -96,6 +104,8 @@ public:
     void setEcho(bool on) { m_echo = on; }
     // Echo text is written only in an echo pass of a scanner that has an echo buffer.
     bool echoEnabled() const { return m_echo && m_echoBuffer != nullptr; }
+    // The echo buffer that text echoed in place goes to: none when echo text is not written.
+    TextBufferNode* echoTarget() const { return echoEnabled() ? m_echoBuffer : nullptr; }
     int fileKind() const { return m_fileKind; }
     int lastToken() const { return m_lastToken; }
     const SourceLocation& currentLocation() const { return m_tokenLocation; }

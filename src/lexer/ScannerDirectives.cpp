@@ -121,7 +121,9 @@ void Scanner::macroArgumentClose()
     // An enclosing use still collecting its arguments keeps the scanner in MACRO_ARGS.
     if (!m_preprocessor->closeUse(m_context, &closed) || !closed || m_preprocessor->currentUse())
         return;
-    std::string text = " ";
+    // The text is built piece by piece, in a string that keeps its room from one use to the next.
+    std::string& text = m_preprocessor->expansionBuffer();
+    text.assign(1, ' ');
     Macro::expandWithoutBindings(closed, m_context, text);
     text += ' ';
     pushExpansion(closed->name(), text);

@@ -6,12 +6,14 @@
 // this interface.
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "driver/SourceLocation.h"
 
 class CompilationUnit;
 class Session;
+class TextBufferNode;
 
 namespace VLX {
 class Scanner;
@@ -33,13 +35,29 @@ public:
     // --- Services of the file being scanned -------------------------------------------------
     virtual Session& session() const = 0;
     virtual CompilationUnit& unit() const = 0;
-    // What the host is doing: odd in the echo passes (hash pass, preprocess-only output).
-    virtual int mode() const = 0;
+    // What the host is doing: odd in the echo passes (hash pass, preprocess-only output). The
+    // rules ask at nearly every match, so the host keeps the value here.
+    int mode() const { return m_mode; }
     virtual bool isPreprocessOnly() const = 0;
     // In an echo pass: copies the text of a token that the parser never sees and that nothing
     // else of the pass reads (blanks) where the scan stands, as the echo loop copies a token
-    // the scanner returns, without the round trip through the loop.
-    virtual void echoInPlace(VLX::Scanner& scanner, const char* text, size_t length) = 0;
+    // the scanner returns, without the round trip through the loop. The target is the echo
+    // buffer of the scanner (none when it writes none). A piece for the echo buffer of the text
+    // gathered so far joins that text here while it fits; the host takes any other.
+    void echoInPlace(TextBufferNode* target, const char* text, size_t length)
+    {
+        if (target == m_echoGatheredTarget && length <= m_echoRoom) {
+            // A piece of one byte (the most frequent) is stored without a call.
+            if (length == 1)
+                *m_echoNext = *text;
+            else if (length != 0)
+                std::memcpy(m_echoNext, text, length);
+            m_echoNext += length;
+            m_echoRoom -= length;
+            return;
+        }
+        echoBeyondGathered(target, text, length);
+    }
     // Passes on the text that echoInPlace has gathered and not yet passed on. A scanner calls it
     // before it writes its echo buffer itself, so that the buffer keeps the order of the scan.
     virtual void flushEchoedText() = 0;
@@ -97,4 +115,16 @@ protected:
     ScannerHost(const ScannerHost&) = default;
     ScannerHost& operator=(const ScannerHost&) = default;
     ~ScannerHost() = default;
+
+    // The piece of echoInPlace that does not join the gathered text as it stands: another
+    // target, no room left, or no gathering at all (preprocess-only output writes its stream).
+    virtual void echoBeyondGathered(TextBufferNode* target, const char* text, size_t length) = 0;
+
+    // The value mode() answers; the host sets it for each pass.
+    int m_mode = 0;
+    // The text an echo pass gathers for its target: where the next piece goes and the room left
+    // there (none while pieces must not gather), and the echo buffer the text belongs to.
+    char* m_echoNext = nullptr;
+    size_t m_echoRoom = 0;
+    TextBufferNode* m_echoGatheredTarget = nullptr;
 };

@@ -2,8 +2,7 @@
 #include "lexer/TextBufferNode.h"
 
 TextBufferNode::TextBufferNode(const std::string& name, TextBufferNode* parent)
-    : m_name(name), m_parent(parent), m_text(std::ios::in | std::ios::out | std::ios::binary),
-      m_chunk(new char[kChunkBytes])
+    : m_name(name), m_parent(parent)
 {
 }
 
@@ -34,39 +33,7 @@ TextBufferNode* TextBufferNode::findOrCreateChild(TextBufferNode* node,
 std::istream* TextBufferNode::readStream(TextBufferNode* node)
 {
     if (node == nullptr) return nullptr;
-    node->flushPending();
-    node->m_text.clear();
-    node->m_text.seekg(0, std::ios::beg);
-    return &node->m_text;
-}
-
-std::ostream* TextBufferNode::writeStream(TextBufferNode* node)
-{
-    if (node == nullptr) return nullptr;
-    node->flushPending();
-    node->m_text.clear();
-    node->m_text.seekp(0, std::ios::end);
-    return &node->m_text;
-}
-
-void TextBufferNode::flushPending()
-{
-    if (m_chunkSize == 0) return;
-    m_text.clear();
-    m_text.seekp(0, std::ios::end);
-    m_text.write(m_chunk.get(), static_cast<std::streamsize>(m_chunkSize));
-    m_chunkSize = 0;
-}
-
-void TextBufferNode::appendBeyondChunk(const char* text, size_t length)
-{
-    flushPending();
-    if (length <= kChunkBytes) {
-        std::memcpy(m_chunk.get(), text, length);
-        m_chunkSize = length;
-        return;
-    }
-    m_text.clear();
-    m_text.seekp(0, std::ios::end);
-    m_text.write(text, static_cast<std::streamsize>(length));
+    node->m_reader.start(node->m_text);
+    node->m_readStream.clear();
+    return &node->m_readStream;
 }

@@ -3,10 +3,10 @@
 // nodes instead of the files.
 #pragma once
 
-#include <cstring>
+#include <istream>
 #include <map>
 #include <memory>
-#include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "driver/SourceLocation.h"
@@ -20,7 +20,7 @@ public:
 
     const std::string& name() const { return m_name; }
     TextBufferNode* parent() const { return m_parent; }
-    std::string text() const { return m_text.str() + std::string(m_chunk.get(), m_chunkSize); }
+    const std::string& text() const { return m_text; }
     size_t childCount() const { return m_children.size(); }
 
     // The key of the child for an include: file + ":" + line + "(" + resolved name + ")", file
@@ -31,37 +31,28 @@ public:
     // Looks the child up (or, when create is true, makes it); null when absent and not created.
     static TextBufferNode* findOrCreateChild(TextBufferNode* node, const SourceLocation& location,
         const std::string& includeName, bool create, int ordinal = 1);
-    // The text as a stream read from its start, and as a stream written at its end.
+    // The text as a stream read from its start; the stream reads the text in place, so the text
+    // must not change while it is read.
     static std::istream* readStream(TextBufferNode* node);
-    static std::ostream* writeStream(TextBufferNode* node);
 
-    // Appends to the text. Echoed pieces are a few bytes each (a blank, an operator, a name):
-    // they gather in a chunk of fixed size, which reaches the stream when it is full and when
-    // the stream is next read or written.
-    void append(const char* text, size_t length)
-    {
-        if (length <= kChunkBytes - m_chunkSize) {
-            // A piece of one byte (the most frequent) is stored without a call.
-            if (length == 1)
-                m_chunk[m_chunkSize] = *text;
-            else
-                std::memcpy(m_chunk.get() + m_chunkSize, text, length);
-            m_chunkSize += length;
-            return;
-        }
-        appendBeyondChunk(text, length);
-    }
+    // Appends to the text. The echo passes hand on their pieces a block at a time.
+    void append(const char* text, size_t length) { m_text.append(text, length); }
 
 private:
-    static constexpr size_t kChunkBytes = 16384;
-
-    void flushPending();
-    void appendBeyondChunk(const char* text, size_t length);
+    // Reads a text in place.
+    class TextReader : public std::streambuf {
+    public:
+        void start(const std::string& text)
+        {
+            char* begin = const_cast<char*>(text.data());
+            setg(begin, begin, begin + text.size());
+        }
+    };
 
     std::string m_name;
     TextBufferNode* m_parent;
-    std::stringstream m_text;
-    std::unique_ptr<char[]> m_chunk;
-    size_t m_chunkSize = 0;
+    std::string m_text;
+    TextReader m_reader;
+    std::istream m_readStream {&m_reader};
     std::map<std::string, std::unique_ptr<TextBufferNode>> m_children;
 };

@@ -205,6 +205,8 @@ int ParseContext::echoLoop(std::ostream* out, bool collectNames)
     if (collectNames) collector = std::make_unique<FunctionNameCollector>(*this);
     RestoreOnExit<std::ostream*> outGuard(m_echoOut);
     m_echoOut = out;
+    // Preprocess-only output writes every piece to its stream: nothing gathers.
+    if (out != nullptr) m_echoRoom = 0;
     RestoreOnExit<bool> namesGuard(m_echoReadsNames);
     m_echoReadsNames = false;
     // Whatever way the loop ends, the text gathered so far reaches the hash and the buffers.
@@ -214,6 +216,7 @@ int ParseContext::echoLoop(std::ostream* out, bool collectNames)
         {
             context.flushEchoedText();
             context.m_echoGatheredTarget = nullptr;
+            context.m_echoRoom = 0;
         }
     } flushGuard {*this};
     for (;;) {
@@ -228,20 +231,19 @@ int ParseContext::echoLoop(std::ostream* out, bool collectNames)
             break;
         }
         const char* text = m_currentScanner->deliveredText();
-        echoInPlace(*m_currentScanner, text, std::strlen(text));
+        echoInPlace(m_currentScanner->echoTarget(), text, std::strlen(text));
         if (collector) collector->token(code, text, value);
     }
     return 1;
 }
 
-void ParseContext::echoInPlace(VLX::Scanner& scanner, const char* text, size_t length)
+void ParseContext::echoBeyondGathered(TextBufferNode* target, const char* text, size_t length)
 {
     if (m_echoOut != nullptr) {
         m_echoOut->write(text, static_cast<std::streamsize>(length));
         return;
     }
-    TextBufferNode* target = scanner.echoEnabled() ? scanner.echoBuffer() : nullptr;
-    if (target != m_echoGatheredTarget || length > kEchoGatherBytes - m_echoGatheredLength) {
+    if (target != m_echoGatheredTarget || length > m_echoRoom) {
         flushEchoedText();
         m_echoGatheredTarget = target;
         if (length > kEchoGatherBytes) {
@@ -250,22 +252,28 @@ void ParseContext::echoInPlace(VLX::Scanner& scanner, const char* text, size_t l
             return;
         }
     }
-    if (!m_echoGathered) m_echoGathered = std::make_unique<char[]>(kEchoGatherBytes);
-    // A piece of one byte (the most frequent) is stored without a call.
-    if (length == 1)
-        m_echoGathered[m_echoGatheredLength] = *text;
-    else if (length != 0)
-        std::memcpy(m_echoGathered.get() + m_echoGatheredLength, text, length);
-    m_echoGatheredLength += length;
+    if (!m_echoGathered) {
+        m_echoGathered = std::make_unique<char[]>(kEchoGatherBytes);
+        m_echoNext = m_echoGathered.get();
+        m_echoRoom = kEchoGatherBytes;
+    }
+    // The piece fits now: it joins the gathered text as the inline part would have added it.
+    if (length != 0) std::memcpy(m_echoNext, text, length);
+    m_echoNext += length;
+    m_echoRoom -= length;
 }
 
 void ParseContext::flushEchoedText()
 {
-    if (m_echoGatheredLength == 0) return;
-    if (m_echoGatheredTarget != nullptr)
-        m_echoGatheredTarget->append(m_echoGathered.get(), m_echoGatheredLength);
-    unit().hashBytes(m_echoGathered.get(), m_echoGatheredLength);
-    m_echoGatheredLength = 0;
+    if (!m_echoGathered) return;
+    size_t length = static_cast<size_t>(m_echoNext - m_echoGathered.get());
+    if (length != 0) {
+        if (m_echoGatheredTarget != nullptr)
+            m_echoGatheredTarget->append(m_echoGathered.get(), length);
+        unit().hashBytes(m_echoGathered.get(), length);
+    }
+    m_echoNext = m_echoGathered.get();
+    m_echoRoom = m_echoOut != nullptr ? 0 : kEchoGatherBytes;
 }
 
 int ParseContext::hashPass(bool collectNames)
@@ -352,6 +360,14 @@ void ParseContext::releaseScanner()
 int ParseContext::nextToken(VLX::SemanticValue* value, SourceLocation* location)
 {
     int code = m_currentScanner->nextToken(value, location);
+    // Most tokens are handed on as read; the end of a file and a number take the longer way.
+    if (code != VLX::TOKEN_END && code != VLX::LXN_UNSIGNED_INT && code != VLX::LXN_REALNUM)
+        return code;
+    return finishToken(code, value, location);
+}
+
+int ParseContext::finishToken(int code, VLX::SemanticValue* value, SourceLocation* location)
+{
     while (code == VLX::TOKEN_END && m_scannerChanged) {
         m_scannerChanged = false;
         code = m_currentScanner->nextToken(value, location);

@@ -83,9 +83,7 @@ public:
     VLX::Scanner* rootScanner() const override { return m_rootScanner.get(); }
 
     // --- Language mode ----------------------------------------------------------------------
-    int mode() const override { return m_mode; }
     bool isPreprocessOnly() const override { return m_mode == ParseModeEcho; }
-    void echoInPlace(VLX::Scanner& scanner, const char* text, size_t length) override;
     void flushEchoedText() override;
     bool echoReadsNames() const override { return m_echoReadsNames; }
     int keywordSet() const override;
@@ -222,23 +220,24 @@ private:
     bool m_keepParsedItems = false;
     class FunctionNameCollector;
     int echoLoop(std::ostream* out, bool collectNames);
+    void echoBeyondGathered(TextBufferNode* target, const char* text, size_t length) override;
     std::string absoluteFileName(const VLX::Scanner& scanner) const;
     const char* internWithOrigin(std::string_view text);
+    // The part of nextToken for the end of a file (the scan may go on in another) and for a
+    // number (its text is kept), apart from the path that every other token takes.
+    [[gnu::noinline]] int finishToken(int code, VLX::SemanticValue* value, SourceLocation* location);
     // The source file's kind, asked of the configuration once per pass: the keyword rules ask
     // for it at every keyword.
     int passFileKind() const;
 
     SourceFile* m_sourceFile;
-    int m_mode = ParseModeIdle;
     // The stream the running echo loop writes to (preprocess-only output), or none (hash pass).
     std::ostream* m_echoOut = nullptr;
     // The hash pass echoes a few bytes at a time (a token, a blank): the pieces gather here and
-    // reach the file hash and the echo buffer they belong to (none when the scanner writes
-    // none) a block at a time.
+    // reach the file hash and the echo buffer they belong to (m_echoGatheredTarget, none when
+    // the scanner writes none) a block at a time.
     static constexpr size_t kEchoGatherBytes = 16384;
     std::unique_ptr<char[]> m_echoGathered;
-    size_t m_echoGatheredLength = 0;
-    TextBufferNode* m_echoGatheredTarget = nullptr;
     // The function-name collector of the running echo loop waits for a name.
     bool m_echoReadsNames = false;
     bool m_floatingPointChecks = false;
