@@ -2,6 +2,8 @@
 // literal, and the format compiler that pairs each conversion with its target.
 #include "functions/ScanCall.h"
 
+#include <atomic>
+
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/SelectList.h"
@@ -15,6 +17,29 @@
 #include "module/ModuleRep.h"
 
 namespace VLX {
+
+namespace {
+
+std::atomic<long> existingScanCalls {0};
+
+} // namespace
+
+SysCall_scanf::Counted::Counted()
+{
+    existingScanCalls.fetch_add(1, std::memory_order_relaxed);
+}
+
+SysCall_scanf::Counted::Counted(const Counted&) : Counted() { }
+
+SysCall_scanf::Counted::~Counted()
+{
+    existingScanCalls.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool SysCall_scanf::anyExist()
+{
+    return existingScanCalls.load(std::memory_order_relaxed) != 0;
+}
 
 SysCall_scanf::SysCall_scanf(TreeHost* context, ExprList* arguments, int variant,
     const SourceLocation& location, TopItem* owner)
@@ -294,6 +319,8 @@ std::string scanTargetRefText(const SymbolicIdentifier& target, bool valueForm)
 
 std::vector<SysCall_scanf*> scanCallsIn(GenericExpr& expression)
 {
+    // Most models scan nothing: their expressions are not walked.
+    if (!SysCall_scanf::anyExist()) return {};
     ExprCollection found;
     expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
         return node.asSystemCall() != nullptr && dynamic_cast<const SysCall_scanf*>(&node);

@@ -1369,6 +1369,65 @@ TEST(ReachingDefinitions, GenvarQuestionsOverDoublingChainsAndLaterChanges)
     EXPECT_FALSE(read->isGenvarExpression());
 }
 
+// A question keeps the answers of the conditional and case statements around the definitions
+// it meets: each read answers alike whichever is asked first, and a change between questions
+// (a variable now set only in the initial step) shows in the next one.
+TEST(ReachingDefinitions, StaticContextsKeptWithinOneQuestion)
+{
+    const char* const trees[] = {
+        "analog begin x = p + 1; n = 2; x = x * n; z = x; y = z + n; end",
+        "analog begin x = 1; if (V(a) > 0) x = 2; z = x; y = z; end",
+        "analog begin x = 1; if (p > 0) x = 2; z = x; if (z > 0) y = x; m = y; end",
+        "analog begin if (p > 0) begin if (n > 0) x = 1; else x = 2; end else x = 3; "
+        "y = x; z = x + y; end",
+        "analog begin case (n) 1: begin x = 1; if (p > 0) x = 2; end default: x = V(a); "
+        "endcase y = x; z = y; end",
+        "analog begin case (n) 1: x = 1; default: x = p; endcase y = x; z = y + x; end",
+        "analog begin while (n < 2) begin x = y; y = x; end z = x; m = z + p; end",
+        "analog begin x = V(a); y = p; z = x + y; m = y; end",
+    };
+    for (const char* items : trees) {
+        SCOPED_TRACE(items);
+        CheckedBlock block(items);
+        ASSERT_EQ(block.check(), "");
+        VLX::VarDefTable table;
+        block.root->trackDefinitions(table, 0);
+        block.top->setStaticAnalysisReady();
+        std::vector<VLX::GenericExpr*> reads;
+        struct CollectReads : VLX::StmntAction {
+            std::vector<VLX::GenericExpr*>* reads;
+            void operator()(VLX::StatementRep& statement, int phase) override
+            {
+                VLX::AssignStmnt* assigned = assignment(&statement);
+                if (phase != 0 || assigned == nullptr) return;
+                assigned->value()->collectMatching(*reads,
+                    [](const VLX::GenericExpr& node, const VLX::ExprCollection&) {
+                        return dynamic_cast<const VLX::SymbolicIdentifier*>(&node) != nullptr;
+                    });
+            }
+        } collect;
+        collect.reads = &reads;
+        block.root->traverse(collect);
+        ASSERT_GE(reads.size(), 2u);
+        std::vector<bool> forwards;
+        for (VLX::GenericExpr* read : reads) forwards.push_back(read->isGenvarExpression());
+        for (size_t at = reads.size(); at-- > 0;)
+            EXPECT_EQ(reads[at]->isGenvarExpression(), forwards[at]) << at;
+    }
+
+    CheckedBlock block("analog begin x = V(a); if (x > 0) y = 1; z = y; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    block.top->setStaticAnalysisReady();
+    VLX::GenericExpr* read = assignment(nth(block.root, 2))->value();
+    EXPECT_FALSE(read->isGenvarExpression());
+    EXPECT_FALSE(nth(block.root, 1)->inStaticContext());
+    block.module->initialStepOnly().insert("x");
+    EXPECT_TRUE(read->isGenvarExpression());
+    EXPECT_TRUE(nth(block.root, 1)->inStaticContext());
+}
+
 // --- Right-hand-side entries -----------------------------------------------------------------
 
 // A branch with a probe node loads no right-hand side of its own, also when it is loaded under

@@ -12,6 +12,7 @@
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementFlow.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/UnrollCopy.h"
 #include "driver/CompilerError.h"
 
@@ -50,15 +51,19 @@ CaseStmnt::~CaseStmnt()
 
 bool CaseStmnt::inStaticContext() const
 {
-    if (!StatementRep::inStaticContext()) return false;
-    if (selector_ == nullptr || !selector_->isGenvarExpression()) return false;
-    if (items_ != nullptr)
-        for (const CaseItem* item : *items_) {
-            if (item == nullptr || item->values == nullptr) continue;
-            for (const GenericExpr* value : *item->values)
-                if (value != nullptr && !value->isGenvarExpression()) return false;
-        }
-    return true;
+    auto find = [this] {
+        if (!StatementRep::inStaticContext()) return false;
+        if (selector_ == nullptr || !selector_->isGenvarExpression()) return false;
+        if (items_ != nullptr)
+            for (const CaseItem* item : *items_) {
+                if (item == nullptr || item->values == nullptr) continue;
+                for (const GenericExpr* value : *item->values)
+                    if (value != nullptr && !value->isGenvarExpression()) return false;
+            }
+        return true;
+    };
+    TopStmntContainer* top = topContainer();
+    return top != nullptr ? top->genvarReadWalk().staticContext(this, find) : find();
 }
 
 bool CaseStmnt::accept(StatementVisitor& visitor)

@@ -9,6 +9,7 @@
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/UnrollCopy.h"
 
 namespace VLX {
@@ -51,8 +52,12 @@ CondStmnt::~CondStmnt()
 
 bool CondStmnt::inStaticContext() const
 {
-    return StatementRep::inStaticContext() && condition_ != nullptr &&
-        condition_->isGenvarExpression();
+    auto find = [this] {
+        return StatementRep::inStaticContext() && condition_ != nullptr &&
+            condition_->isGenvarExpression();
+    };
+    TopStmntContainer* top = topContainer();
+    return top != nullptr ? top->genvarReadWalk().staticContext(this, find) : find();
 }
 
 bool CondStmnt::accept(StatementVisitor& visitor)

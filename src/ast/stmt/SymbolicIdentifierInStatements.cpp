@@ -63,15 +63,16 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
     if (statement == nullptr) return false;
     TopStmntContainer* top = statement->topContainer();
     if (top == nullptr || !top->staticAnalysisReady()) return false;
+    // A read answered already passed the look-ups below.
+    TopStmntContainer::GenvarReadWalk& walk = top->genvarReadWalk();
+    const auto known = walk.answered.find(this);
+    if (known != walk.answered.end()) return known->second;
     const auto reaching = statement->outStateTable().find(resolvedName_);
     const auto firstPass = statement->definedNames().find(resolvedName_);
     if (reaching == statement->outStateTable().end() ||
         firstPass == statement->definedNames().end())
         return false;
 
-    TopStmntContainer::GenvarReadWalk& walk = top->genvarReadWalk();
-    const auto known = walk.answered.find(this);
-    if (known != walk.answered.end()) return known->second;
     if (!walk.underQuestion.insert(this).second) return false;
     struct Release {
         TopStmntContainer::GenvarReadWalk& walk;
@@ -79,10 +80,7 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
         ~Release()
         {
             walk.underQuestion.erase(read);
-            if (walk.underQuestion.empty()) {
-                walk.answered.clear();
-                walk.trackedDefinitions.clear();
-            }
+            if (walk.underQuestion.empty()) walk.clearAnswers();
         }
     } release {walk, this};
 

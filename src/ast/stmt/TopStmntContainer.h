@@ -29,13 +29,32 @@ public:
     void setStaticAnalysisReady() { staticAnalysisReady_ = true; }
 
     // The reads of the tree that one outermost question "is this variable set only from genvar
-    // expressions" walks through, the answers found for them and for the definitions that reach
-    // them; all are empty between questions (see
-    // SymbolicIdentifier::isSetOnlyFromGenvarExpressions).
+    // expressions" walks through, the answers found for them, for the definitions that reach
+    // them and for the conditional and case statements around those definitions (every
+    // definition below one asks whether it is a static context); all are empty between
+    // questions (see SymbolicIdentifier::isSetOnlyFromGenvarExpressions).
     struct GenvarReadWalk {
         std::set<const SymbolicIdentifier*> underQuestion;
         std::unordered_map<const SymbolicIdentifier*, bool> answered;
         std::unordered_map<const StatementRep*, bool> trackedDefinitions;
+        std::unordered_map<const StatementRep*, bool> staticContexts;
+        void clearAnswers()
+        {
+            answered.clear();
+            trackedDefinitions.clear();
+            staticContexts.clear();
+        }
+        // The statement's answer, kept while a question is open; outside one it is found anew.
+        template <typename Find>
+        bool staticContext(const StatementRep* statement, Find find)
+        {
+            if (underQuestion.empty()) return find();
+            const auto kept = staticContexts.find(statement);
+            if (kept != staticContexts.end()) return kept->second;
+            const bool answer = find();
+            staticContexts.emplace(statement, answer);
+            return answer;
+        }
     };
     GenvarReadWalk& genvarReadWalk() const { return genvarReadWalk_; }
 
