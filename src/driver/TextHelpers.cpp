@@ -130,19 +130,27 @@ int32_t parseDecimalInt(const char* text)
     return static_cast<int32_t>(value);
 }
 
-void appendLongText(std::string& text, const std::string& piece)
+void insertLongText(std::string& text, std::size_t at, const std::string& piece)
 {
     std::size_t needed = text.size() + piece.size();
     if (needed <= text.capacity()) {
-        text += piece;
+        text.insert(at, piece);
         return;
     }
-    // The room is half the new length. A text of megabytes that outgrows its room by a little
-    // must not get twice its old room (it would hold that, and while it moves have both
-    // buffers, far beyond what it needs); reserve on the text itself would double, so the
-    // text moves into a string given exactly this room.
+    // The room is half the new length; the text is copied once, around the piece.
     std::string grown;
     grown.reserve(needed + needed / 2);
-    grown.append(text).append(piece);
+    grown.append(text, 0, at).append(piece).append(text, at, std::string::npos);
     text.swap(grown);
+}
+
+void reserveRoom(std::string& text, std::size_t room)
+{
+    if (room <= text.capacity() - text.size()) return;
+    // Exactly this room: reserve on the text itself would give a text of megabytes twice its
+    // old room, and while it moves it would hold both buffers, far beyond what it needs.
+    std::string moved;
+    moved.reserve(text.size() + room);
+    moved.append(text);
+    text.swap(moved);
 }

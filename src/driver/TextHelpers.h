@@ -21,8 +21,10 @@ std::string quoteCString(const std::string& text);
 int32_t roundToInt(double value);
 // Removes leading and trailing characters that belong to the set.
 std::string trimString(const std::string& text, const std::string& set);
-// Appends a long piece to a growing text, leaving room beyond it, so that the short appends
-// that follow do not move the whole text again.
-void appendLongText(std::string& text, const std::string& piece);
+// Inserts a piece into a long growing text at the position; a text that must move for it is
+// given room beyond it, so that the short appends that follow do not move it again.
+void insertLongText(std::string& text, std::size_t at, const std::string& piece);
+// Makes room in a long text for at least the given number of characters beyond its end.
+void reserveRoom(std::string& text, std::size_t room);
 // Decimal value of a text as C atoi reads it (blanks, sign, digits), saturated to int32.
 int32_t parseDecimalInt(const char* text);

@@ -124,6 +124,45 @@ TEST(TextHelpers, DecimalParsingSaturates)
     for (const auto& c : cases) EXPECT_EQ(parseDecimalInt(c.first), c.second) << c.first;
 }
 
+TEST(TextHelpers, InsertIntoLongText)
+{
+    // Inserting at the start, inside and at the end, into a text with room to spare and into
+    // one that must move: the text is the same either way, and one that moved keeps room.
+    const struct {
+        std::size_t at;
+        std::size_t spare;
+    } cases[] = {{0, 64}, {20, 64}, {40, 64}, {0, 0}, {20, 0}, {40, 0}};
+    for (const auto& c : cases) {
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += static_cast<char>('a' + i % 26);
+        std::string expected = text;
+        expected.insert(c.at, "XY");
+        text.shrink_to_fit();
+        text.reserve(text.size() + c.spare);
+        const bool moves = text.capacity() < text.size() + 2;
+        insertLongText(text, c.at, "XY");
+        EXPECT_EQ(text, expected) << c.at << " " << c.spare;
+        if (moves) {
+            EXPECT_GE(text.capacity(), 42u + 21u) << c.at;
+        }
+    }
+}
+
+TEST(TextHelpers, ReserveRoomGivesTheRoomAsked)
+{
+    std::string text(100000, 'x');
+    text.shrink_to_fit();
+    reserveRoom(text, 50000);
+    EXPECT_EQ(text, std::string(100000, 'x'));
+    EXPECT_GE(text.capacity(), 150000u);
+    // Exactly the room, not twice the text as growing by doubling would give.
+    EXPECT_LT(text.capacity(), 200000u);
+    // A text that has the room already stays where it is.
+    const char* data = text.data();
+    reserveRoom(text, 20000);
+    EXPECT_EQ(text.data(), data);
+}
+
 TEST(PathHelpers, Predicates)
 {
     const std::pair<const char*, bool> absolute[] = {
