@@ -21,9 +21,11 @@ namespace VLX {
 
 namespace {
 
-// Room beyond the right-hand-side load's block for what follows it in the module's text, so
-// that the text of megabytes is not moved again for the last functions.
+// Room beyond the right-hand-side load's block that its writing in place asks for, for what
+// follows it in the module's text.
 constexpr std::size_t kRhsTailRoom = 1 << 16;
+// The room a block text written apart starts with, so that it does not move at every line.
+constexpr std::size_t kApartBlockReserve = 1 << 20;
 
 std::string privateInfoCast(const std::string& mod)
 {
@@ -217,14 +219,18 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
             out.line({"double ", entry.second->stateSuffix(), entry.first, " = 0.0;"});
     if (!module().blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
 
-    // As in the load, the block's code goes onto the text in place. It is the block without
-    // its derivatives, so the room the load's block took holds it, and the text is moved
-    // once, into that room, instead of growing by doubling while the block is written.
-    reserveRoom(text, state().loadBlockLength + kRhsTailRoom);
+    // The block without its derivatives is no longer than the load's block. When the text has
+    // room for that, the block's code goes onto it in place, as in the load; otherwise it is
+    // written apart and put on once its length is known, so that the text moves at most once,
+    // into the room it needs, instead of doubling while the block is written.
+    const bool inPlace = text.capacity() - text.size() >= state().loadBlockLength + kRhsTailRoom;
+    std::string apart;
+    if (!inPlace) apart.reserve(kApartBlockReserve);
+    std::string& blockText = inPlace ? text : apart;
     const std::size_t blockStart = text.size();
     if (StatementRep* block = module().analogBlock()) {
         module().setEmittingAnalogBlock(true);
-        EmitContext ctx = emitContext(text);
+        EmitContext ctx = emitContext(blockText);
         block->emitEvalCode(ctx);
         module().setEmittingAnalogBlock(false);
     }
@@ -248,7 +254,10 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
     genMemoryStateRestore(head);
     headOut.blankLine().blankLine();
     genTemperatureRefresh(head);
-    insertLongText(text, blockStart, head);
+    if (inPlace)
+        insertLongText(text, blockStart, head);
+    else
+        appendLongTexts(text, {head, apart});
     out.blankLine();
     genIntrinsicBranchLoads(text, false);
     out.blankLine().blankLine().line({"    /* Operator branch load */"});

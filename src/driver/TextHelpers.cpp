@@ -130,27 +130,41 @@ int32_t parseDecimalInt(const char* text)
     return static_cast<int32_t>(value);
 }
 
-void insertLongText(std::string& text, std::size_t at, const std::string& piece)
+namespace {
+
+// The capacity a long text that must move is given: an eighth of its new length beyond it. A
+// text of megabytes must not get twice its old room, as reserve on the text itself would give
+// it; it would hold that, and while it moves have both buffers, far beyond what it needs.
+std::size_t movedCapacity(std::size_t needed)
+{
+    return needed + needed / 8;
+}
+
+} // namespace
+
+void insertLongText(std::string& text, std::size_t at, std::string_view piece)
 {
     std::size_t needed = text.size() + piece.size();
     if (needed <= text.capacity()) {
         text.insert(at, piece);
         return;
     }
-    // The room is half the new length; the text is copied once, around the piece.
+    // The text is copied once, around the piece.
     std::string grown;
-    grown.reserve(needed + needed / 2);
+    grown.reserve(movedCapacity(needed));
     grown.append(text, 0, at).append(piece).append(text, at, std::string::npos);
     text.swap(grown);
 }
 
-void reserveRoom(std::string& text, std::size_t room)
+void appendLongTexts(std::string& text, std::initializer_list<std::string_view> pieces)
 {
-    if (room <= text.capacity() - text.size()) return;
-    // Exactly this room: reserve on the text itself would give a text of megabytes twice its
-    // old room, and while it moves it would hold both buffers, far beyond what it needs.
-    std::string moved;
-    moved.reserve(text.size() + room);
-    moved.append(text);
-    text.swap(moved);
+    std::size_t needed = text.size();
+    for (std::string_view piece : pieces) needed += piece.size();
+    if (needed > text.capacity()) {
+        std::string grown;
+        grown.reserve(movedCapacity(needed));
+        grown.append(text);
+        text.swap(grown);
+    }
+    for (std::string_view piece : pieces) text.append(piece);
 }

@@ -140,27 +140,36 @@ TEST(TextHelpers, InsertIntoLongText)
         text.shrink_to_fit();
         text.reserve(text.size() + c.spare);
         const bool moves = text.capacity() < text.size() + 2;
+        EXPECT_EQ(moves, c.spare == 0) << c.at;
         insertLongText(text, c.at, "XY");
         EXPECT_EQ(text, expected) << c.at << " " << c.spare;
         if (moves) {
-            EXPECT_GE(text.capacity(), 42u + 21u) << c.at;
+            EXPECT_GE(text.capacity(), 42u + 42u / 8) << c.at;
         }
     }
 }
 
-TEST(TextHelpers, ReserveRoomGivesTheRoomAsked)
+TEST(TextHelpers, AppendPiecesToLongText)
 {
-    std::string text(100000, 'x');
-    text.shrink_to_fit();
-    reserveRoom(text, 50000);
-    EXPECT_EQ(text, std::string(100000, 'x'));
-    EXPECT_GE(text.capacity(), 150000u);
-    // Exactly the room, not twice the text as growing by doubling would give.
-    EXPECT_LT(text.capacity(), 200000u);
-    // A text that has the room already stays where it is.
-    const char* data = text.data();
-    reserveRoom(text, 20000);
-    EXPECT_EQ(text.data(), data);
+    // Into room to spare the pieces go in place; a text that must move gets room beyond them,
+    // an eighth of its length, not twice its old room as growing by doubling would give.
+    const struct {
+        std::size_t spare;
+        bool moves;
+    } cases[] = {{0, true}, {10, true}, {30000, false}};
+    for (const auto& c : cases) {
+        std::string text;
+        text.reserve(100000 + c.spare);
+        text.assign(100000, 'x');
+        const char* data = text.data();
+        appendLongTexts(text, {"head", std::string(20000, 'y'), ""});
+        EXPECT_EQ(text, std::string(100000, 'x') + "head" + std::string(20000, 'y')) << c.spare;
+        EXPECT_EQ(text.data() != data, c.moves) << c.spare;
+        if (c.moves) {
+            EXPECT_GE(text.capacity(), 120004u + 120004u / 8) << c.spare;
+            EXPECT_LT(text.capacity(), 200000u) << c.spare;
+        }
+    }
 }
 
 TEST(PathHelpers, Predicates)
