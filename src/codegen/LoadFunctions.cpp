@@ -21,7 +21,11 @@ namespace VLX {
 
 namespace {
 
-constexpr std::size_t kBlockTextReserve = 1 << 20;
+// Room beyond the right-hand-side load's block that its writing in place asks for, for what
+// follows it in the module's text.
+constexpr std::size_t kRhsTailRoom = 1 << 16;
+// The room a block text written apart starts with, so that it does not move at every line.
+constexpr std::size_t kApartBlockReserve = 1 << 20;
 
 std::string privateInfoCast(const std::string& mod)
 {
@@ -119,27 +123,33 @@ void ModuleCodeGen::genLoadBody(std::string& text)
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);
 
-    std::string blockText;
-    blockText.reserve(kBlockTextReserve);
+    // The block's code goes onto the text where it ends up, and what must stand before it
+    // (the declarations its writing asked for) is put in ahead of it afterwards, so that the
+    // long block text is never a string of its own.
+    const std::size_t blockStart = text.size();
     if (StatementRep* block = module().analogBlock()) {
         module().setEmittingAnalogBlock(true);
-        EmitContext ctx = emitContext(blockText);
+        EmitContext ctx = emitContext(text);
         block->emitLoadCode(ctx);
         module().setEmittingAnalogBlock(false);
     }
+    state().loadBlockLength = text.size() - blockStart;
 
-    genRegisteredTempDecls(text, false);
-    if (module().minimizeMemory()) genInitialStepTrigger(text, false);
-    genEventFlagDecls(text);
-    genDdxDecls(text);
-    genDerivArrayDecls(text);
-    if (!module().blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
-    out.blankLine();
-    genTimeControlInit(text);
-    genMemoryStateRestore(text);
-    out.blankLine().blankLine();
-    genTemperatureRefresh(text);
-    appendLongText(text, blockText);
+    std::string head;
+    CWriter headOut(head);
+    genRegisteredTempDecls(head, false);
+    if (module().minimizeMemory()) genInitialStepTrigger(head, false);
+    genEventFlagDecls(head);
+    genDdxDecls(head);
+    genDerivArrayDecls(head);
+    if (!module().blockCacheOn()) genTemporaryInit(head, "pTmpVars", false);
+    headOut.blankLine();
+    genTimeControlInit(head);
+    genMemoryStateRestore(head);
+    headOut.blankLine().blankLine();
+    genTemperatureRefresh(head);
+    insertLongText(text, blockStart, head);
+
     genIntrinsicBranchLoads(text, true);
     out.blankLine().blankLine().line({"    /* Operator branch load */"});
     for (const auto& entry : module().analogOperators()) {
@@ -209,8 +219,15 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
             out.line({"double ", entry.second->stateSuffix(), entry.first, " = 0.0;"});
     if (!module().blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
 
-    std::string blockText;
-    blockText.reserve(kBlockTextReserve);
+    // The block without its derivatives is no longer than the load's block. When the text has
+    // room for that, the block's code goes onto it in place, as in the load; otherwise it is
+    // written apart and put on once its length is known, so that the text moves at most once,
+    // into the room it needs, instead of doubling while the block is written.
+    const bool inPlace = text.capacity() - text.size() >= state().loadBlockLength + kRhsTailRoom;
+    std::string apart;
+    if (!inPlace) apart.reserve(kApartBlockReserve);
+    std::string& blockText = inPlace ? text : apart;
+    const std::size_t blockStart = text.size();
     if (StatementRep* block = module().analogBlock()) {
         module().setEmittingAnalogBlock(true);
         EmitContext ctx = emitContext(blockText);
@@ -218,6 +235,8 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
         module().setEmittingAnalogBlock(false);
     }
 
+    std::string head;
+    CWriter headOut(head);
     // Besides the "_id" temporaries, the derivative companions of module variables are
     // declared, so that texts written under readable or path naming compile.
     // The identifiers are the symbols' own strings, which outlive this function.
@@ -229,12 +248,16 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
             variableIdentifiers.insert(entry.second->cIdentifier());
     }
     for (const std::string& name : state().temporaries.declaredNames())
-        if (isRhsDeclaredName(name, variableIdentifiers)) out.line({"double ", name, " = 0.0;"});
-    genTimeControlInit(text);
-    genMemoryStateRestore(text);
-    out.blankLine().blankLine();
-    genTemperatureRefresh(text);
-    appendLongText(text, blockText);
+        if (isRhsDeclaredName(name, variableIdentifiers))
+            headOut.line({"double ", name, " = 0.0;"});
+    genTimeControlInit(head);
+    genMemoryStateRestore(head);
+    headOut.blankLine().blankLine();
+    genTemperatureRefresh(head);
+    if (inPlace)
+        insertLongText(text, blockStart, head);
+    else
+        appendLongTexts(text, {head, apart});
     out.blankLine();
     genIntrinsicBranchLoads(text, false);
     out.blankLine().blankLine().line({"    /* Operator branch load */"});

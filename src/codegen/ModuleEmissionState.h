@@ -106,6 +106,9 @@ struct ModuleEmissionState {
     std::string restoreStateText;
     // The module's C text, without the registration function that storing appends.
     std::string cText;
+    // The length of the analog block's code in the load function, which bounds the length of
+    // its code in the right-hand-side load.
+    std::size_t loadBlockLength = 0;
     // What the enumeration writers count: local state variables, vector elements and the
     // persistent real and integer variables, and whether the ddt scale is used.
     int localStateVarCount = 0;

@@ -51,8 +51,6 @@ void ModuleRep::generateCText(const CompilerSettings& settings)
     ModuleCodeGen generator(*this);
     generator.state().flatArms = -1;
     std::string& cText = generator.state().cText;
-    cText.clear();
-    cText.reserve(kTextReserve);
     cText = generator.genHeaderPart(settings);
     generator.appendBodyPart(settings, cText);
 }

@@ -130,19 +130,41 @@ int32_t parseDecimalInt(const char* text)
     return static_cast<int32_t>(value);
 }
 
-void appendLongText(std::string& text, const std::string& piece)
+namespace {
+
+// The capacity a long text that must move is given: an eighth of its new length beyond it. A
+// text of megabytes must not get twice its old room, as reserve on the text itself would give
+// it; it would hold that, and while it moves have both buffers, far beyond what it needs.
+std::size_t movedCapacity(std::size_t needed)
+{
+    return needed + needed / 8;
+}
+
+} // namespace
+
+void insertLongText(std::string& text, std::size_t at, std::string_view piece)
 {
     std::size_t needed = text.size() + piece.size();
     if (needed <= text.capacity()) {
-        text += piece;
+        text.insert(at, piece);
         return;
     }
-    // The room is half the new length. A text of megabytes that outgrows its room by a little
-    // must not get twice its old room (it would hold that, and while it moves have both
-    // buffers, far beyond what it needs); reserve on the text itself would double, so the
-    // text moves into a string given exactly this room.
+    // The text is copied once, around the piece.
     std::string grown;
-    grown.reserve(needed + needed / 2);
-    grown.append(text).append(piece);
+    grown.reserve(movedCapacity(needed));
+    grown.append(text, 0, at).append(piece).append(text, at, std::string::npos);
     text.swap(grown);
+}
+
+void appendLongTexts(std::string& text, std::initializer_list<std::string_view> pieces)
+{
+    std::size_t needed = text.size();
+    for (std::string_view piece : pieces) needed += piece.size();
+    if (needed > text.capacity()) {
+        std::string grown;
+        grown.reserve(movedCapacity(needed));
+        grown.append(text);
+        text.swap(grown);
+    }
+    for (std::string_view piece : pieces) text.append(piece);
 }

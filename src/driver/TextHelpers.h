@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 std::string concatCString(const std::string& text, const char* tail);
 std::string intToString(int32_t value);
@@ -21,8 +23,10 @@ std::string quoteCString(const std::string& text);
 int32_t roundToInt(double value);
 // Removes leading and trailing characters that belong to the set.
 std::string trimString(const std::string& text, const std::string& set);
-// Appends a long piece to a growing text, leaving room beyond it, so that the short appends
-// that follow do not move the whole text again.
-void appendLongText(std::string& text, const std::string& piece);
+// Inserts a piece into a long growing text at the position, and appends pieces to one. A text
+// that must move for them is given room beyond them, so that the short appends that follow do
+// not move it again.
+void insertLongText(std::string& text, std::size_t at, std::string_view piece);
+void appendLongTexts(std::string& text, std::initializer_list<std::string_view> pieces);
 // Decimal value of a text as C atoi reads it (blanks, sign, digits), saturated to int32.
 int32_t parseDecimalInt(const char* text);

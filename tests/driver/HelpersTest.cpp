@@ -124,6 +124,54 @@ TEST(TextHelpers, DecimalParsingSaturates)
     for (const auto& c : cases) EXPECT_EQ(parseDecimalInt(c.first), c.second) << c.first;
 }
 
+TEST(TextHelpers, InsertIntoLongText)
+{
+    // Inserting at the start, inside and at the end, into a text with room to spare and into
+    // one that must move: the text is the same either way, and one that moved keeps room.
+    const struct {
+        std::size_t at;
+        std::size_t spare;
+    } cases[] = {{0, 64}, {20, 64}, {40, 64}, {0, 0}, {20, 0}, {40, 0}};
+    for (const auto& c : cases) {
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += static_cast<char>('a' + i % 26);
+        std::string expected = text;
+        expected.insert(c.at, "XY");
+        text.shrink_to_fit();
+        text.reserve(text.size() + c.spare);
+        const bool moves = text.capacity() < text.size() + 2;
+        EXPECT_EQ(moves, c.spare == 0) << c.at;
+        insertLongText(text, c.at, "XY");
+        EXPECT_EQ(text, expected) << c.at << " " << c.spare;
+        if (moves) {
+            EXPECT_GE(text.capacity(), 42u + 42u / 8) << c.at;
+        }
+    }
+}
+
+TEST(TextHelpers, AppendPiecesToLongText)
+{
+    // Into room to spare the pieces go in place; a text that must move gets room beyond them,
+    // an eighth of its length, not twice its old room as growing by doubling would give.
+    const struct {
+        std::size_t spare;
+        bool moves;
+    } cases[] = {{0, true}, {10, true}, {30000, false}};
+    for (const auto& c : cases) {
+        std::string text;
+        text.reserve(100000 + c.spare);
+        text.assign(100000, 'x');
+        const char* data = text.data();
+        appendLongTexts(text, {"head", std::string(20000, 'y'), ""});
+        EXPECT_EQ(text, std::string(100000, 'x') + "head" + std::string(20000, 'y')) << c.spare;
+        EXPECT_EQ(text.data() != data, c.moves) << c.spare;
+        if (c.moves) {
+            EXPECT_GE(text.capacity(), 120004u + 120004u / 8) << c.spare;
+            EXPECT_LT(text.capacity(), 200000u) << c.spare;
+        }
+    }
+}
+
 TEST(PathHelpers, Predicates)
 {
     const std::pair<const char*, bool> absolute[] = {
