@@ -1,8 +1,11 @@
 // The command's small-object heap, linked into this program in place of the standard operator
 // new and delete: blocks of every size class and beyond are aligned, do not overlap while alive,
 // survive a free by another thread, and the nothrow and array forms go through the same heap;
-// large blocks come from the one heap that only grows, marked for large pages.
+// large blocks come from the one heap that only grows, marked for large pages; where memory is
+// not limited, small blocks lie side by side without headers in a stretch marked for large pages,
+// and the unsized delete finds their class.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -172,6 +175,59 @@ TEST(SmallObjectHeapTest, LargeBlocksOfAThreadComeFromTheOneHeapMarkedForLargePa
         EXPECT_NE(mappingFlags(inside).find(" hg "), std::string::npos) << mappingFlags(inside);
     }
     for (char* block : blocks) ::operator delete(block);
+}
+
+bool memoryLimited()
+{
+    for (const auto resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit {};
+        if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return true;
+    }
+    return false;
+}
+
+TEST(SmallObjectHeapTest, SmallBlocksLieSideBySideWithoutHeaders)
+{
+    if (memoryLimited()) GTEST_SKIP() << "memory is limited: small blocks carry headers";
+    // A new thread cuts its blocks from fresh slabs, one class per slab: 40 bytes take 48, and
+    // blocks made one after the other follow each other at that step, but where a slab ends.
+    for (std::size_t size : {1u, 40u, 512u}) {
+        std::vector<char*> blocks;
+        std::thread worker([&blocks, size] {
+            for (int i = 0; i < 64; ++i) blocks.push_back(static_cast<char*>(::operator new(size)));
+        });
+        worker.join();
+        const std::ptrdiff_t step = static_cast<std::ptrdiff_t>((size + 15) / 16 * 16);
+        int adjacent = 0;
+        for (std::size_t i = 1; i < blocks.size(); ++i)
+            adjacent += blocks[i] - blocks[i - 1] == step;
+        EXPECT_GE(adjacent, 60) << size;
+        if (std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) {
+            EXPECT_NE(mappingFlags(reinterpret_cast<std::uintptr_t>(blocks[0])).find(" hg "),
+                std::string::npos);
+        }
+        for (char* block : blocks) ::operator delete(block, size);
+    }
+}
+
+TEST(SmallObjectHeapTest, TheUnsizedDeleteFindsTheClassOfEveryBlock)
+{
+    // A block dropped without its size goes back to the list of its own class: the next block of
+    // that class is the same one, and a block of another class is not.
+    for (std::size_t size : {8u, 40u, 200u, 512u}) {
+        void* block = ::operator new(size);
+        ::operator delete(block);
+        void* other = ::operator new(size + 16);
+        EXPECT_NE(other, block) << size;
+        void* again = ::operator new(size);
+        EXPECT_EQ(again, block) << size;
+        ::operator delete(again);
+        ::operator delete(other);
+    }
+    // The same for a large block, which goes back to malloc.
+    void* large = ::operator new(100000);
+    std::memset(large, 1, 100000);
+    ::operator delete(large);
 }
 
 } // namespace
