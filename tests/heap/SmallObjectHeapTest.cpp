@@ -224,7 +224,8 @@ TEST(SmallObjectHeapTest, TheUnsizedDeleteFindsTheClassOfEveryBlock)
         ::operator delete(again);
         ::operator delete(other);
     }
-    // The same for a large block, which goes back to malloc.
+    // A large block lies outside the small blocks' stretch: the unsized delete finds it by its
+    // header and hands it back to malloc, which stops the program on a pointer it never gave.
     void* large = ::operator new(100000);
     std::memset(large, 1, 100000);
     ::operator delete(large);
