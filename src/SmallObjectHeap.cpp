@@ -203,8 +203,10 @@ void* smallBlock(std::size_t sizeClass)
     const std::size_t bytes = sizeClass * kGranule;
     char* next = cache.regionNext[sizeClass];
     if (static_cast<std::size_t>(cache.regionEnd[sizeClass] - next) < bytes) {
-        // The rest of the old slab is too small for a block and stays unused.
+        // The rest of the old slab is too small for a block and stays unused. Without a fresh
+        // slab (no stretch, or it is used up) the class has none from then on.
         next = regionSlab(sizeClass);
+        cache.regionNext[sizeClass] = next;
         cache.regionEnd[sizeClass] = next != nullptr ? next + kRegionSlabBytes : nullptr;
     }
     if (next != nullptr) {

@@ -231,4 +231,41 @@ TEST(SmallObjectHeapTest, TheUnsizedDeleteFindsTheClassOfEveryBlock)
     ::operator delete(large);
 }
 
+// Runs last: it uses up the small blocks' stretch for the rest of the program.
+TEST(SmallObjectHeapTest, OnceTheStretchIsUsedUpSmallBlocksComeFromTheHeap)
+{
+    if (memoryLimited()) GTEST_SKIP() << "memory is limited: there is no stretch";
+    // Blocks of 512 bytes, never written, so that the stretch's address space is used up without
+    // memory: the first block from the heap (below its end; the stretch lies far above) shows
+    // that the stretch is used up.
+    const auto inHeap = [](const void* block) {
+        const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+        return reinterpret_cast<std::uintptr_t>(block) < end;
+    };
+    std::size_t made = 0;
+    void* block = nullptr;
+    do {
+        block = ::operator new(512);
+        ++made;
+    } while (!inHeap(block) && made < (std::size_t(1) << 22));
+    ASSERT_TRUE(inHeap(block)) << "the stretch was not used up by " << made << " blocks";
+    // From then on every block of a class comes from the heap once the class's last slab is full
+    // (at once for 512 bytes), and can be written. Nothing is freed here: a freed block would be
+    // handed out again.
+    for (std::size_t size : {512u, 40u, 1u}) {
+        bool fromHeap = size == 512;
+        // More blocks than a slab holds of the smallest class.
+        for (int i = 0; i < 4096; ++i) {
+            void* next = ::operator new(size);
+            if (fromHeap) {
+                ASSERT_TRUE(inHeap(next)) << size << " bytes, block " << i;
+            }
+            fromHeap = fromHeap || inHeap(next);
+            EXPECT_TRUE(aligned16(next)) << size;
+            std::memset(next, 0x3C, size);
+        }
+        EXPECT_TRUE(fromHeap) << size;
+    }
+}
+
 } // namespace
