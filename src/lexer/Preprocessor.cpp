@@ -407,6 +407,13 @@ bool Preprocessor::closeUse(ScannerHost* context, InstanceItem** closed)
     return true;
 }
 
+void Preprocessor::dropExpandedUse(const InstanceItem* use)
+{
+    // The use is the last one made at the top level: the uses made while it collected its
+    // arguments belong to them.
+    if (!m_topLevelUses.empty() && m_topLevelUses.back().get() == use) m_topLevelUses.pop_back();
+}
+
 void Preprocessor::undefine(
     const std::string& name, ScannerHost* context, const std::string& /*matched*/)
 {

@@ -105,6 +105,9 @@ public:
     bool addDefinitionArgumentChar(char c);
     bool argumentComma(ScannerHost* context);
     bool closeUse(ScannerHost* context, VLX::Macro::InstanceItem** closed = nullptr);
+    // Drops a use outside any definition and any other use once its expansion has been pushed
+    // back: nothing refers to it or to its arguments any more.
+    void dropExpandedUse(const VLX::Macro::InstanceItem* use);
 
     void undefine(const std::string& name, ScannerHost* context, const std::string& matched);
 

@@ -776,6 +776,7 @@ void Scanner::expandMacroUse()
         const std::string& definitionName =
             use->definition() != nullptr ? use->definition()->name() : name;
         pushExpansion(definitionName, text);
+        m_preprocessor->dropExpandedUse(use);
     } else {
         Macro::InstanceItem* use = m_preprocessor->useInDefinition(name, m_context, match, false);
         if (use != nullptr && m_preprocessor->currentUse() != nullptr) enterMacroArgs();

@@ -127,6 +127,7 @@ void Scanner::macroArgumentClose()
     Macro::expandWithoutBindings(closed, m_context, text);
     text += ' ';
     pushExpansion(closed->name(), text);
+    m_preprocessor->dropExpandedUse(closed);
 }
 
 void Scanner::macroArgumentBackquote()
