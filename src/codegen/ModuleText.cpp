@@ -20,7 +20,10 @@ namespace VLX {
 
 namespace {
 
-constexpr std::size_t kTextReserve = 1 << 20;
+// The room a module's C text starts with. The modules of a compilation unit keep their texts
+// until the unit is stored, so a small module's text gives back what it does not use: a large
+// room kept by each of thousands of small modules would hold memory for all of them.
+constexpr std::size_t kTextReserve = 1 << 16;
 
 // The six functions that the module's sections call before they are defined.
 const char* const kStaticPrototypes[] = {
@@ -53,6 +56,7 @@ void ModuleRep::generateCText(const CompilerSettings& settings)
     std::string& cText = generator.state().cText;
     cText = generator.genHeaderPart(settings);
     generator.appendBodyPart(settings, cText);
+    if (cText.size() <= kTextReserve / 2) cText.shrink_to_fit();
 }
 
 void ModuleCodeGen::genStaticPrototypes(std::string& text) const
