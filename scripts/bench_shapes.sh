@@ -7,11 +7,11 @@
 # takes whatever the size.
 #   scripts/bench_shapes.sh [--runs N] [--instructions] [--vlxc PATH] [--sizes "1000 2000 ..."]
 #                           [SHAPE ...]
-# Shapes: ifelse (sequential if/else statements), loops (nested for loops; at 16k past the
-# compiler's nesting limit, where they are refused), events (cross events), nodes (a chain of
-# internal nodes), chain (an else-if chain), reassign (one variable assigned from itself over
-# and over), case (case arms), sum (a flat sum), product (a flat product), nest (nested
-# if .. begin .. end else). Without shapes it runs ifelse loops events nodes chain reassign.
+# Shapes: ifelse (sequential if/else statements), loops (nested for loops), events (cross
+# events), nodes (a chain of internal nodes), chain (an else-if chain), reassign (one variable
+# assigned from itself over and over), case (case arms), sum (a flat sum), product (a flat
+# product), nest (nested if .. begin .. end else). Without shapes it runs ifelse loops events
+# nodes chain reassign.
 # --runs N        runs per measurement (default 3)
 # --instructions  counts the instructions each run executes (valgrind's callgrind, one run per
 #                 measurement, millions) instead of the CPU time: slow, but the same on a busy

@@ -5,6 +5,7 @@
 #include "ast/stmt/StatementRep.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/stmt/BlockCache.h"
+#include "codegen/stmt/StatementInvariance.h"
 #include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
@@ -42,7 +43,10 @@ void ModuleRep::reportTimeVarying()
 void ModuleRep::prepareBlockCache()
 {
     if (!analogBlock_ || !emission_->blockCache->enabled()) return;
-    analogBlock_->registerInvariance();
+    {
+        InvarianceRegistration registration(*this);
+        analogBlock_->registerInvariance();
+    }
     emission_->blockCache->decideCaches();
 }
 

@@ -151,11 +151,13 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
 
 // The passes walk expressions and statements recursively, as deep as they nest and chain; the
 // nesting and chain limits (kMaxNestingDepth and kMaxChainLength of GenericExpr and
-// StatementRep) bound that depth to 110000 levels of statements and 110000 of expressions, and
-// the run gets a stack of its own that holds the deepest walk at those limits: the deepest walks
-// measured take under 800 bytes a level, under 180 MB at the limits together. The pages are
-// reserved, not used: a shallow model touches only the top of them.
-constexpr size_t kRunStackBytes = size_t(256) << 20;
+// StatementRep) bound that depth to 150000 levels of statements and 110000 of expressions, and
+// the run gets a stack of its own that holds the deepest walk at those limits. The deepest
+// walks measured in the optimised build: about 1.1 KB a level of nested statements, 1.8 KB a
+// conditional of an else-if chain, 2.4 KB a level of nested operators and 0.3 KB a term of a
+// flat sum or product; under 300 MB at the limits together. The pages are reserved, not used:
+// a shallow model touches only the top of them.
+constexpr size_t kRunStackBytes = size_t(512) << 20;
 
 struct ThreadedRun {
     int argc;

@@ -1050,6 +1050,9 @@ public:
     int takeRepeatCounter() { return repeatCounter_++; }
     // Variables some assignment gives a value that is not invariant.
     void addVariantVariable(const std::string& key) { variantVariables_.insert(key); }
+    // How many variables are variant so far; the set only grows, so an unchanged count is an
+    // unchanged set.
+    size_t variantVariableCount() const { return variantVariables_.size(); }
     // Variables defined only in the initial step.
     std::set<std::string>& initialStepOnly() { return initialStepOnly_; }
     bool hasInitialStepDcEvent() const { return hasInitialStepDcEvent_; }

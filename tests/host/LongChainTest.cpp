@@ -5,7 +5,7 @@
 // that mix the operators of their group (products and quotients; differences and sums that start
 // from a term without derivatives). A second
 // model goes past the old limit of 10000 nested levels that sums, products and else-if chains
-// counted against (they chain now), and nests conditionals at the nesting limit. A third runs
+// counted against (they chain now), and nests 4999 conditionals, each with a block. A third runs
 // long arms over integer and real variables beside their short form.
 #include <gtest/gtest.h>
 
@@ -71,7 +71,8 @@ std::string chainsModel()
 
 // Terms and arms of the chains of the second model: past the nesting they counted against.
 constexpr int kPastOldLimit = 10001;
-// Steps of its nested conditionals: two levels each, with the analog block at the nesting limit.
+// Steps of its nested conditionals, two levels each: ten times as many as were once refused.
+// The C compiler's time grows faster than the nest (10000 steps take it about two minutes).
 constexpr int kNestSteps = 4999;
 
 std::string limitsModel()

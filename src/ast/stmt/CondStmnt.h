@@ -61,6 +61,7 @@ private:
     GenericExpr* condition_;
     StatementRep* then_;
     StatementRep* else_;
+    mutable InvarianceMemo invarianceMemo_;
 };
 
 } // namespace VLX

@@ -110,6 +110,7 @@ private:
     long long generateCopies_ = 0;
     NamedBlockMap namedBlocks_;
     NestedBlockList nestedBlocks_;
+    mutable InvarianceMemo invarianceMemo_;
 };
 
 } // namespace VLX

@@ -14,7 +14,7 @@
 
 namespace VLX {
 
-const unsigned StatementRep::kMaxNestingDepth = 10000;
+const unsigned StatementRep::kMaxNestingDepth = 50000;
 const unsigned StatementRep::kMaxChainLength = 100000;
 
 void StatementRep::chainStatement(const StatementRep* child)

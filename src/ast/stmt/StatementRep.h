@@ -243,6 +243,14 @@ public:
     // others in StatementClassify.cpp.
     virtual bool isCacheableContext() const { return false; }
     virtual bool isInvariant() const { return false; }
+    // What a block or a conditional answered to isCacheableContext and to
+    // isInvariantBelowCacheable while its module's block cache was registered, and when
+    // (codegen/stmt/StatementInvariance.h): -1 where there is no answer.
+    struct InvarianceMemo {
+        unsigned long long registration = 0;
+        size_t variantVariables = 0;
+        signed char answers[2] = {-1, -1};
+    };
     virtual bool inInitialStep() const;
     // Whether the statement answers inInitialStep itself rather than asking its parent.
     virtual bool decidesInitialStep() const { return false; }

@@ -18,7 +18,11 @@ namespace VLX {
 
 bool CondStmnt::isCacheableContext() const
 {
-    return condition_ != nullptr && condition_->isInvariant() && isCacheableParent(*this);
+    return rememberedInvariance(invarianceMemo_, 0, *this, [](const StatementRep& statement) {
+        const auto& conditional = static_cast<const CondStmnt&>(statement);
+        return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
+            isCacheableParent(conditional);
+    });
 }
 
 bool CondStmnt::isInvariant() const
@@ -28,8 +32,12 @@ bool CondStmnt::isInvariant() const
 
 bool CondStmnt::isInvariantBelowCacheable() const
 {
-    return condition_ != nullptr && condition_->isInvariant() && isInvariantChild(*this, then_) &&
-        isInvariantChild(*this, else_);
+    return rememberedInvariance(invarianceMemo_, 1, *this, [](const StatementRep& statement) {
+        const auto& conditional = static_cast<const CondStmnt&>(statement);
+        return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
+            isInvariantChild(conditional, conditional.then_) &&
+            isInvariantChild(conditional, conditional.else_);
+    });
 }
 
 void CondStmnt::registerInvariance()

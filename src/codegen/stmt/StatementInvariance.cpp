@@ -75,4 +75,40 @@ void registerChildInvariance(StatementRep* statement)
     if (statement != nullptr) statement->registerInvariance();
 }
 
+namespace {
+
+// The registration under way on this thread, and the number of the last one begun.
+thread_local InvarianceRegistration* t_registration = nullptr;
+thread_local unsigned long long t_registrations = 0;
+
+} // namespace
+
+InvarianceRegistration::InvarianceRegistration(const ModuleRep& module)
+    : module_(module), number_(++t_registrations), outer_(t_registration)
+{
+    t_registration = this;
+}
+
+InvarianceRegistration::~InvarianceRegistration()
+{
+    t_registration = outer_;
+}
+
+bool rememberedInvariance(StatementRep::InvarianceMemo& memo, int which,
+    const StatementRep& statement, bool (*compute)(const StatementRep&))
+{
+    const InvarianceRegistration* registration = t_registration;
+    if (registration == nullptr) return compute(statement);
+    const size_t variants = registration->module_.variantVariableCount();
+    const bool current =
+        memo.registration == registration->number_ && memo.variantVariables == variants;
+    if (current && memo.answers[which] >= 0) return memo.answers[which] != 0;
+    const bool answer = compute(statement);
+    // An answer worked out while a variable became variant may read differently now.
+    if (registration->module_.variantVariableCount() != variants) return answer;
+    if (!current) memo = {registration->number_, variants, {-1, -1}};
+    memo.answers[which] = answer ? 1 : 0;
+    return answer;
+}
+
 } // namespace VLX

@@ -3,11 +3,13 @@
 // codegen/stmt, one file per statement class) has in common.
 #pragma once
 
+#include "ast/stmt/StatementRep.h"
+
 namespace VLX {
 
 class BlockCache;
 class GenericExpr;
-class StatementRep;
+class ModuleRep;
 
 // Whether the statement's parent statement is a cacheable context.
 bool isCacheableParent(const StatementRep& statement);
@@ -21,5 +23,31 @@ BlockCache* invarianceBlockCache(const StatementRep& statement);
 void recordInvariantWrites(BlockCache& cache, GenericExpr* expression);
 // Registers the invariance of a child statement, if there is one.
 void registerChildInvariance(StatementRep* statement);
+
+// While it lives, the invariance of the module's analog block is being registered: blocks and
+// conditionals keep what they answer, so that a nest of them is walked once, not once for
+// every level above. An answer is kept only where working it out made no variable variant,
+// and holds while no variable becomes variant; nothing else that the answers read changes
+// during the registration.
+class InvarianceRegistration {
+public:
+    explicit InvarianceRegistration(const ModuleRep& module);
+    ~InvarianceRegistration();
+    InvarianceRegistration(const InvarianceRegistration&) = delete;
+    InvarianceRegistration& operator=(const InvarianceRegistration&) = delete;
+
+private:
+    const ModuleRep& module_;
+    unsigned long long number_;
+    InvarianceRegistration* outer_;
+    friend bool rememberedInvariance(StatementRep::InvarianceMemo&, int, const StatementRep&,
+        bool (*)(const StatementRep&));
+};
+
+// The answer of compute for the statement: the kept one where it still holds during a
+// registration, else worked out (and kept where it may be). which is 0 for
+// isCacheableContext, 1 for isInvariantBelowCacheable.
+bool rememberedInvariance(StatementRep::InvarianceMemo& memo, int which,
+    const StatementRep& statement, bool (*compute)(const StatementRep&));
 
 } // namespace VLX
