@@ -243,9 +243,11 @@ public:
     // others in StatementClassify.cpp.
     virtual bool isCacheableContext() const { return false; }
     virtual bool isInvariant() const { return false; }
-    // What a block or a conditional answered to isCacheableContext and to
-    // isInvariantBelowCacheable while its module's block cache was registered, and when
-    // (codegen/stmt/StatementInvariance.h): -1 where there is no answer.
+    // The two invariance questions whose answers blocks and conditionals keep.
+    enum InvarianceQuestion { CacheableContext = 0, InvariantBelowCacheable = 1 };
+    // What a block or a conditional answered to each question while its module's block cache
+    // was registered, and when (codegen/stmt/StatementInvariance.h): -1 where there is no
+    // answer.
     struct InvarianceMemo {
         unsigned long long registration = 0;
         size_t variantVariables = 0;

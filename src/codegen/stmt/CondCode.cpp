@@ -18,11 +18,12 @@ namespace VLX {
 
 bool CondStmnt::isCacheableContext() const
 {
-    return rememberedInvariance(invarianceMemo_, 0, *this, [](const StatementRep& statement) {
-        const auto& conditional = static_cast<const CondStmnt&>(statement);
-        return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
-            isCacheableParent(conditional);
-    });
+    return rememberedInvariance(
+        invarianceMemo_, CacheableContext, *this, [](const StatementRep& statement) {
+            const auto& conditional = static_cast<const CondStmnt&>(statement);
+            return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
+                isCacheableParent(conditional);
+        });
 }
 
 bool CondStmnt::isInvariant() const
@@ -32,12 +33,13 @@ bool CondStmnt::isInvariant() const
 
 bool CondStmnt::isInvariantBelowCacheable() const
 {
-    return rememberedInvariance(invarianceMemo_, 1, *this, [](const StatementRep& statement) {
-        const auto& conditional = static_cast<const CondStmnt&>(statement);
-        return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
-            isInvariantChild(conditional, conditional.then_) &&
-            isInvariantChild(conditional, conditional.else_);
-    });
+    return rememberedInvariance(
+        invarianceMemo_, InvariantBelowCacheable, *this, [](const StatementRep& statement) {
+            const auto& conditional = static_cast<const CondStmnt&>(statement);
+            return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
+                isInvariantChild(conditional, conditional.then_) &&
+                isInvariantChild(conditional, conditional.else_);
+        });
 }
 
 void CondStmnt::registerInvariance()

@@ -16,7 +16,7 @@ namespace VLX {
 
 bool SequenceBlock::isCacheableContext() const
 {
-    return rememberedInvariance(invarianceMemo_, 0, *this, isCacheableParent);
+    return rememberedInvariance(invarianceMemo_, CacheableContext, *this, isCacheableParent);
 }
 
 bool SequenceBlock::isInvariant() const
@@ -26,11 +26,12 @@ bool SequenceBlock::isInvariant() const
 
 bool SequenceBlock::isInvariantBelowCacheable() const
 {
-    return rememberedInvariance(invarianceMemo_, 1, *this, [](const StatementRep& block) {
-        for (StatementRep* statement : static_cast<const SequenceBlock&>(block).statements())
-            if (!isInvariantChild(block, statement)) return false;
-        return true;
-    });
+    return rememberedInvariance(
+        invarianceMemo_, InvariantBelowCacheable, *this, [](const StatementRep& block) {
+            for (StatementRep* statement : static_cast<const SequenceBlock&>(block).statements())
+                if (!isInvariantChild(block, statement)) return false;
+            return true;
+        });
 }
 
 // A run is a stretch of consecutive invariant statements of one cacheable block. A run opened

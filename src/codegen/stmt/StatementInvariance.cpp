@@ -94,20 +94,21 @@ InvarianceRegistration::~InvarianceRegistration()
     t_registration = outer_;
 }
 
-bool rememberedInvariance(StatementRep::InvarianceMemo& memo, int which,
-    const StatementRep& statement, bool (*compute)(const StatementRep&))
+bool rememberedInvariance(StatementRep::InvarianceMemo& memo,
+    StatementRep::InvarianceQuestion question, const StatementRep& statement,
+    bool (*compute)(const StatementRep&))
 {
     const InvarianceRegistration* registration = t_registration;
     if (registration == nullptr) return compute(statement);
     const size_t variants = registration->module_.variantVariableCount();
     const bool current =
         memo.registration == registration->number_ && memo.variantVariables == variants;
-    if (current && memo.answers[which] >= 0) return memo.answers[which] != 0;
+    if (current && memo.answers[question] >= 0) return memo.answers[question] != 0;
     const bool answer = compute(statement);
     // An answer worked out while a variable became variant may read differently now.
     if (registration->module_.variantVariableCount() != variants) return answer;
     if (!current) memo = {registration->number_, variants, {-1, -1}};
-    memo.answers[which] = answer ? 1 : 0;
+    memo.answers[question] = answer ? 1 : 0;
     return answer;
 }
 

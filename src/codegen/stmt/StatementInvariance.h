@@ -40,14 +40,14 @@ private:
     const ModuleRep& module_;
     unsigned long long number_;
     InvarianceRegistration* outer_;
-    friend bool rememberedInvariance(StatementRep::InvarianceMemo&, int, const StatementRep&,
-        bool (*)(const StatementRep&));
+    friend bool rememberedInvariance(StatementRep::InvarianceMemo&,
+        StatementRep::InvarianceQuestion, const StatementRep&, bool (*)(const StatementRep&));
 };
 
-// The answer of compute for the statement: the kept one where it still holds during a
-// registration, else worked out (and kept where it may be). which is 0 for
-// isCacheableContext, 1 for isInvariantBelowCacheable.
-bool rememberedInvariance(StatementRep::InvarianceMemo& memo, int which,
-    const StatementRep& statement, bool (*compute)(const StatementRep&));
+// The answer of compute to the question for the statement: the kept one where it still holds
+// during a registration, else worked out (and kept where it may be).
+bool rememberedInvariance(StatementRep::InvarianceMemo& memo,
+    StatementRep::InvarianceQuestion question, const StatementRep& statement,
+    bool (*compute)(const StatementRep&));
 
 } // namespace VLX
