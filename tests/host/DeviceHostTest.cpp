@@ -1082,6 +1082,28 @@ TEST(DeviceHostTest, NestedDdxLoadsTheAnalyticDerivatives)
         kDdxBiases);
 }
 
+// floor, ceil and $clog2 in ddx operands: each call keeps its value and is flat, so the ddx
+// value is the call's value times the rest of the product rule. The biases keep every call's
+// argument away from its jumps, where central differences of the loaded current see the flat
+// steps the Jacobian gives.
+TEST(DeviceHostTest, StepFunctionsInDdxOperandsKeepTheirValues)
+{
+    checkDdxCurrents("modellib_step_functions_ddx",
+        {
+            {"floor_factor", [](double a, double, double) { return std::floor(a * 10); }},
+            {"ceil_factor", [](double a, double b, double) { return std::ceil(a * b * 10); }},
+            {"clog2_factor",
+                [](double a, double b, double) {
+                    return a * 8 <= 0 ? 0.0 : 2 * b * std::ceil(std::log2(a * 8));
+                }},
+            {"floor_in_exp",
+                [](double a, double b, double) { return std::exp(std::floor(a * 10) * 0.1 + b); }},
+            {"floor_through_variable",
+                [](double a, double, double c) { return std::floor(c * 10) + 2 * a; }},
+        },
+        {{0.73, -0.46, 1.34}, {-0.62, 0.91, -0.83}, {1.27, 0.55, -0.31}, {0.38, 1.12, 0.64}});
+}
+
 // Limited quantities read through an access that names the branch's nodes the other way round
 // from the access that made the branch (V(b,c) after V(c,b), I(b,c) after I(c,b)), with the
 // built-in limiters and a limiter of the module's own, one access the way round the branch was

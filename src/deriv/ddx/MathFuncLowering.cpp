@@ -10,20 +10,21 @@
 
 namespace VLX {
 
-// ceil, floor and clog2 are constant for differentiation: they lower into the zero constant.
-StackValuePtr CeilFunc::toStackValue(DdxContext&)
+// ceil, floor and clog2 are steps: flat between their jumps. Each call stays a leaf that keeps
+// its value, and the differentiators give a leaf they do not know the derivative zero.
+StackValuePtr CeilFunc::toStackValue(DdxContext& context)
 {
-    return std::make_shared<ExplicitStackValue>(0.0, "0");
+    return std::make_shared<GenericStackValue>(*this, &context.leafCache());
 }
 
-StackValuePtr FloorFunc::toStackValue(DdxContext&)
+StackValuePtr FloorFunc::toStackValue(DdxContext& context)
 {
-    return std::make_shared<ExplicitStackValue>(0.0, "0");
+    return std::make_shared<GenericStackValue>(*this, &context.leafCache());
 }
 
-StackValuePtr CeilLog2_Func::toStackValue(DdxContext&)
+StackValuePtr CeilLog2_Func::toStackValue(DdxContext& context)
 {
-    return std::make_shared<ExplicitStackValue>(0.0, "0");
+    return std::make_shared<GenericStackValue>(*this, &context.leafCache());
 }
 
 // hypot(a, b) lowers into sqrt(a*a + b*b).
