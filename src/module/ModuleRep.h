@@ -63,6 +63,18 @@ class InitDeclSpec;
 class NamedBlock;
 class Discipline;
 class GenericExpr;
+class GenerateStmnt;
+
+// One arm of a generate if or case construct: the condition under which the arm is the one
+// selected (not owned; none when it is always selected), the construct, and whether the
+// construct's own expressions are static.
+struct GenerateArm {
+    const GenericExpr* condition = nullptr;
+    const GenerateStmnt* construct = nullptr;
+    const char* constructWord = "";
+    bool staticCondition = true;
+};
+
 class ModuleDescriber;
 struct ModuleEmissionState;
 class NoiseContrib;
@@ -877,6 +889,8 @@ private:
     std::map<std::string, std::string> aliasTargets_;
     std::vector<ExternalConnection> externalConnections_;
     std::map<std::string, RangeList*> arrayVariables_;
+    // The generate arms being attached, outermost first.
+    std::vector<GenerateArm> generateArms_;
     std::vector<std::unique_ptr<Symbol>> looseSymbols_;
 
 public:
@@ -1075,6 +1089,9 @@ public:
         return nodeDisciplines_;
     }
     const std::map<std::string, RangeList*>& arrayVariableTable() const { return arrayVariables_; }
+    // While a generate arm is attached it stands here, outermost arm first: an analog block
+    // declared meanwhile runs only where every one of them is selected.
+    std::vector<GenerateArm>& generateArms() { return generateArms_; }
     const std::map<std::string, AttributeList>& declaredAttributeTable() const
     {
         return declaredAttributes_;

@@ -203,6 +203,52 @@ TEST(DeviceHostTest, ParametersAreSetByKindAndCheckedAgainstTheirRanges)
         }
 }
 
+// Analog blocks in the arms of generate if and case constructs: the parameters select one arm,
+// whose current alone loads, with its Jacobian; a block outside the constructs always loads.
+struct GenerateArmCase {
+    const char* label;
+    const char* module;
+    std::map<std::string, double> instance;
+    double (*current)(double v);
+};
+
+TEST(DeviceHostTest, GenerateArmsLoadOnlyTheSelectedArmsCurrent)
+{
+    const GenerateArmCase cases[] = {
+        {"if, then arm", "gen_if", {}, [](double v) { return 1e-3 * v; }},
+        {"if, else arm", "gen_if", {{"lin", 0}}, [](double v) { return 1e-3 * v * v; }},
+        {"case, first item", "gen_case", {}, [](double v) { return 1e-3 * v; }},
+        {"case, second value of an item", "gen_case", {{"mode", 2}},
+            [](double v) { return 2e-3 * v * v; }},
+        {"case, later item", "gen_case", {{"mode", 3}}, [](double v) { return 4e-3 * v; }},
+        {"case, default", "gen_case", {{"mode", 7}}, [](double v) { return 5e-3 * v * v * v; }},
+        {"nested, neither", "gen_nested", {}, [](double v) { return 1e-6 * v; }},
+        {"nested, outer then arm", "gen_nested", {{"g", 2e-3}, {"cube", 1}},
+            [](double v) { return 1e-6 * v + 2e-3 * v; }},
+        {"nested, inner arm of the else arm", "gen_nested", {{"cube", 1}},
+            [](double v) { return 1e-6 * v + 3e-3 * v * v * v; }},
+    };
+    for (bool optimised : {false, true})
+        for (const GenerateArmCase& param : cases) {
+            SCOPED_TRACE(std::string(param.label) + (optimised ? " (optimised)" : ""));
+            const ModelLibrary& built = optimised ? optimisedModel("generate_arms", param.module)
+                                                  : ownModel("generate_arms", param.module);
+            ASSERT_TRUE(built.ok()) << built.error();
+            DeviceHost host(built, {}, param.instance);
+            ASSERT_SET_UP(host);
+            const int a = host.nodeIndex("a");
+            for (double v : {2.0, -1.5}) {
+                host.setNodes({{"a", v}, {"c", 0.0}});
+                LoadResult loaded = host.load();
+                const double expected = param.current(v);
+                EXPECT_NEAR(loaded.rhs[a], expected, 1e-12 * std::fabs(expected)) << "V = " << v;
+                std::vector<std::string> failures = checkJacobian(host, Tolerance());
+                EXPECT_TRUE(failures.empty()) << joined(failures);
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
+}
+
 // In the evaluation-optimised form the evaluation block computes the same current from the
 // solution and parameters copied into its slots.
 TEST(DeviceHostTest, OptimisedDiodeLoadsItsExponentialCurrent)

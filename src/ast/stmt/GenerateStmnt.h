@@ -134,8 +134,10 @@ public:
 
     // The case attaches its items itself.
     void attachToScope(ModuleRep* /*module*/, DeclarationItem* /*region*/) override { }
-    // Attaches the item as one of the case's, in the case's region.
+    // Attaches the item as one of the case's, in the case's region; its block is attached
+    // apart, once every item's values are bound.
     void attachToCase(ModuleRep* module, CaseGenerate* owningCase, DeclarationItem* region);
+    void attachItemBlock(ModuleRep* module);
     // The conditional of an item with values; default items write nothing themselves.
     void writeDescription(std::string& text) override;
     void assignBlockNames(int number) override;
