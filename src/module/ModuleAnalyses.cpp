@@ -10,6 +10,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StmntAction.h"
 #include "driver/CompilerSettings.h"
 #include "driver/DiagnosticLocation.h"
@@ -374,6 +375,55 @@ void ModuleRep::checkArrayIndex(const char* name, long long index)
     if (index < low || index > high)
         raiseErrorAtName(context(), name, VLX_MSG(AccessingArrayIndexOut), name,
             static_cast<int>(index), static_cast<int>(low), static_cast<int>(high));
+}
+
+namespace {
+
+// Whether the statement stands in a copy that a generate statement or an unrolled genvar loop
+// made: there a literal index may come from the loop's value, and the copy's own conditions
+// may keep it from ever being used.
+bool standsInGenerateCopy(const StatementRep* statement)
+{
+    for (const StatementRep* at = statement; at != nullptr; at = at->parentStatement()) {
+        if (!at->isSequenceBlock()) continue;
+        if (static_cast<const SequenceBlock*>(at)->generateCopies() > 0) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ModuleRep::checkArrayElementIndices(
+    const char* name, const std::string& key, const ExprList& indices, const StatementRep* scope)
+{
+    auto found = arrayVariables_.find(key);
+    if (found == arrayVariables_.end() || found->second == nullptr) return;
+    if (standsInGenerateCopy(scope)) return;
+    const RangeList& dimensions = *found->second;
+    const std::size_t count = std::min(dimensions.size(), indices.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const RangePair* range = dimensions[i];
+        GenericExpr* index = indices[i];
+        // An index computed at run time keeps the run-time rule; so do bounds that are not
+        // plain numbers.
+        if (range == nullptr || index == nullptr || !index->isNumericLiteral()) continue;
+        if (!range->left || !range->right || !range->left->isNumericLiteral() ||
+            !range->right->isNumericLiteral())
+            continue;
+        double value = index->evaluateConstant();
+        double rounded = std::trunc(value > 0 ? value + 0.5 : value - 0.5);
+        if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+            raiseCompileError(
+                index->location(), VLX_MSG(IndexOutsideIntegerRange), name ? name : "");
+        long long left = roundHalfAway(range->left->evaluateConstant());
+        long long right = roundHalfAway(range->right->evaluateConstant());
+        long long low = std::min(left, right);
+        long long high = std::max(left, right);
+        long long at = static_cast<long long>(rounded);
+        if (at < low || at > high)
+            raiseErrorAtName(context(), name, VLX_MSG(AccessingArrayIndexOut), name ? name : "",
+                static_cast<int>(at), static_cast<int>(low), static_cast<int>(high));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1032,6 +1032,11 @@ public:
     void checkStaticInitialBlock();
     // Refuses a literal index outside the name's declared range (none for a null name).
     void checkArrayIndex(const char* name, long long index);
+    // Refuses an element of the array variable under key at a literal index outside its
+    // literal bounds, at the name; computed indices, and copies made by generate statements
+    // and unrolled loops, keep the run-time rule.
+    void checkArrayElementIndices(const char* name, const std::string& key,
+        const ExprList& indices, const StatementRep* scope);
     void addGenerateParams(GenericExpr* expression);
     void clearSymbolEventFlag(const std::string& name) { clearEventOnlyFlag(name); }
     const std::map<std::string, BranchSet>& shortedBranchesAtNode() const

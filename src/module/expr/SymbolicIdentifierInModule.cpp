@@ -134,6 +134,9 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     if ((kind >= 16 && kind <= 19) || kind == 23 || kind == 24) {
         if (!hasIndices()) errorAtName(VLX_MSG(MissingArrayIndexUsing), displayName_);
         checked = true;
+        if (module && (kind == SymbolRealArray || kind == SymbolIntegerArray) && hasIndices() &&
+            indices_->indices() != nullptr)
+            module->checkArrayElementIndices(name_, key, *indices_->indices(), scope);
     } else if ((kind == 1 || kind == 2) && scope) {
         if (module && !module->nodeDiscipline(key.c_str())) module->setSymbolAssignState(key, 2);
         checked = true;

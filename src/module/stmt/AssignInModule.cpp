@@ -87,6 +87,8 @@ void AssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBr
     if (indices_ != nullptr) {
         checkTargetIndices(CheckOwner::Module, *indices_, rangeSelect_, kind, target_, this, module,
             VLX_MSG(IndexIntegerValued));
+        if (isArrayVariableKind(kind))
+            module->checkArrayElementIndices(target_, targetKey(), *indices_, this);
     } else if (isArrayVariableKind(kind)) {
         if (value_->isNumericLiteral() && value_->evaluateConstant() == 0.0) {
             zeroesWholeArray_ = true;
