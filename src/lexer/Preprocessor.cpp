@@ -383,7 +383,9 @@ bool Preprocessor::argumentComma(ScannerHost*)
 
 bool Preprocessor::closeUse(ScannerHost* context, InstanceItem** closed)
 {
-    if (!(m_state & OpenUseStates) || !m_currentUse) return false;
+    // A ")" right after a "," closes the use too: the empty argument before it is not recorded,
+    // as an empty argument in any other position is not.
+    if (!(m_state & ArgumentStates) || !m_currentUse) return false;
     InstanceItem* use = m_currentUse;
     if (closed) *closed = use;
     if (ArgumentItem* argument = use->currentArgument())

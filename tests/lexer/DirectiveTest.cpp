@@ -217,6 +217,20 @@ const DirectiveCase kMacroCases[] = {
      "Error: Incorrect argument count in macro expansion."},
     {"wrong argument count", "`define F(x,y) x\n`F(1)\n", "", 1, nullptr,
      "Error: Incorrect argument count in macro expansion."},
+    // An empty argument is not recorded, in the last position as in the first: the use closes
+    // at its parenthesis, and its count is that of the arguments that are there.
+    {"empty last argument: the use closes, one argument short",
+     "`define AB(x,y) (x+0 y)\n`AB(1,)\nz\n", "", 1, nullptr,
+     "Error: Incorrect argument count in macro expansion.\n"
+     "    ['@WORK@/top.va',2]\n    `AB(1,)\n          ^\n"},
+    {"empty first argument: one argument short",
+     "`define AB(x,y) (x+0 y)\n`AB(,1)\nz\n", "", 1, nullptr,
+     "Error: Incorrect argument count in macro expansion.\n"
+     "    ['@WORK@/top.va',2]\n    `AB(,1)\n          ^\n"},
+    {"empty last and first arguments of a one-formal macro",
+     "`define ONE(x) [x]\n`ONE(1,)\n`ONE(,2)\n", "", 0, "\n  [ 1 ] \n  [ 2 ] \n", nullptr},
+    {"empty last argument of a use inside a body",
+     "`define B(x) `ONE(x,)\n`define ONE(x) [x]\n`B(3)\n", "", 0, "\n\n   [  3  ] \n", nullptr},
     {"inner use rebound to a definition with another argument count", "`define B `A(1)\n`define A(x,y) x\n`B()\n",
      "", 1, nullptr, "Error: Incorrect argument count in macro expansion for definition A."},
     {"inner use bound when defined with too few arguments", "`define A(x,y) x\n`define B `A(1)\n`B\n", "", 1,
