@@ -15,6 +15,7 @@
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -33,6 +34,23 @@ TreeHost* declSpecContextOf(const ModuleRep* module)
 [[noreturn]] void declSpecError(const ModuleRep* module, const char* name, const char* format)
 {
     raiseErrorAtName(declSpecContextOf(module), name, format, name);
+}
+
+// The non-static initial value message that names the variable's own kind.
+const char* nonStaticInitialisationMessage(int kind)
+{
+    switch (kind) {
+    case SymbolReal:
+    case SymbolRealArray:
+        return VLX_MSG(InvalidNonStaticInitializationReal);
+    case SymbolInteger:
+    case SymbolIntegerArray:
+        return VLX_MSG(InvalidNonStaticInitializationInteger);
+    case SymbolString:
+        return VLX_MSG(InvalidNonStaticInitializationString);
+    default:
+        return VLX_MSG(InvalidNonStaticInitializationVariable);
+    }
 }
 
 // An initial value is computed when the instance is set up, where no other variable is
@@ -214,7 +232,7 @@ void ScalarVarDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
         // seed is a variable, which is no static value either.
         refuseInitialiserWrittenVariables(module, name_, *initialiser);
         if (!initialiser->isStatic())
-            declSpecError(module, name_, VLX_MSG(InvalidNonStaticInitializationString));
+            declSpecError(module, name_, nonStaticInitialisationMessage(kind_));
         if (kind_ == 12 && initialiser->valueType() != ValueString)
             declSpecError(module, name_, VLX_MSG(AttemptInitializeStringVariable));
         if (kind_ != 12 && initialiser->valueType() == ValueString)
@@ -257,7 +275,7 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
         // seed is a variable, which is no static value either.
         refuseInitialiserWrittenVariables(module, name_, *initialiser);
         if (!initialiser->isStatic())
-            declSpecError(module, name_, VLX_MSG(InvalidNonStaticInitializationString));
+            declSpecError(module, name_, nonStaticInitialisationMessage(kind_));
         if (initialiser->valueType() == ValueString)
             declSpecError(module, name_, VLX_MSG(AttemptInitializeStringType));
         if ((kind_ == 16 || kind_ == 17) && dimensions_)

@@ -127,8 +127,23 @@ TEST(DeclSpecs, ParameterErrors)
                  b.intern("arr"), rangeList(pair(b.integer(0), b.id("x"))), nullptr, 16, &module);
          },
             "Invalid (non-static) initialization for 'arr'."},
+        // The non-static initial value message names the variable's own kind.
         {[&] { return new ScalarVarDeclSpec(&module, b.intern("r"), b.id("x"), 10); },
-            "Invalid (non-static) initialization for string variable 'r'."},
+            "Invalid (non-static) initialization for real variable 'r'."},
+        {[&] { return new ScalarVarDeclSpec(&module, b.intern("n"), b.id("x"), 11); },
+            "Invalid (non-static) initialization for integer variable 'n'."},
+        {[&] { return new ScalarVarDeclSpec(&module, b.intern("t"), b.id("x"), 12); },
+            "Invalid (non-static) initialization for string variable 't'."},
+        {[&] {
+             return new VarArrayDeclSpec(b.intern("ra"),
+                 rangeList(pair(b.integer(0), b.integer(1))), b.id("x"), 16, &module);
+         },
+            "Invalid (non-static) initialization for real variable 'ra'."},
+        {[&] {
+             return new VarArrayDeclSpec(b.intern("ia"),
+                 rangeList(pair(b.integer(0), b.integer(1))), b.id("x"), 17, &module);
+         },
+            "Invalid (non-static) initialization for integer variable 'ia'."},
         {[&] { return new ScalarVarDeclSpec(&module, b.intern("t"), b.integer(1), 12); },
             "Attempt to initialize string variable 't' with non-string type."},
         {[&] { return new ScalarVarDeclSpec(&module, b.intern("r"), b.str("\"s\""), 10); },
