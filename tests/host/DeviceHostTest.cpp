@@ -208,7 +208,7 @@ TEST(DeviceHostTest, ParametersAreSetByKindAndCheckedAgainstTheirRanges)
 struct GenerateArmCase {
     const char* label;
     const char* module;
-    std::map<std::string, double> instance;
+    std::map<std::string, double> parameters;
     double (*current)(double v);
 };
 
@@ -234,7 +234,7 @@ TEST(DeviceHostTest, GenerateArmsLoadOnlyTheSelectedArmsCurrent)
             const ModelLibrary& built = optimised ? optimisedModel("generate_arms", param.module)
                                                   : ownModel("generate_arms", param.module);
             ASSERT_TRUE(built.ok()) << built.error();
-            DeviceHost host(built, {}, param.instance);
+            DeviceHost host(built, param.parameters);
             ASSERT_SET_UP(host);
             const int a = host.nodeIndex("a");
             for (double v : {2.0, -1.5}) {
