@@ -297,6 +297,7 @@ check_seed() {
                "$dir/jacobian-$name.log")"; return 1 ;;
         2) finding "$s" "$dir" "the Jacobian check of $name: $(head -1 "$dir/jacobian-$name.log")"
            return 1 ;;
+        4) finding "$s" "$dir" "$(head -1 "$dir/jacobian-$name.log")"; return 1 ;;
         124) finding "$s" "$dir" "the Jacobian check of $name ran past 300 s"; return 1 ;;
         *) finding "$s" "$dir" "the Jacobian check of $name ended with status $status:$(
              tail -1 "$dir/jacobian-$name.log" | sed 's/^/ /')"; return 1 ;;

@@ -4,7 +4,12 @@
 // it on every module it builds and loads.
 //   vlxc_gen_jacobian <vlxc> <home> <folder> <entry> <module> <seed> [vlxc options...]
 // Exit status: 0 every checked point agrees; 1 a disagreement (the lines say where); 2 the model
-// does not build, set up or load where the host expects it to; 3 a wrong command line.
+// does not build, set up or load where the host expects it to; 3 a wrong command line; 4 a
+// value-check node carries a current.
+//
+// A value-check node (an internal node whose name begins with "valcheck", which the module
+// generator writes) carries no current when the model computes what its text means: at every
+// checked point its loaded current must be zero.
 //
 // A disagreement that central differences alone report can be a jump of the model (floor, an
 // integer conversion, a condition) between the two points of a difference rather than a wrong
@@ -213,6 +218,15 @@ int main(int argc, char** argv)
             continue;
         }
         ++checked;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (host.unknownName(i).rfind("valcheck", 0) != 0) continue;
+            if (std::fabs(loaded.rhs[i]) <= 1e-9) continue;
+            std::printf("value-check node %s carries %.17g at point %d:\n",
+                host.unknownName(i).c_str(), loaded.rhs[i], checked);
+            for (std::size_t j = 0; j < n; ++j)
+                std::printf("  %s = %.17g\n", host.unknownName(j).c_str(), target[j]);
+            return 4;
+        }
         std::vector<std::string> failures = checkJacobian(host, tolerance);
         if (failures.empty()) continue;
         // Confirmed at the point and at a point shifted a little, or it was a jump.

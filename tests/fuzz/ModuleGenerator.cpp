@@ -23,6 +23,13 @@
 //   naming          a naming mode of the compiler (-Xmang-read, -Xmang-path): the first line of
 //                   the module is then "// vlxc options: " and the options the compiler needs
 //   limit-reversed  $limit of a node pair that the text named the other way round before
+//   ddx-steps       floor, ceil and $clog2 in ddx operands, each checked against the same call
+//                   evaluated plainly (value-check nodes, below)
+//   generate-arms   module-level generate if and case constructs with an analog block in each
+//                   arm; the module's own analog block takes back what the selected arm gives
+//                   (value-check nodes, below)
+// A value-check node (an internal node named valcheck<n>) carries a current that is zero when the
+// compiled model computes what the text means; vlxc_gen_jacobian requires it to be zero.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +99,8 @@ struct Forms {
     bool names = false;
     bool naming = false;
     bool limitReversed = false;
+    bool ddxSteps = false;
+    bool generateArms = false;
 
     // The forms of a module when no list is given.
     static Forms defaults()
@@ -106,6 +115,8 @@ struct Forms {
         forms.ddxReassign = true;
         forms.names = true;
         forms.naming = true;
+        forms.ddxSteps = true;
+        forms.generateArms = true;
         return forms;
     }
 
@@ -119,7 +130,7 @@ struct Forms {
     std::vector<bool*> members()
     {
         return {&ranges, &rangeSets, &stringRanges, &scan, &scanPrecision, &ddxOperators,
-            &ddxReassign, &names, &naming, &limitReversed};
+            &ddxReassign, &names, &naming, &limitReversed, &ddxSteps, &generateArms};
     }
 
     // Reads a list of names; false on a name it does not know.
@@ -140,7 +151,7 @@ struct Forms {
             }
             static const char* const names[] = {"ranges", "range-sets", "string-ranges", "scan",
                 "scan-precision", "ddx-operators", "ddx-reassign", "names", "naming",
-                "limit-reversed"};
+                "limit-reversed", "ddx-steps", "generate-arms"};
             std::vector<bool*> mine = members();
             bool known = false;
             for (std::size_t i = 0; i < mine.size(); ++i)
@@ -237,12 +248,17 @@ public:
         text += "  inout " + join(ports_, ", ") + ";\n";
         text += "  electrical " + join(ports_, ", ") + ";\n";
         if (!internals_.empty()) text += "  electrical " + join(internals_, ", ") + ";\n";
-        text += declarations_;
-        for (std::size_t i = 0; i < functions_.size(); ++i) text += functionText(i);
-        text += "  analog begin\n";
+        std::string body;
+        for (std::size_t i = 0; i < functions_.size(); ++i) body += functionText(i);
+        body += "  analog begin\n";
         Context top;
         int count = random_.between(3, 9);
-        for (int i = 0; i < count; ++i) text += statement(2, 3, top);
+        for (int i = 0; i < count; ++i) body += statement(2, 3, top);
+        std::string arms;
+        if (forms_.generateArms && random_.percent(40)) arms = generateArms(body);
+        if (!valueChecks_.empty()) text += "  electrical " + join(valueChecks_, ", ") + ";\n";
+        text += declarations_;
+        text += body;
         // A last contribution that reads the module's variables, so that none is dead; it takes
         // the kind its branch already has.
         std::string sum;
@@ -253,7 +269,7 @@ public:
         char kind = found == branchKinds_.end() ? 'I' : found->second;
         text += "    " + std::string(1, kind) + "(" + a + ", " + b + ") <+ (" + sum + probe() +
             ") * 1e-3;\n";
-        text += "  end\nendmodule\n";
+        text += "  end\n" + arms + "endmodule\n";
         return text;
     }
 
@@ -654,7 +670,8 @@ private:
             BoundStep,
             Scan,
             ReassignDdx,
-            OperatorDdx
+            OperatorDdx,
+            StepDdx
         };
         std::vector<std::pair<Kind, int>> weights = {{Assign, 30}, {If, 10}, {Case, 5}};
         if (context.contributions) weights.push_back({Contribute, 20});
@@ -673,6 +690,8 @@ private:
             if (forms_.ddxReassign && context.ddx) weights.push_back({ReassignDdx, 10});
             if (forms_.ddxOperators && context.ddx && context.operators)
                 weights.push_back({OperatorDdx, 10});
+            if (forms_.ddxSteps && context.ddx && context.contributions)
+                weights.push_back({StepDdx, 8});
         }
         Kind kind = random_.weighted(weights);
         if (depth <= 0 && (kind == If || kind == Case)) kind = Assign;
@@ -707,8 +726,96 @@ private:
         case OperatorDdx:
             return pad(indent) + "begin\n" + operatorDdx(indent + 1, context) + pad(indent) +
                 "end\n";
+        case StepDdx:
+            return stepDdx(indent, context);
         }
         return assignment(indent, context);
+    }
+
+    // A new value-check node (see the head of the file).
+    std::string valueCheck()
+    {
+        std::string name;
+        do
+            name = "valcheck" + std::to_string(valueChecks_.size() + 1) + "_" +
+                std::to_string(++counter_);
+        while (!used_.insert(name).second);
+        valueChecks_.push_back(name);
+        return name;
+    }
+
+    // floor, ceil or $clog2 of a bias-dependent value inside a ddx operand, times a probe: the
+    // ddx by that probe is the call's own value, which the same call evaluated plainly gives.
+    // The difference, relative to the value, flows into a value-check node.
+    std::string stepDdx(int indent, const Context& context)
+    {
+        static const std::vector<std::string> steps = {"floor", "ceil", "$clog2"};
+        const std::string& name = random_.pick(steps);
+        Expr argument = stepped(ddxValue(2, context));
+        if (name == "$clog2") argument.text = "abs(" + argument.text + ") * 3";
+        const std::string step = name + "(" + argument.text + ")";
+        const std::string node = random_.pick(nodes_);
+        const std::string check = valueCheck();
+        return pad(indent) + "I(" + check + ") <+ (ddx(" + step + " * V(" + node + "), V(" + node +
+            ")) - " + step + ") / (1 + abs(" + step + "));\n";
+    }
+
+    // A module-level generate if or case construct over a parameter, with an analog block in
+    // each arm that gives a value-check node a current of its own; the module's analog block
+    // (body) takes back the current of the arm the same selection picks, so the node carries
+    // none when exactly the selected arm runs.
+    std::string generateArms(std::string& body)
+    {
+        const std::string check = valueCheck();
+        const std::string probed = "V(" + random_.pick(nodes_) + ")";
+        // The selector: an integer parameter, else a comparison of a real one.
+        std::string selector = "1";
+        for (const Parameter& p : parameters_)
+            if (p.type == Type::Integer) selector = p.name;
+        if (selector == "1" && !parameters_.empty())
+            selector = "(" + parameters_.front().name + " > " +
+                random_.pick(std::vector<std::string> {"0", "0.5", "-1", "2"}) + ")";
+        auto armCurrent = [&](int k) {
+            return std::to_string(k + 1) + ".5 * " + probed +
+                (k % 2 == 1 ? " * " + probed : std::string());
+        };
+        auto arm = [&](int k) {
+            return "      begin\n        analog I(" + check + ") <+ " + armCurrent(k) +
+                ";\n      end\n";
+        };
+        std::string text = "  generate\n";
+        std::string selected;
+        if (random_.percent(50)) {
+            text += "    if (" + selector + ")\n" + arm(0) + "    else\n" + arm(1);
+            selected = "((" + selector + ") ? " + armCurrent(0) + " : " + armCurrent(1) + ")";
+        } else {
+            // Items of one or two values, a value of an earlier item now and then again (the
+            // first item that matches is the one selected), and a default.
+            int items = random_.between(1, 3);
+            std::vector<int> seen;
+            text += "    case (" + selector + ")\n";
+            selected = armCurrent(items);
+            std::vector<std::string> matches;
+            for (int k = 0; k < items; ++k) {
+                std::vector<int> values = {random_.between(-1, 3)};
+                if (random_.percent(40)) values.push_back(random_.between(-1, 3));
+                std::string labels, match;
+                for (int v : values) {
+                    labels += (labels.empty() ? "" : ", ") + std::to_string(v);
+                    match += (match.empty() ? "" : " || ") + std::string("(") + selector +
+                        " == " + std::to_string(v) + ")";
+                }
+                text += "      " + labels + ":\n" + arm(k);
+                matches.push_back(match);
+            }
+            text += "      default:\n" + arm(items);
+            for (int k = items - 1; k >= 0; --k)
+                selected = "((" + matches[k] + ") ? " + armCurrent(k) + " : " + selected + ")";
+            text += "    endcase\n";
+        }
+        text += "  endgenerate\n";
+        body += "    I(" + check + ") <+ -" + selected + ";\n";
+        return text;
     }
 
     std::vector<Variable> assignable() const
@@ -1713,6 +1820,7 @@ private:
     std::string declarations_;
     std::string options_; // the compiler options the module needs (its naming mode)
     std::vector<std::string> stringParameters_, stringVariables_;
+    std::vector<std::string> valueChecks_; // the value-check nodes
 };
 
 } // namespace
