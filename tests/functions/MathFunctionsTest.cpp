@@ -443,13 +443,15 @@ TEST(DerivativeCodeTest, ClampedArgumentEmitsItsBlocksFirst)
 
 // ---- lowering for ddx
 
-TEST(LoweringTest, RoundingFunctionsAreTheZeroConstant)
+// A rounding call is a leaf that keeps its value: the lowered value is the call's own C text,
+// not a constant (the host tests load its value and its zero derivatives).
+TEST(LoweringTest, RoundingFunctionsStayLeavesWithTheirValue)
 {
     for (const char* expression : {"floor(a)", "ceil(a)", "clog2(a)"}) {
         Parsed parsed(expression);
         auto node = parsed.over({{"q", "D"}});
         DdxContext context(*node);
-        EXPECT_EQ(context.derivative({})->toCText(), "0") << expression;
+        EXPECT_EQ(context.derivative({})->toCText(), node->toCText()) << expression;
     }
 }
 
