@@ -29,8 +29,11 @@
 # that exits 0, every stored module text (wrapped into its C file as the build step does) and
 # every stored paramset text is compiled with `gcc -fsyntax-only` against the runtime headers of
 # the home. A module whose first line is "// vlxc options: ..." is compiled with those options
-# (the generator's naming modes). A finding is a C text gcc refuses, a crash, hang, internal
-# error or sanitizer report of vlxc, a full build that fails after -S accepted, a library that
+# (the generator's naming modes); a module with a line "// vlxc split: ..." (the generator's split
+# form: further files beside it) with those arguments after the options as well, and the
+# Jacobians of its modules are checked on each module's own file, with the standard headers
+# included ahead. A finding is a C text gcc refuses, a crash, hang, internal error or sanitizer
+# report of vlxc, a full build that fails after -S accepted, a library that
 # does not load, or a Jacobian that disagrees with central differences (or a model the Jacobian
 # check cannot build, set up or evaluate). Each is kept in build-genfuzz/findings/<seed>/ (the
 # module, the logs and the C texts) and the script exits 1 at the end. Reproduce one with:
@@ -107,7 +110,7 @@ if [ ! -x "$generator" ] || [ "$generator" -ot tests/fuzz/ModuleGenerator.cpp ];
 fi
 generate=("$generator")
 [ $forms_given -eq 1 ] && generate+=(--forms "$forms")
-"${generate[@]}" 0 /dev/null || { echo "genfuzz: the generator refuses --forms $forms" >&2; exit 2; }
+"${generate[@]}" 0 >/dev/null || { echo "genfuzz: the generator refuses --forms $forms" >&2; exit 2; }
 again="" in_full_build=0
 [ $forms_given -eq 1 ] && again=" --forms $forms"
 # The Jacobian check of the built modules: beside the compiler (it is built with the suite).
@@ -188,9 +191,11 @@ check_seed() {
   fi
   generated=$((generated + 1))
   # The options the module asks for on its first line.
-  local options=()
+  local options=() split=()
   read -ra options < <(sed -n '1s|^// vlxc options: ||p' "$dir/$input")
-  run_vlxc "$dir" "$dir/s.log" -N -S "${options[@]}" "$input"
+  # The files beside it that a split module asks for.
+  read -ra split < <(sed -n 's|^// vlxc split: ||p' "$dir/$input" | head -1)
+  run_vlxc "$dir" "$dir/s.log" -N -S "${options[@]}" "${split[@]}" "$input"
   status=$?
   if [ -n "$(ls -A "$dir/sanitizer")" ]; then
     finding "$s" "$dir" "sanitizer report of vlxc -S"; return 1
@@ -254,7 +259,7 @@ check_seed() {
   # A full build makes a library only of modules with analog code.
   if [ "$build_every" -gt 0 ] && [ -n "$entries" ] && [ $((accepted % build_every)) -eq 0 ]; then
     in_full_build=1
-    run_vlxc "$dir" "$dir/build.log" -N "${options[@]}" "$input"
+    run_vlxc "$dir" "$dir/build.log" -N "${options[@]}" "${split[@]}" "$input"
     status=$?
     if [ -n "$(ls -A "$dir/sanitizer")" ]; then
       finding "$s" "$dir" "sanitizer report of the full build"; return 1
@@ -272,14 +277,21 @@ check_seed() {
     built=$((built + 1))
     # Each module again, built for the test host from a clean copy of the sources, and its
     # Jacobians against central differences.
-    local source=$dir/jacobian-source name
+    local source=$dir/jacobian-source name entry
     mkdir -p "$source"
     if [ $mutate -eq 1 ]; then cp -R "$(dirname "$(cat "$dir/mutated-from")")"/. "$source"/; fi
     cp "$dir/$input" "$source/$input"
     for name in $(sqlite3 "$db" "select name from modules where length(analog_code) > 0"); do
+      entry=$input
+      if [ ${#split[@]} -gt 0 ]; then
+        entry=$(basename "$(sqlite3 "$db" "select f.path from modules m join files f
+                                            on f.id = m.fileid where m.name = '$name'")")
+        { printf '`include "disciplines.vams"\n`include "constants.vams"\n'
+          cat "$dir/$entry"; } >"$source/$entry"
+      fi
       (cd "$dir" && env "ASAN_OPTIONS=$sanitizer_options:log_path=$dir/sanitizer/jacobian" \
         "UBSAN_OPTIONS=print_stacktrace=1:log_path=$dir/sanitizer/jacobian-ubsan" \
-        timeout 300 "$checker" "$vlxc" "$home" "$source" "$input" "$name" "$s" "${options[@]}" \
+        timeout 300 "$checker" "$vlxc" "$home" "$source" "$entry" "$name" "$s" "${options[@]}" \
         >"$dir/jacobian-$name.log" 2>&1)
       status=$?
       if [ -n "$(ls -A "$dir/sanitizer")" ]; then

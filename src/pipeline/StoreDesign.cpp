@@ -3,6 +3,7 @@
 // and, when it has behaviour, its C text with the registration function; then the paramsets.
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,24 @@ const char* keyOf(const char* name)
 void Design::storeAll(WorkDatabase& database, bool leaveModulesToExit)
 {
     if (unit_) {
-        for (auto& entry : natures_)
-            if (entry.second) entry.second->store(*unit_, database);
-        for (auto& entry : disciplines_)
-            if (entry.second) entry.second->store(*unit_, database);
+        // The build binds a module's ports only to the natures and disciplines stored under the
+        // module's own file. A later file of the unit, or a library file, uses the unit's
+        // definitions without reading them again (a header's guard skips them, or the file
+        // includes none): each file with a module gets its own copy of every one.
+        std::set<int> moduleFiles;
+        for (const auto& entry : moduleMap_)
+            if (entry.second) moduleFiles.insert(entry.second->fileId());
+        auto storeEach = [&](auto& units) {
+            for (auto& entry : units) {
+                if (!entry.second) continue;
+                entry.second->store(*unit_, database);
+                for (int fileId : moduleFiles)
+                    if (fileId != entry.second->fileId())
+                        entry.second->storeUnder(*unit_, database, fileId);
+            }
+        };
+        storeEach(natures_);
+        storeEach(disciplines_);
     }
     // Modules in name order, each deleted (or left to the process's end) once stored. A module
     // left behind by a failing store stays listed, so the design deletes it.

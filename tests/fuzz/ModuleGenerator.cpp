@@ -28,6 +28,15 @@
 //   generate-arms   module-level generate if and case constructs with an analog block in each
 //                   arm; the module's own analog block takes back what the selected arm gives
 //                   (value-check nodes, below)
+//   split           the module in one file and a top module that instantiates it in another: the
+//                   module's file a library file (-v, with or without the headers it needs,
+//                   which the top's file then includes) or a file of a library folder (-y
+//                   -libext), or both files inputs of one compilation unit (an ams.cfg with
+//                   ENABLE_VERILOG_SOURCE_FLOW beside them), the module's file second. The other
+//                   files are written beside the given file (after it on standard output, each
+//                   after a line "// vlxc file: " and its name); the given file then has a line
+//                   "// vlxc split: " and the compiler arguments that name them, to be put
+//                   after the options and before the given file.
 // A value-check node (an internal node named valcheck<n>) carries a current that is zero when the
 // compiled model computes what the text means; vlxc_gen_jacobian requires it to be zero.
 #include <cerrno>
@@ -101,6 +110,7 @@ struct Forms {
     bool limitReversed = false;
     bool ddxSteps = false;
     bool generateArms = false;
+    bool split = false;
 
     // The forms of a module when no list is given.
     static Forms defaults()
@@ -117,6 +127,7 @@ struct Forms {
         forms.naming = true;
         forms.ddxSteps = true;
         forms.generateArms = true;
+        forms.split = true;
         return forms;
     }
 
@@ -130,7 +141,8 @@ struct Forms {
     std::vector<bool*> members()
     {
         return {&ranges, &rangeSets, &stringRanges, &scan, &scanPrecision, &ddxOperators,
-            &ddxReassign, &names, &naming, &limitReversed, &ddxSteps, &generateArms};
+            &ddxReassign, &names, &naming, &limitReversed, &ddxSteps, &generateArms,
+            &split};
     }
 
     // Reads a list of names; false on a name it does not know.
@@ -151,7 +163,7 @@ struct Forms {
             }
             static const char* const names[] = {"ranges", "range-sets", "string-ranges", "scan",
                 "scan-precision", "ddx-operators", "ddx-reassign", "names", "naming",
-                "limit-reversed", "ddx-steps", "generate-arms"};
+                "limit-reversed", "ddx-steps", "generate-arms", "split"};
             std::vector<bool*> mine = members();
             bool known = false;
             for (std::size_t i = 0; i < mine.size(); ++i)
@@ -230,6 +242,8 @@ public:
         : random_(seed), seed_(seed), forms_(forms)
     {
     }
+
+    std::size_t portCount() const { return ports_.size(); }
 
     std::string module()
     {
@@ -1823,6 +1837,62 @@ private:
     std::vector<std::string> valueChecks_; // the value-check nodes
 };
 
+// A file of a generated test: its name (beside the given file) and its text.
+struct GeneratedFile {
+    std::string name;
+    std::string text;
+};
+
+// The split form: the module's text (options line, header includes, the module) spread over the
+// given file and the files beside it, as the seed chooses; the first file is the given one. A
+// seed of four in five is split. The choice has random numbers of its own, so that the module is
+// the same text split or not.
+std::vector<GeneratedFile> splitOverFiles(
+    const std::string& text, std::uint64_t seed, std::size_t portCount)
+{
+    Random random(seed ^ 0x5b1173d0c4e2a9f1ULL);
+    int how = random.below(5);
+    if (how == 0) return {{"", text}};
+    // The leading lines: the options line (the compiler needs its options for every file), then
+    // the header includes.
+    std::string options, includes, body = text;
+    const std::string optionsMark = "// vlxc options: ";
+    if (body.compare(0, optionsMark.size(), optionsMark) == 0) {
+        std::size_t end = body.find('\n') + 1;
+        options = body.substr(0, end);
+        body.erase(0, end);
+    }
+    while (body.compare(0, 9, "`include ") == 0) {
+        std::size_t end = body.find('\n') + 1;
+        includes += body.substr(0, end);
+        body.erase(0, end);
+    }
+    const std::string seedText = std::to_string(seed);
+    const std::string module = "gen_" + seedText;
+    const std::string top = "top_" + seedText;
+    std::vector<std::string> nets;
+    for (std::size_t i = 0; i < portCount; ++i) nets.push_back("t" + std::to_string(i));
+    std::string netList;
+    for (std::size_t i = 0; i < nets.size(); ++i) netList += (i ? ", " : "") + nets[i];
+    const std::string topText = "// The top of the module of seed " + seedText + ".\nmodule " +
+        top + "(" + netList + ");\n  inout " + netList + ";\n  electrical " + netList + ";\n  " +
+        module + " inner(" + netList + ");\nendmodule\n";
+    switch (how) {
+    case 1: // a library file with its own includes
+        return {{"", options + "// vlxc split: -v " + module + "_lib.va\n" + includes + topText},
+            {module + "_lib.va", includes + body}};
+    case 2: // a library folder: the module's file is found by its name
+        return {{"", options + "// vlxc split: -y . -libext .va\n" + includes + topText},
+            {module + ".va", includes + body}};
+    case 3: // a library file that relies on the includes of the top's file
+        return {{"", options + "// vlxc split: -v " + module + "_lib.va\n" + includes + topText},
+            {module + "_lib.va", body}};
+    default: // one unit of two input files: the top's file first
+        return {{"", options + "// vlxc split: " + top + ".va\n" + includes + body},
+            {top + ".va", includes + topText}, {"ams.cfg", "ENABLE_VERILOG_SOURCE_FLOW = 1\n"}};
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1848,17 +1918,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the seed must be a decimal number: %s\n", argv[0], seedText);
         return 2;
     }
-    std::string text = ModuleGenerator(seed, forms).module();
+    ModuleGenerator generator(seed, forms);
+    std::string text = generator.module();
+    std::vector<GeneratedFile> files = {{"", text}};
+    if (forms.split) files = splitOverFiles(text, seed, generator.portCount());
     if (argc - first == 2) {
-        const char* file = argv[first + 1];
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-        if (!out.flush()) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file);
-            return 1;
+        const std::string given = argv[first + 1];
+        const std::size_t slash = given.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : given.substr(0, slash + 1);
+        for (const GeneratedFile& file : files) {
+            const std::string path = file.name.empty() ? given : folder + file.name;
+            std::ofstream out(path, std::ios::binary);
+            out << file.text;
+            if (!out.flush()) {
+                std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
+                return 1;
+            }
         }
         return 0;
     }
-    std::cout << text;
+    for (const GeneratedFile& file : files) {
+        if (!file.name.empty()) std::cout << "// vlxc file: " << file.name << "\n";
+        std::cout << file.text;
+    }
     return std::cout.flush() ? 0 : 1;
 }

@@ -81,11 +81,16 @@ void Discipline::writeText(CompilationUnit& unit, std::ostream& out) const
 void Discipline::store(CompilationUnit& unit, WorkDatabase& database)
 {
     if (isStored()) return;
+    storeUnder(unit, database, fileId_);
+    setStored(true);
+}
+
+void Discipline::storeUnder(CompilationUnit& unit, WorkDatabase& database, int fileId)
+{
     std::ostringstream text;
     writeText(unit, text);
-    if (database.insertDiscipline(fileId_, name(), text.str()) < 0)
+    if (database.insertDiscipline(fileId, name(), text.str()) < 0)
         raiseErrorAtName(context(), name(), VLX_MSG(UnableStoreWorkDatabase), "discipline", name());
-    setStored(true);
 }
 
 } // namespace VLX

@@ -44,6 +44,9 @@ public:
     // Inserts the text block once; a failed insert is a compile error and leaves the
     // discipline unstored.
     void store(CompilationUnit& unit, WorkDatabase& database);
+    // Inserts the same text block under another file of the unit (see Design::storeAll); a
+    // failed insert is a compile error.
+    void storeUnder(CompilationUnit& unit, WorkDatabase& database, int fileId);
 
     int fileId() const { return fileId_; }
     int domain() const { return domain_; }

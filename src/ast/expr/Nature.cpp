@@ -158,11 +158,16 @@ void Nature::writeText(CompilationUnit& unit, std::ostream& out) const
 void Nature::store(CompilationUnit& unit, WorkDatabase& database)
 {
     if (isStored()) return;
+    storeUnder(unit, database, fileId_);
+    setStored(true);
+}
+
+void Nature::storeUnder(CompilationUnit& unit, WorkDatabase& database, int fileId)
+{
     std::ostringstream text;
     writeText(unit, text);
-    if (database.insertNature(fileId_, name(), text.str()) < 0)
+    if (database.insertNature(fileId, name(), text.str()) < 0)
         raiseErrorAtName(context(), name(), VLX_MSG(UnableStoreWorkDatabase), "nature", name());
-    setStored(true);
 }
 
 } // namespace VLX

@@ -46,6 +46,9 @@ public:
     // Inserts the text block once; a failed insert is a compile error and leaves the nature
     // unstored.
     void store(CompilationUnit& unit, WorkDatabase& database);
+    // Inserts the same text block under another file of the unit (see Design::storeAll); a
+    // failed insert is a compile error.
+    void storeUnder(CompilationUnit& unit, WorkDatabase& database, int fileId);
 
     int fileId() const { return fileId_; }
     const char* accessName() const { return accessName_; }
