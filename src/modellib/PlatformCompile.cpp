@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include "driver/ConsoleReport.h"
@@ -252,10 +253,10 @@ bool runModuleCompile(
     return compiled;
 }
 
-// The worker threads of one build's compiles, at most one per core. Each module has a slot in
-// list order; a slot is done when its module's part of the build has ended, on a worker or on
-// the build's thread. Once a module has failed, the compiles queued for modules after it are
-// not run: the build reports nothing after the failure.
+// The worker threads of one build's compiles, at most one per core the process may use. Each
+// module has a slot in list order; a slot is done when its module's part of the build has ended,
+// on a worker or on the build's thread. Once a module has failed, the compiles queued for
+// modules after it are not run: the build reports nothing after the failure.
 class CompilePool {
 public:
     using Work = std::function<bool(std::size_t)>;
@@ -338,8 +339,16 @@ public:
     }
 
 private:
+    // The cores this process may run on (its affinity mask, as taskset and container limits
+    // set it), not all the cores of the machine.
     static std::size_t workerLimit()
     {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+            int cores = CPU_COUNT(&allowed);
+            if (cores > 0) return static_cast<std::size_t>(cores);
+        }
         unsigned cores = std::thread::hardware_concurrency();
         return cores > 0 ? cores : 1;
     }
