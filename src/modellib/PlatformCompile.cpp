@@ -194,7 +194,7 @@ struct ModuleCompile {
     std::string fileName;
     fs::path cFile;
     fs::path objectFile;
-    bool keepObjectInPlace = false; // developer mode or custom C code
+    bool keepObjectInPlace = false; // custom C code
     fs::path scratch; // removed with its content when the compile ends; empty: none
 
     ModuleCompile() = default;
@@ -242,6 +242,9 @@ bool runModuleCompile(
             fs::rename(compile.objectFile, cached);
             object = cached.string();
         }
+    } else if (!compile.keepObjectInPlace) {
+        std::error_code failure;
+        fs::remove(compile.objectFile, failure); // what a failed compile left, if anything
     }
     if (!logPath.empty() && platformPathExists(logPath))
         fs::rename(logPath, compile.platform / (compile.fileName + ".log"));
@@ -689,7 +692,11 @@ ModuleDatabase::CompileStart ModuleDatabase::startCompile(const ModuleDescriptor
     }
     std::string fileName = moduleFileName(database, descriptor);
     fs::path cFile = cDirectory / (fileName + ".c");
-    fs::path objectFile = cDirectory / (fileName + ".o");
+    // In developer mode the compile writes beside the kept files under a name of this run, and
+    // its object and log replace the kept ones by rename: a link planted in the work area under
+    // a kept name is replaced, never written through.
+    fs::path objectFile = developerMode_ ? cDirectory / (scratchName + "." + fileName + ".o")
+                                         : cDirectory / (fileName + ".o");
 
     fs::path customC;
     if (developerMode_ && isPlainFileName(descriptor.name)) {
@@ -725,7 +732,7 @@ ModuleDatabase::CompileStart ModuleDatabase::startCompile(const ModuleDescriptor
     compile.fileName = fileName;
     compile.cFile = cFile;
     compile.objectFile = objectFile;
-    compile.keepObjectInPlace = developerMode_ || custom;
+    compile.keepObjectInPlace = custom;
     if (!developerMode_) compile.scratch = cDirectory;
     scratch.release();
     return CompileStart::ready;
@@ -734,7 +741,11 @@ ModuleDatabase::CompileStart ModuleDatabase::startCompile(const ModuleDescriptor
 bool ModuleDatabase::writeModuleSource(
     WorkDatabase& database, const ModuleDescriptor& descriptor, const std::string& cFile)
 {
-    std::ofstream out(cFile, std::ios::out | std::ios::trunc | std::ios::binary);
+    // The text goes to a file of this run beside the C file, which it then replaces by rename:
+    // a link planted under the C file's name is replaced, never written through.
+    fs::path target(cFile);
+    fs::path partial = target.parent_path() / (uniqueName() + "." + target.filename().string());
+    std::ofstream out(partial, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!out) return false;
     std::string fileName = moduleFileName(database, descriptor);
     std::string text = "#include \"VLX_Interface.h\"\n#include \"VLX_Version.h\"\n"
@@ -750,7 +761,13 @@ bool ModuleDatabase::writeModuleSource(
     text += "#if defined __cplusplus\n}\n#endif\n";
     out << text;
     out.close();
-    return static_cast<bool>(out);
+    std::error_code failure;
+    if (out) fs::rename(partial, target, failure);
+    if (!out || failure) {
+        fs::remove(partial, failure);
+        return false;
+    }
+    return true;
 }
 
 } // namespace VLX
