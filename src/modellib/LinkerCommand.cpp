@@ -52,6 +52,13 @@ std::string LinkerCommand::loadProblem(const std::string& linkedFile) const
     return checkSharedObject(linkedFile);
 }
 
+// Which of the functions the library must export it lacks; empty when it has them all.
+std::string LinkerCommand::exportProblem(const std::string& linkedFile) const
+{
+    if (settings_.toolChain == ToolChainMsvc || exports_.empty()) return std::string();
+    return checkSharedObject(linkedFile, exports_);
+}
+
 bool LinkerCommand::link(
     const std::string& libraryFile, const std::vector<std::string>& objects, bool toCallback)
 {
@@ -122,6 +129,12 @@ bool LinkerCommand::link(
         reportError("The linker " + tool.fullPath + " succeeded but wrote a library that would " +
                 "not load (" + problem + "); it does not replace the library : " + libraryFile +
                 "\nsee the CML linker log : " + logPath,
+            false);
+        ok = false;
+    } else if (std::string missing = exportProblem(partial.string()); !missing.empty()) {
+        reportError("The linker " + tool.fullPath + " succeeded but wrote a library without " +
+                "every module it must hold (" + missing + "); it does not replace the library : " +
+                libraryFile + "\nsee the CML linker log : " + logPath,
             false);
         ok = false;
     } else {

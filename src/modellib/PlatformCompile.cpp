@@ -26,6 +26,7 @@
 #include "modellib/LinkerCommand.h"
 #include "modellib/ModuleDatabase.h"
 #include "modellib/RuntimeMessages.h"
+#include "modellib/SharedObjectCheck.h"
 #include "modellib/ToolServices.h"
 #include "workdb/CppSQLite3Exception.h"
 #include "workdb/WorkDatabase.h"
@@ -429,6 +430,9 @@ bool ModuleDatabase::platformCompile(
             return true;
         }
 
+        std::vector<std::string> entries;
+        if (!checkObjects(selected, objects, entries)) return false;
+
         if (hashedNames_) {
             std::sort(objects.begin(), objects.end());
             std::string joinedPaths;
@@ -446,6 +450,7 @@ bool ModuleDatabase::platformCompile(
         }
         if (!exists || forceBuild_) {
             LinkerCommand command(callback, toolSettings_);
+            command.requireExports(std::move(entries));
             bool linked = command.link(library, objects, toolSettings_.messages);
             callback("\n");
             if (!linked) return false;
@@ -569,6 +574,42 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
         if (!sendDone(false)) return false;
     }
     return sendDone(true);
+}
+
+bool ModuleDatabase::checkObjects(const std::vector<ModuleDescriptor*>& selected,
+    const std::vector<std::string>& objects, std::vector<std::string>& entries)
+{
+    // One object for each module, in the order of the modules.
+    if (objects.size() != selected.size())
+        throw std::logic_error("Internal error: the build has " + std::to_string(objects.size()) +
+            " objects for " + std::to_string(selected.size()) + " modules.");
+    WorkDatabase database(databasePath() + "/" + databaseFile_);
+    if (!database.openCompiledDatabase()) {
+        reportError(kDatabaseFailure, false);
+        return false;
+    }
+    fs::path platform = platformDirectory();
+    for (std::size_t at = 0; at < selected.size(); ++at) {
+        std::string fileName = moduleFileName(database, *selected[at]);
+        entries.push_back("registerCallbacks_" + fileName);
+        // The objects of the other chain are not read here.
+        if (toolSettings_.toolChain == ToolChainMsvc) continue;
+        std::string problem = checkRelocatableObject(objects[at], entries.back());
+        if (problem.empty()) continue;
+        reportError("The object file : " + objects[at] + "\nof the module '" + selected[at]->name +
+                "' cannot go into the library (" + problem +
+                "); the library is not replaced.\nCheck the compiler (CML_TOOLS_DIR, PATH) and " +
+                "its log : " +
+                (platform / (fileName + ".log")).string(),
+            false);
+        // An object of the platform directory is no cache to take again.
+        if (fs::path(objects[at]).parent_path() == platform) {
+            std::error_code failure;
+            fs::remove(objects[at], failure);
+        }
+        return false;
+    }
+    return true;
 }
 
 bool ModuleDatabase::removeUnnamedObjects(
