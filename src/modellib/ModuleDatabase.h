@@ -69,9 +69,11 @@ public:
         std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& error);
     bool readNaturesAndDisciplines(WorkDatabase& database, const std::string& path,
         NatureTable& natures, DisciplineTable& disciplines);
+    // A stored structure text that does not read back ends the reading with false and, in
+    // `damage`, one text that names the module, the work database and what to do.
     bool readModules(WorkDatabase& database, const std::string& path,
         const DisciplineTable& disciplines,
-        std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors);
+        std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& damage);
     // A descriptor bound to the structure; none when binding fails.
     std::unique_ptr<ModuleDescriptor> newModuleDescriptor(std::uint64_t libraryIndex, int moduleId,
         const std::string& name, int fileId, const std::string& sourcePath,
