@@ -97,6 +97,16 @@ bool CompilationUnit::compile(bool overrideMode, bool leaveModulesToExit)
         // transaction rolls back) and the run ends.
         throw;
     } catch (...) {
+        // A failure of the database is the one to act on: it is reported before the commit
+        // below, which fails after it (SQLite may have rolled the transaction back) and would
+        // otherwise be the one told.
+        try {
+            throw;
+        } catch (const CppSQLite3Exception& e) {
+            db.reportFailure(e);
+        } catch (...) {
+            // Reported where it is caught.
+        }
         // A reported failure keeps what it recorded: a failing file without a hash and not
         // compiled, or removed; the modules stored before a module that could not be stored.
         try {

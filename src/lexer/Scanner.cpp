@@ -23,6 +23,7 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/PathHelpers.h"
+#include "driver/PrintableText.h"
 #include "driver/Session.h"
 #include "lexer/FrontEndMessages.h"
 #include "lexer/KeywordMasks.h"
@@ -154,6 +155,15 @@ bool Scanner::open()
         skipByteOrderMark(*m_input);
         yyrestart(m_input);
     } else {
+        // The stored structure of a module is read line by line, beginning with the name of
+        // its source file: a name with a line break would make every later read of the work
+        // area fail.
+        if (m_fileName->find('\n') != std::string::npos) {
+            std::string shown;
+            for (char c : printableText(*m_fileName))
+                shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+            raiseError(VLX_MSG(FileNameLineBreak), shown.c_str());
+        }
         std::error_code ec;
         std::string saved = std::filesystem::current_path(ec).string();
         // A pipe, socket or device would block the open or the reads, or never end: only

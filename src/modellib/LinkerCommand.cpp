@@ -52,6 +52,13 @@ std::string LinkerCommand::loadProblem(const std::string& linkedFile) const
     return checkSharedObject(linkedFile);
 }
 
+// Which of the functions the library must export it lacks; empty when it has them all.
+std::string LinkerCommand::exportProblem(const std::string& linkedFile) const
+{
+    if (settings_.toolChain == ToolChainMsvc || exports_.empty()) return std::string();
+    return checkSharedObject(linkedFile, exports_);
+}
+
 bool LinkerCommand::link(
     const std::string& libraryFile, const std::vector<std::string>& objects, bool toCallback)
 {
@@ -80,7 +87,11 @@ bool LinkerCommand::link(
     if (toCallback) attachOutputCallback(runner, callback_);
     if (!settings_.toolsDir.empty()) setToolEnvironment(runner, settings_.toolsDir);
     std::string logPath = (directory / library.stem()).string() + "_" + tool.fileName + ".log";
-    runner.logFileName = logPath;
+    // The log too is written under a name of this run and replaces the previous log by rename:
+    // a link planted under the log's name is replaced, never written through.
+    std::filesystem::path partialLog =
+        directory / (uniqueName() + "." + std::filesystem::path(logPath).filename().string());
+    runner.logFileName = partialLog.string();
     runner.reportTool();
     if (settings_.verbose > 2) runner.dumpEnvironment();
     bool ok = false;
@@ -88,9 +99,23 @@ bool LinkerCommand::link(
         ok = runner.run(arguments);
     } catch (...) {
         std::filesystem::remove(partial, failure);
+        runner.closeLog();
+        std::filesystem::rename(partialLog, logPath, failure);
         throw;
     }
     runner.finish();
+    runner.closeLog();
+    if (std::filesystem::exists(std::filesystem::symlink_status(partialLog, failure))) {
+        std::filesystem::rename(partialLog, logPath, failure);
+        if (failure) {
+            reportError("Failed to write the CML linker log : " + logPath +
+                    "\n    error: " + failure.message(),
+                false);
+            std::filesystem::remove(partialLog, failure);
+            std::filesystem::remove(partial, failure);
+            return false;
+        }
+    }
     if (!ok) {
         reportError("Failed to link the library : " + libraryFile + "\n" +
                 "see the CML linker log : " + logPath,
@@ -104,6 +129,12 @@ bool LinkerCommand::link(
         reportError("The linker " + tool.fullPath + " succeeded but wrote a library that would " +
                 "not load (" + problem + "); it does not replace the library : " + libraryFile +
                 "\nsee the CML linker log : " + logPath,
+            false);
+        ok = false;
+    } else if (std::string missing = exportProblem(partial.string()); !missing.empty()) {
+        reportError("The linker " + tool.fullPath + " succeeded but wrote a library without " +
+                "every module it must hold (" + missing + "); it does not replace the library : " +
+                libraryFile + "\nsee the CML linker log : " + logPath,
             false);
         ok = false;
     } else {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modellib/MessageCallback.h"
@@ -21,6 +22,10 @@ public:
     bool link(
         const std::string& libraryFile, const std::vector<std::string>& objects, bool toCallback);
 
+    // The functions the linked library must export (the registration function of each module
+    // it holds): a library without one of them does not replace the library.
+    void requireExports(std::vector<std::string> names) { exports_ = std::move(names); }
+
     const std::string& tool() const { return tool_; }
     const std::vector<std::string>& options() const { return options_; }
     const std::vector<std::string>& libraries() const { return libraries_; }
@@ -30,12 +35,14 @@ public:
 
 private:
     std::string loadProblem(const std::string& linkedFile) const;
+    std::string exportProblem(const std::string& linkedFile) const;
 
     MessageCallback callback_;
     ToolChainSettings settings_;
     std::string tool_;
     std::vector<std::string> options_;
     std::vector<std::string> libraries_;
+    std::vector<std::string> exports_;
 };
 
 } // namespace VLX

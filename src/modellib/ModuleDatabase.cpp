@@ -2,6 +2,8 @@
 // naming the library's files.
 #include "modellib/ModuleDatabase.h"
 
+#include <sqlite3.h>
+
 #include <exception>
 #include <utility>
 #include <vector>
@@ -238,8 +240,9 @@ bool ModuleDatabase::readDesignFile(WorkDatabase& database, const std::string& p
         naturesByFile_.emplace(path, std::move(natures));
         filed = &disciplinesByFile_.emplace(path, std::move(disciplines)).first->second;
     }
-    if (!readModules(database, path, *filed, descriptors)) {
-        error = VLX_MSG(FailedReadModules);
+    std::string damage;
+    if (!readModules(database, path, *filed, descriptors, damage)) {
+        error = damage.empty() ? std::string(VLX_MSG(FailedReadModules)) : damage;
         return false;
     }
     return true;
@@ -266,7 +269,8 @@ bool ModuleDatabase::readNaturesAndDisciplines(WorkDatabase& database, const std
 }
 
 bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path,
-    const DisciplineTable& disciplines, std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors)
+    const DisciplineTable& disciplines, std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors,
+    std::string& damage)
 {
     bool bound = true;
     for (CppSQLite3Query query = database.selectModulesOfFile(path); !query.eof();
@@ -278,9 +282,24 @@ bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path
         const char* cursor = text.c_str();
         StructureReader reader(cursor);
         // A structure text with a format error is no module to build: its values would be
-        // made up.
+        // made up. The text was written by a compile, so the work database is damaged: that is
+        // told once, with the first error found, not once for each line read after it.
+        reader.collectErrors = true;
         std::unique_ptr<ModuleStructure> structure = readModuleStructure(reader);
-        if (!structure || reader.formatErrors != 0) return false;
+        if (!structure || reader.formatErrors != 0) {
+            std::string first = reader.firstError;
+            while (!first.empty() && (first.back() == '\n' || first.back() == '.'))
+                first.pop_back();
+            CppSQLite3Exception damaged(SQLITE_CORRUPT,
+                ("the stored structure of the module '" + name + "' of '" + path +
+                    "' does not read back: " + first)
+                    .c_str());
+            std::string text = workDatabaseFailureText(
+                joined(databasePath(), databaseFile_), damaged.errorCode(), damaged.errorMessage());
+            text.pop_back(); // the caller ends the line
+            damage = text;
+            return false;
+        }
         std::unique_ptr<ModuleDescriptor> descriptor =
             newModuleDescriptor(libraryIndex_, id, name, fileId, path, *structure, disciplines);
         structures_.push_back(std::move(structure));

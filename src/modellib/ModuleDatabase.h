@@ -69,9 +69,11 @@ public:
         std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& error);
     bool readNaturesAndDisciplines(WorkDatabase& database, const std::string& path,
         NatureTable& natures, DisciplineTable& disciplines);
+    // A stored structure text that does not read back ends the reading with false and, in
+    // `damage`, one text that names the module, the work database and what to do.
     bool readModules(WorkDatabase& database, const std::string& path,
         const DisciplineTable& disciplines,
-        std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors);
+        std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& damage);
     // A descriptor bound to the structure; none when binding fails.
     std::unique_ptr<ModuleDescriptor> newModuleDescriptor(std::uint64_t libraryIndex, int moduleId,
         const std::string& name, int fileId, const std::string& sourcePath,
@@ -102,6 +104,12 @@ public:
     // linked from has been replaced or lost.
     bool platformCompile(const std::vector<ModuleDescriptor*>& selected, MessageCallback callback,
         std::string& error);
+    // Checks that each object (one for each selected module, in their order) is an object of
+    // this machine that defines its module's registration function, and answers those
+    // functions' names in the same order. An object that fails is reported as an error, and
+    // removed from the platform directory; the answer is then false.
+    bool checkObjects(const std::vector<ModuleDescriptor*>& selected,
+        const std::vector<std::string>& objects, std::vector<std::string>& entries);
     // Removes the object files of the platform directory (with their compile logs) that none of
     // the stored modules names, such as those of modules stored under an older row id. False
     // with the error text when the work database cannot be read.

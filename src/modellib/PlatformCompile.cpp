@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include "driver/ConsoleReport.h"
@@ -25,6 +26,7 @@
 #include "modellib/LinkerCommand.h"
 #include "modellib/ModuleDatabase.h"
 #include "modellib/RuntimeMessages.h"
+#include "modellib/SharedObjectCheck.h"
 #include "modellib/ToolServices.h"
 #include "workdb/CppSQLite3Exception.h"
 #include "workdb/WorkDatabase.h"
@@ -193,7 +195,7 @@ struct ModuleCompile {
     std::string fileName;
     fs::path cFile;
     fs::path objectFile;
-    bool keepObjectInPlace = false; // developer mode or custom C code
+    bool keepObjectInPlace = false; // custom C code
     fs::path scratch; // removed with its content when the compile ends; empty: none
 
     ModuleCompile() = default;
@@ -241,6 +243,9 @@ bool runModuleCompile(
             fs::rename(compile.objectFile, cached);
             object = cached.string();
         }
+    } else if (!compile.keepObjectInPlace) {
+        std::error_code failure;
+        fs::remove(compile.objectFile, failure); // what a failed compile left, if anything
     }
     if (!logPath.empty() && platformPathExists(logPath))
         fs::rename(logPath, compile.platform / (compile.fileName + ".log"));
@@ -252,10 +257,10 @@ bool runModuleCompile(
     return compiled;
 }
 
-// The worker threads of one build's compiles, at most one per core. Each module has a slot in
-// list order; a slot is done when its module's part of the build has ended, on a worker or on
-// the build's thread. Once a module has failed, the compiles queued for modules after it are
-// not run: the build reports nothing after the failure.
+// The worker threads of one build's compiles, at most one per core the process may use. Each
+// module has a slot in list order; a slot is done when its module's part of the build has ended,
+// on a worker or on the build's thread. Once a module has failed, the compiles queued for
+// modules after it are not run: the build reports nothing after the failure.
 class CompilePool {
 public:
     using Work = std::function<bool(std::size_t)>;
@@ -338,8 +343,16 @@ public:
     }
 
 private:
+    // The cores this process may run on (its affinity mask, as taskset and container limits
+    // set it), not all the cores of the machine.
     static std::size_t workerLimit()
     {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+            int cores = CPU_COUNT(&allowed);
+            if (cores > 0) return static_cast<std::size_t>(cores);
+        }
         unsigned cores = std::thread::hardware_concurrency();
         return cores > 0 ? cores : 1;
     }
@@ -417,6 +430,9 @@ bool ModuleDatabase::platformCompile(
             return true;
         }
 
+        std::vector<std::string> entries;
+        if (!checkObjects(selected, objects, entries)) return false;
+
         if (hashedNames_) {
             std::sort(objects.begin(), objects.end());
             std::string joinedPaths;
@@ -434,6 +450,7 @@ bool ModuleDatabase::platformCompile(
         }
         if (!exists || forceBuild_) {
             LinkerCommand command(callback, toolSettings_);
+            command.requireExports(std::move(entries));
             bool linked = command.link(library, objects, toolSettings_.messages);
             callback("\n");
             if (!linked) return false;
@@ -559,6 +576,42 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
     return sendDone(true);
 }
 
+bool ModuleDatabase::checkObjects(const std::vector<ModuleDescriptor*>& selected,
+    const std::vector<std::string>& objects, std::vector<std::string>& entries)
+{
+    // One object for each module, in the order of the modules.
+    if (objects.size() != selected.size())
+        throw std::logic_error("Internal error: the build has " + std::to_string(objects.size()) +
+            " objects for " + std::to_string(selected.size()) + " modules.");
+    WorkDatabase database(databasePath() + "/" + databaseFile_);
+    if (!database.openCompiledDatabase()) {
+        reportError(kDatabaseFailure, false);
+        return false;
+    }
+    fs::path platform = platformDirectory();
+    for (std::size_t at = 0; at < selected.size(); ++at) {
+        std::string fileName = moduleFileName(database, *selected[at]);
+        entries.push_back("registerCallbacks_" + fileName);
+        // The objects of the other chain are not read here.
+        if (toolSettings_.toolChain == ToolChainMsvc) continue;
+        std::string problem = checkRelocatableObject(objects[at], entries.back());
+        if (problem.empty()) continue;
+        reportError("The object file : " + objects[at] + "\nof the module '" + selected[at]->name +
+                "' cannot go into the library (" + problem +
+                "); the library is not replaced.\nCheck the compiler (CML_TOOLS_DIR, PATH) and " +
+                "its log : " +
+                (platform / (fileName + ".log")).string(),
+            false);
+        // An object of the platform directory is no cache to take again.
+        if (fs::path(objects[at]).parent_path() == platform) {
+            std::error_code failure;
+            fs::remove(objects[at], failure);
+        }
+        return false;
+    }
+    return true;
+}
+
 bool ModuleDatabase::removeUnnamedObjects(
     const std::vector<const ModuleDescriptor*>& stored, std::string& error)
 {
@@ -680,7 +733,11 @@ ModuleDatabase::CompileStart ModuleDatabase::startCompile(const ModuleDescriptor
     }
     std::string fileName = moduleFileName(database, descriptor);
     fs::path cFile = cDirectory / (fileName + ".c");
-    fs::path objectFile = cDirectory / (fileName + ".o");
+    // In developer mode the compile writes beside the kept files under a name of this run, and
+    // its object and log replace the kept ones by rename: a link planted in the work area under
+    // a kept name is replaced, never written through.
+    fs::path objectFile = developerMode_ ? cDirectory / (scratchName + "." + fileName + ".o")
+                                         : cDirectory / (fileName + ".o");
 
     fs::path customC;
     if (developerMode_ && isPlainFileName(descriptor.name)) {
@@ -716,7 +773,7 @@ ModuleDatabase::CompileStart ModuleDatabase::startCompile(const ModuleDescriptor
     compile.fileName = fileName;
     compile.cFile = cFile;
     compile.objectFile = objectFile;
-    compile.keepObjectInPlace = developerMode_ || custom;
+    compile.keepObjectInPlace = custom;
     if (!developerMode_) compile.scratch = cDirectory;
     scratch.release();
     return CompileStart::ready;
@@ -725,7 +782,11 @@ ModuleDatabase::CompileStart ModuleDatabase::startCompile(const ModuleDescriptor
 bool ModuleDatabase::writeModuleSource(
     WorkDatabase& database, const ModuleDescriptor& descriptor, const std::string& cFile)
 {
-    std::ofstream out(cFile, std::ios::out | std::ios::trunc | std::ios::binary);
+    // The text goes to a file of this run beside the C file, which it then replaces by rename:
+    // a link planted under the C file's name is replaced, never written through.
+    fs::path target(cFile);
+    fs::path partial = target.parent_path() / (uniqueName() + "." + target.filename().string());
+    std::ofstream out(partial, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!out) return false;
     std::string fileName = moduleFileName(database, descriptor);
     std::string text = "#include \"VLX_Interface.h\"\n#include \"VLX_Version.h\"\n"
@@ -741,7 +802,13 @@ bool ModuleDatabase::writeModuleSource(
     text += "#if defined __cplusplus\n}\n#endif\n";
     out << text;
     out.close();
-    return static_cast<bool>(out);
+    std::error_code failure;
+    if (out) fs::rename(partial, target, failure);
+    if (!out || failure) {
+        fs::remove(partial, failure);
+        return false;
+    }
+    return true;
 }
 
 } // namespace VLX

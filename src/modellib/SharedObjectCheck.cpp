@@ -8,6 +8,8 @@
 #include <glob.h>
 #include <link.h>
 
+#include <memory>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -124,35 +126,49 @@ std::vector<std::string> searchList(const std::string& text, const std::string& 
 
 // Reads the file's header, dynamic symbols and dynamic section. An empty answer when it is an
 // ELF shared object of this machine; otherwise why it is not.
-std::string readSharedObject(const std::string& path, SharedObject& object)
+// Reads the whole file and checks that it is an ELF file of this machine of the kind given
+// (ET_DYN, ET_REL) with a section table that lies in the file. An empty answer when it is;
+// otherwise why it is not.
+std::string readElfSections(const std::string& path, int kind, const char* kindName,
+    std::unique_ptr<ElfReader>& elf, std::vector<Shdr>& sections)
 {
-    object.path = path;
     std::ifstream in(path, std::ios::binary);
     if (!in) return "it cannot be read";
-    ElfReader elf(std::vector<char>(std::istreambuf_iterator<char>(in), {}));
+    elf = std::make_unique<ElfReader>(std::vector<char>(std::istreambuf_iterator<char>(in), {}));
     if (in.bad()) return "it cannot be read";
 
     Ehdr header;
-    if (!elf.readAt(0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    if (!elf->readAt(0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
         return "it is not an ELF file";
     if (header.e_ident[EI_CLASS] != kHostClass || header.e_ident[EI_DATA] != kHostData ||
         (kHostMachine >= 0 && header.e_machine != kHostMachine))
         return "it is an ELF file for another machine";
-    if (header.e_type != ET_DYN) return "it is an ELF file but no shared library";
+    if (header.e_type != kind) return std::string("it is an ELF file but no ") + kindName;
     if (header.e_shentsize != sizeof(Shdr)) return "its section table is damaged";
 
     // Many sections: the count is kept in the first section header.
     std::uint64_t count = header.e_shnum;
     Shdr first;
     if (count == 0 && header.e_shoff != 0) {
-        if (!elf.readAt(header.e_shoff, first)) return "its section table is damaged";
+        if (!elf->readAt(header.e_shoff, first)) return "its section table is damaged";
         count = first.sh_size;
     }
-    if (header.e_shoff > elf.size() || count > (elf.size() - header.e_shoff) / sizeof(Shdr))
+    if (header.e_shoff > elf->size() || count > (elf->size() - header.e_shoff) / sizeof(Shdr))
         return "its section table is damaged";
-    std::vector<Shdr> sections(static_cast<std::size_t>(count));
+    sections.resize(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < sections.size(); ++i)
-        elf.readAt(header.e_shoff + i * sizeof(Shdr), sections[i]);
+        elf->readAt(header.e_shoff + i * sizeof(Shdr), sections[i]);
+    return std::string();
+}
+
+std::string readSharedObject(const std::string& path, SharedObject& object)
+{
+    object.path = path;
+    std::unique_ptr<ElfReader> reader;
+    std::vector<Shdr> sections;
+    std::string problem = readElfSections(path, ET_DYN, "shared library", reader, sections);
+    if (!problem.empty()) return problem;
+    const ElfReader& elf = *reader;
 
     auto linkedStrings = [&](const Shdr& section, const Shdr*& strings) {
         if (section.sh_link >= sections.size()) return false;
@@ -300,13 +316,34 @@ bool findLibrary(const std::string& name, const SharedObject& requester, SharedO
     return false;
 }
 
+// The names, at most ten of them and the count of the others, separated by commas.
+std::string listOfNames(const std::vector<std::string>& names)
+{
+    constexpr std::size_t kListed = 10;
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < kListed; ++i)
+        list += (i ? ", " : "") + names[i];
+    if (names.size() > kListed) list += " and " + std::to_string(names.size() - kListed) + " more";
+    return list;
+}
+
 } // namespace
 
 std::string checkSharedObject(const std::string& path)
 {
+    return checkSharedObject(path, {});
+}
+
+std::string checkSharedObject(const std::string& path, const std::vector<std::string>& exports)
+{
     SharedObject library;
     std::string problem = readSharedObject(path, library);
     if (!problem.empty()) return problem;
+
+    std::vector<std::string> missing;
+    for (const std::string& name : exports)
+        if (!library.defined.count(name)) missing.push_back(name);
+    if (!missing.empty()) return "it does not export " + listOfNames(missing);
 
     // The libraries it names and those they name, each once: the symbols the loader resolves
     // the library's references with.
@@ -331,13 +368,44 @@ std::string checkSharedObject(const std::string& path)
     for (const std::string& name : library.undefined)
         if (!defined.count(name)) unresolved.push_back(name);
     if (unresolved.empty()) return std::string();
-    constexpr std::size_t kListed = 10;
-    std::string list;
-    for (std::size_t i = 0; i < unresolved.size() && i < kListed; ++i)
-        list += (i ? ", " : "") + unresolved[i];
-    if (unresolved.size() > kListed)
-        list += " and " + std::to_string(unresolved.size() - kListed) + " more";
-    return "it leaves undefined what no library it needs defines: " + list;
+    return "it leaves undefined what no library it needs defines: " + listOfNames(unresolved);
+}
+
+std::string checkRelocatableObject(const std::string& path, const std::string& function)
+{
+    std::unique_ptr<ElfReader> reader;
+    std::vector<Shdr> sections;
+    std::string problem = readElfSections(path, ET_REL, "relocatable object", reader, sections);
+    if (!problem.empty()) return problem;
+    const ElfReader& elf = *reader;
+    const std::string defines = "it does not define the function " + function;
+    for (const Shdr& symbols : sections) {
+        if (symbols.sh_type != SHT_SYMTAB) continue;
+        if (!elf.inFile(symbols) || symbols.sh_entsize != sizeof(Sym) ||
+            symbols.sh_link >= sections.size() || sections[symbols.sh_link].sh_type != SHT_STRTAB ||
+            !elf.inFile(sections[symbols.sh_link]))
+            return "its symbol table is damaged";
+        const Shdr& names = sections[symbols.sh_link];
+        bool found = false;
+        for (std::uint64_t offset = symbols.sh_offset + sizeof(Sym);
+             offset + sizeof(Sym) <= symbols.sh_offset + symbols.sh_size; offset += sizeof(Sym)) {
+            Sym symbol;
+            std::string name;
+            elf.readAt(offset, symbol);
+            if (!elf.stringAt(names, symbol.st_name, name)) return "its symbol table is damaged";
+            // An object of link-time optimisation holds its functions as compiler text: the
+            // check of the linked library finds whether the function came out of it.
+            if (name == "__gnu_lto_slim") return std::string();
+            if (name != function) continue;
+            unsigned binding = ELF64_ST_BIND(symbol.st_info);
+            unsigned visibility = ELF64_ST_VISIBILITY(symbol.st_other);
+            if (symbol.st_shndx != SHN_UNDEF && ELF64_ST_TYPE(symbol.st_info) == STT_FUNC &&
+                binding == STB_GLOBAL && visibility != STV_HIDDEN && visibility != STV_INTERNAL)
+                found = true;
+        }
+        return found ? std::string() : defines;
+    }
+    return defines;
 }
 
 } // namespace VLX

@@ -364,7 +364,10 @@ void readEndmodule(StructureReader& reader)
 void StructureReader::formatError(const std::string& message)
 {
     ++formatErrors;
-    reportStructureFormatError(message);
+    if (!collectErrors)
+        reportStructureFormatError(message);
+    else if (firstError.empty())
+        firstError = message;
 }
 
 std::unique_ptr<ModuleStructure> readModuleStructure(StructureReader& reader)

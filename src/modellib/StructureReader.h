@@ -23,11 +23,14 @@ public:
     explicit StructureReader(const char*& textCursor) : cursor(textCursor) { }
 
     // Reports a format error of the text (reportStructureFormatError) and counts it: a reader
-    // with errors made no module to take.
+    // with errors made no module to take. With collectErrors the first message is kept in
+    // firstError instead, for the caller to tell.
     void formatError(const std::string& message);
 
     const char*& cursor;
     int formatErrors = 0;
+    bool collectErrors = false;
+    std::string firstError;
     std::unique_ptr<ModuleStructure> structure; // made at the module line
     std::vector<std::unique_ptr<ParamDef>> pendingParams; // params lines in order
 };

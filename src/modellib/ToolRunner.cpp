@@ -326,4 +326,9 @@ void ToolRunner::finish()
     write(separator + "\n");
 }
 
+void ToolRunner::closeLog()
+{
+    if (log_.is_open()) log_.close();
+}
+
 } // namespace VLX

@@ -41,6 +41,8 @@ public:
     bool run(const std::vector<std::string>& arguments);
     // The closing separator line.
     void finish();
+    // Closes the log file, so that it may be moved; a later write starts it anew.
+    void closeLog();
     // Puts the tool's output prefix before each line of the text.
     virtual void filterOutput(const std::string& in, std::string& out);
 

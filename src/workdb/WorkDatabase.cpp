@@ -114,11 +114,37 @@ MissingSchema missingSchema(CppSQLite3DB& db)
 // tables or none, and a database left with some of them (by an older run) is completed. The
 // write lock is taken first, so that simultaneous runs in a new work area create each table
 // once, one after the other; what is missing is looked up under it.
-void ensureSchema(CppSQLite3DB& db)
+//
+// A database that lost tables is damaged, and raises SQLITE_CORRUPT rather than being completed
+// with empty tables (which would silently drop what the lost tables held from every later
+// library): a table missing while modules are stored (they need their files, natures and
+// disciplines), the modules table missing while tables created after it are there, or no table
+// at all in a file that was there where the work area has built a library before.
+void ensureSchema(CppSQLite3DB& db, bool builtBefore)
 {
     db.execDML("BEGIN IMMEDIATE;");
     try {
         MissingSchema missing = missingSchema(db);
+        constexpr unsigned kAllTables = kTableCount == 32 ? ~0u : (1u << kTableCount) - 1;
+        unsigned present = ~missing.tables & kAllTables;
+        std::string lost;
+        unsigned modulesTable = 0;
+        unsigned createdAfterModules = 0;
+        for (std::size_t at = 0; at < kTableCount; ++at) {
+            if (modulesTable != 0) createdAfterModules |= 1u << at;
+            if (std::strcmp(kSchema[at].name, "modules") == 0) modulesTable = 1u << at;
+            if ((missing.tables & (1u << at)) != 0)
+                lost += std::string(lost.empty() ? "" : ", ") + kSchema[at].name;
+        }
+        bool modulesStored = (present & modulesTable) != 0 &&
+            db.execScalar("select exists (select 1 from modules)") != 0;
+        bool modulesLost =
+            (missing.tables & modulesTable) != 0 && (present & createdAfterModules) != 0;
+        if (!lost.empty() && (modulesStored || modulesLost))
+            throw CppSQLite3Exception(SQLITE_CORRUPT, ("it lacks the tables " + lost).c_str());
+        if (present == 0 && builtBefore)
+            throw CppSQLite3Exception(SQLITE_CORRUPT,
+                "it holds no table, but the work area holds a library built from it");
         for (std::size_t at = 0; at < kTableCount; ++at)
             if ((missing.tables & (1u << at)) != 0) db.execDML(kSchema[at].create);
         for (std::size_t at = 0; at < kIndexCount; ++at)
@@ -320,11 +346,18 @@ bool WorkDatabase::openOrCreate()
     }
 
     try {
+        // A database file that is there beside the folder of the model library: the work area
+        // has built from it. (Without the file, a fresh work area starts, as the advice for a
+        // damaged file promises.)
+        std::error_code absent;
+        bool builtBefore = std::filesystem::exists(path_, absent) &&
+            std::filesystem::exists(
+                std::filesystem::path(path_).parent_path() / "analog_files", absent);
         db_.open(path_.c_str());
         db_.execDML(kPragmas);
         if (db_.execScalar("PRAGMA auto_vacuum") != kAutoVacuumFull)
             db_.execDML("PRAGMA auto_vacuum = 1;");
-        ensureSchema(db_);
+        ensureSchema(db_, builtBefore);
     } catch (const CppSQLite3Exception& e) {
         reportFailure(e);
         openFailed_ = true;

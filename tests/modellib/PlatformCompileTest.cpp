@@ -33,6 +33,28 @@ const char* const kTool = "echo \"$(basename \"$0\")\" >> \"$(dirname \"$0\")/..
                           "{ echo 'm.c:1: error: broken'; exit 1; };; esac; done\n"
                           "echo built > \"$out\"\n";
 
+// What the stand-in compiler writes for its "-o" output: an object of this machine that
+// defines the registration functions the C file defines (and nothing else),
+// as the build takes no other object into the library.
+std::string writeRegistrationObject()
+{
+    return "for a in \"$@\"; do case \"$a\" in *.c) c=$a;; esac; done\n"
+           "{ echo 'static int no_registration;'\n"
+           "  sed -n 's/^void \\(registerCallbacks_[A-Za-z0-9_]*\\)(.*/void \\1(void *p) { "
+           "(void)p; }/p'"
+           " \"$c\"; } | '" +
+        programOnPath("gcc") + "' -c -fPIC -x c - -o \"$out\"\n";
+}
+
+// What the stand-in linker writes: a library of the objects it is given (each once), which
+// loads.
+std::string writeLibraryOfObjects()
+{
+    return "objects=$(for a in \"$@\"; do case \"$a\" in *.o) echo \"$a\";; esac; done | "
+           "sort -u)\n'" +
+        programOnPath("gcc") + "' -shared -fPIC $objects -o \"$out\"\n";
+}
+
 // Stand-in compiler of the builds whose compiles run at once: it prints a line when it starts
 // and one when it ends. A C text with "meet N" waits until N compiles have started (at most
 // 10 s) and notes in waited.<file> how many tenths of a second it waited; "delay N" waits N
@@ -62,10 +84,12 @@ protected:
     void SetUp() override
     {
         fs::create_directories(dir.file("tc/bin"));
-        writeScript(dir, "tc/bin/gcc", kTool);
-        // The linker stand-in links a library that loads.
+        std::string compiler = kTool;
+        compiler.replace(compiler.find("echo built"), std::string::npos, writeRegistrationObject());
+        writeScript(dir, "tc/bin/gcc", compiler);
+        // The linker stand-in links a library of the objects, which loads.
         std::string linker = kTool;
-        linker.replace(linker.find("echo built"), std::string::npos, writeLoadableLibrary());
+        linker.replace(linker.find("echo built"), std::string::npos, writeLibraryOfObjects());
         writeScript(dir, "tc/bin/g++", linker);
         WorkDatabase database(dir.file("2.91.101/work.db"));
         ASSERT_TRUE(database.openOrCreate());
@@ -295,7 +319,8 @@ TEST_F(PlatformCompileTest, DeveloperModeCustomCode)
     fs::create_directories(dir.file("2.91.101/custom_c"));
     std::string customC = dir.file("2.91.101/custom_c/amp.c");
     std::string customO = dir.file("2.91.101/custom_c/amp.o");
-    dir.write("2.91.101/custom_c/amp.c", "int x;\n");
+    dir.write("2.91.101/custom_c/amp.c",
+        "int x;\nvoid registerCallbacks_module_amp_" + std::to_string(ampId) + "(void *p)\n");
     dir.write("2.91.101/custom_c/amp.o", "obj");
     auto stamp = fs::last_write_time(customC);
     // Same time stamp: compiled again.
@@ -371,7 +396,9 @@ class TimedBuild {
 public:
     TimedBuild(const TempDirectory& dir, const std::vector<std::pair<std::string, std::string>>& modules)
     {
-        writeScript(dir, "tc/bin/gcc", kTimedTool);
+        std::string compiler = kTimedTool;
+        compiler.replace(compiler.find("echo built"), std::string::npos, writeRegistrationObject());
+        writeScript(dir, "tc/bin/gcc", compiler);
         WorkDatabase database(dir.file("2.91.101/work.db"));
         EXPECT_TRUE(database.openOrCreate());
         int file = database.insertFile("/src/timed.va", "hash");
@@ -489,7 +516,10 @@ TEST_F(PlatformCompileTest, FilesOfOneModuleAreWrittenByOneCompile)
     fs::remove(platform() + "/module_amp_" + id + ".o");
     fs::create_directories(dir.file("2.91.101/custom_c"));
     std::string customC = dir.file("2.91.101/custom_c/amp.c");
-    dir.write("2.91.101/custom_c/amp.c", "int x;\n");
+    // One custom C file of two modules of one name (of different files) registers both.
+    dir.write("2.91.101/custom_c/amp.c",
+        "int x;\nvoid registerCallbacks_module_amp_" + id + "(void *p)\n" +
+            "void registerCallbacks_module_amp_" + std::to_string(muxId) + "(void *p)\n");
     ModuleDescriptor other = descriptor(muxId, "amp");
     Result custom = build({&amp, &other});
     EXPECT_TRUE(custom.answer);

@@ -277,6 +277,68 @@ TEST(WorkDatabaseSchemaTest, PartialSchemaIsCompletedOnOpen)
     }
 }
 
+// Tables lost from a database that holds a design (dropped, or the whole file emptied beside a
+// library built from it) are damage: the open fails with one message that says so and what to
+// do, and creates nothing, so that no later build goes on without what they held.
+TEST(WorkDatabaseSchemaTest, LostTablesAreDamageNotASchemaToComplete)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> dropped; // from a database with one stored module
+        bool emptied; // the file cut to zero length instead
+        bool built; // the library folder beside the file
+        const char* lost; // empty: the open completes the schema
+    } cases[] = {
+        {"DroppedFiles", {"files"}, false, false, "it lacks the tables files"},
+        {"DroppedNatures", {"natures"}, false, false, "it lacks the tables natures"},
+        {"DroppedTwo", {"disciplines", "natures"}, false, false,
+            "it lacks the tables natures, disciplines"},
+        {"DroppedModules", {"modules"}, false, false, "it lacks the tables modules"},
+        {"DroppedLastTable", {"session"}, false, false, "it lacks the tables session"},
+        {"EmptiedBesideALibrary", {}, true, true,
+            "it holds no table, but the work area holds a library built from it"},
+        // A file emptied before anything was built, as a run stopped at its very start leaves
+        // it, starts afresh.
+        {"EmptiedBeforeAnyBuild", {}, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        TempDirectory dir;
+        const std::string path = dir.file("work.db");
+        {
+            WorkDatabase db(path);
+            ASSERT_TRUE(db.openOrCreate()) << c.name;
+            int file = db.insertFile("/kept.va", "h");
+            ASSERT_GT(db.insertModule(file, "m", "module m\n", "int x;"), 0) << c.name;
+        }
+        if (c.built) std::filesystem::create_directories(dir.file("analog_files/lib.win64"));
+        if (c.emptied) {
+            dir.write("work.db", "");
+        } else {
+            CppSQLite3DB raw;
+            raw.open(path.c_str());
+            for (const std::string& table : c.dropped)
+                raw.execDML(("drop table " + table).c_str());
+        }
+        WorkDatabase db(path);
+        testing::internal::CaptureStderr();
+        bool opened = db.openOrCreate();
+        std::string told = testing::internal::GetCapturedStderr();
+        if (*c.lost == '\0') {
+            EXPECT_TRUE(opened) << c.name;
+            EXPECT_EQ("", told) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(opened) << c.name;
+        const std::string detail = std::string("SQLITE_CORRUPT[11]: ") + c.lost;
+        EXPECT_EQ(workDatabaseFailureText(path, 11, detail.c_str()), told) << c.name;
+        CppSQLite3DB check;
+        check.open(path.c_str());
+        EXPECT_EQ(c.emptied ? 0 : 11 - static_cast<int>(c.dropped.size()),
+            check.execScalar("select count(*) from sqlite_master where type='table'"))
+            << c.name;
+    }
+}
+
 TEST(WorkDatabaseSchemaTest, SchemaIsCreatedInOneTransaction)
 {
     // A view stands where the third table belongs, so its creation fails: the two tables
