@@ -26,12 +26,19 @@ static const char* given(const char* name)
             return args[k] + strlen(name) + 1;
     return NULL;
 }
+/* The line after the one at `line`. */
+static const char* next(const char* line)
+{
+    const char* end = strchr(line, '\n');
+    if (!end) fail("the structure text ends in the middle of a section", "");
+    return end + 1;
+}
 /* The count on the header line "<name> <count>" of a section, and the section's first line. */
 static int section(const char* text, const char* name, const char** lines)
 {
     const char* at = strstr(text, name);
     if (!at) fail("the structure text has no section", name);
-    *lines = strchr(at + 1, '\n') + 1;
+    *lines = next(at + 1);
     return atoi(at + strlen(name));
 }
 
@@ -114,7 +121,7 @@ int main(int argc, char** argv)
     /* Each parameter: "<n> p<index> <name> <type> <slot> ... (_default <literal>) ...". */
     const char *line, *value, *literal;
     int count = section(text, "\nparams ", &line);
-    for (int k = 0; k < count; ++k, line = strchr(line, '\n') + 1) {
+    for (int k = 0; k < count; ++k, line = next(line)) {
         char name[64] = "", type[32];
         int index, slot;
         if (sscanf(line, "%*d p%d %63s %31s %d", &index, name, type, &slot) != 4 || index < 0 ||
@@ -139,13 +146,13 @@ int main(int argc, char** argv)
     /* Ports "t<place> <name> ... scalar", internal nodes "n<k> <name> <flags> scalarid_<place>". */
     int ports = section(text, "\nports ", &line), numNodes = ports, place = 0;
     if (ports > MAX) fail("too many ports", "");
-    for (int k = 0; k < ports; ++k, line = strchr(line, '\n') + 1) {
+    for (int k = 0; k < ports; ++k, line = next(line)) {
         if (sscanf(line, "t%*d %63s", names[k]) != 1 || !strstr(line, " scalar"))
             fail("this host takes scalar ports only", "");
         pPorts[k] = &nodes[k];
     }
     int internal = section(text, "\nnodes ", &line);
-    for (int k = 0; k < internal; ++k, line = strchr(line, '\n') + 1) {
+    for (int k = 0; k < internal; ++k, line = next(line)) {
         if (numNodes == MAX ||
             sscanf(line, "n%*d %63s %*d scalarid_%d", names[numNodes], &place) != 2 ||
             place < 0 || place >= MAX)
