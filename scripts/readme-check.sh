@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the commands of the README's manual sections ("A first model" up to "Options") as a user
-# would, one after another in one shell, from a scratch folder that stands for the checkout: its
-# samples/ is the checkout's and its build/ the build folder given (default build/). The home
+# Runs the commands of the README's manual sections ("A first model" up to "Configuration") as a
+# user would, one after another in one shell, from a scratch folder that stands for the checkout:
+# its samples/ is the checkout's and its build/ the build folder given (default build/). The home
 # folder and the temporary folders are private to the run. Any failing command fails the check.
 #   scripts/readme-check.sh [build folder]
 set -euo pipefail
@@ -13,9 +13,9 @@ mkdir -p "$root/checkout" "$root/user" "$root/tmp"
 ln -s "$checkout/samples" "$root/checkout/samples"
 ln -s "$build" "$root/checkout/build"
 # The indented blocks (four blanks after a blank line or another block line) of the sections
-# from "## A first model" to the section before "## Options", without their indentation.
+# from "## A first model" to the section before "## Configuration", without their indentation.
 awk '
-  /^## / { inside = ($0 == "## A first model") ? 1 : (($0 == "## Options") ? 0 : inside) }
+  /^## / { inside = ($0 == "## A first model") ? 1 : (($0 == "## Configuration") ? 0 : inside) }
   inside && /^    / && (blank || block) { print substr($0, 5); block = 1; blank = 0; next }
   { block = 0; blank = ($0 ~ /^[[:space:]]*$/) }
 ' "$checkout/README.md" > "$root/commands.sh"

@@ -116,7 +116,16 @@ bool buildModelLibrary(const AmsConfig& config)
             std::vector<const VLX::ModuleDescriptor*> stored;
             for (const auto& descriptor : descriptors) stored.push_back(descriptor.get());
             answer = library->removeUnnamedObjects(stored, errorText);
-            if (!answer) writeToStandardError(errorText + "\n");
+            if (!answer) {
+                writeToStandardError(errorText + "\n");
+            } else if (selected.empty()) {
+                writeToStandardError("No stored module has compiled code: the work area has no "
+                                     "model library.\n");
+            } else {
+                // The last line of a build that succeeded names what it built.
+                writeToStandardError(
+                    "Built the model library '" + library->libraryFileName() + "'.\n");
+            }
         }
     }
     return answer;

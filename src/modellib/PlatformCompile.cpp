@@ -2,6 +2,7 @@
 // stored C text and compiled (or its cached object taken), and all objects are linked into the
 // work area's shared library.
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -38,6 +39,9 @@ namespace VLX {
 namespace {
 
 const char* const kDatabaseFailure = VLX_MSG(FailedOpenDesignDatabase);
+
+// How often the build says that a module's compile still runs.
+constexpr std::chrono::seconds kStillCompilingInterval(30);
 
 std::string progressName(const ModuleDescriptor& descriptor)
 {
@@ -328,11 +332,13 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return news_;
     }
-    // Waits until the slot is done or a text has come since the count was seen.
-    void waitForNews(std::size_t slot, std::size_t seen)
+    // Waits until the slot is done or a text has come since the count was seen, at most until
+    // the deadline.
+    void waitForNews(
+        std::size_t slot, std::size_t seen, std::chrono::steady_clock::time_point deadline)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return done_[slot] || news_ != seen; });
+        changed_.wait_until(lock, deadline, [&] { return done_[slot] || news_ != seen; });
     }
 
     // True when a module before the slot, or the slot's own, has failed.
@@ -473,6 +479,8 @@ struct ModuleJob {
     bool ok = false;
     std::string error;
     std::string object;
+    // When its compile was queued.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 } // namespace
@@ -502,11 +510,13 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
     // The module files and custom C files of the modules started so far, with their slots.
     std::map<std::string, std::size_t> files;
     // Sends the texts of the first module not yet done and of the done ones before it; with
-    // wait, until every module is done or one has failed.
+    // wait, until every module is done or one has failed. While a module's compile runs on, a
+    // line every kStillCompilingInterval says so, so that a long build shows it is alive.
     std::size_t sent = 0;
     auto sendDone = [&](bool wait) {
         for (; sent < jobs.size(); ++sent) {
             ModuleJob& job = jobs[sent];
+            auto deadline = job.started + kStillCompilingInterval;
             for (;;) {
                 std::size_t seen = pool.newsCount();
                 // Done is read first: every text of a done module is there to be sent.
@@ -514,7 +524,17 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
                 job.messages.send(callback);
                 if (done) break;
                 if (!wait) return true;
-                pool.waitForNews(sent, seen);
+                // The compile's texts may come more often than the deadline: the clock, not the
+                // wait's answer, says when it has passed.
+                pool.waitForNews(sent, seen, deadline);
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= deadline && !pool.done(sent)) {
+                    const auto waited =
+                        std::chrono::duration_cast<std::chrono::seconds>(now - job.started);
+                    callback(progressName(*selected[sent]) + ": compiling, " +
+                        std::to_string(waited.count()) + " s so far\n");
+                    while (deadline <= now) deadline += kStillCompilingInterval;
+                }
             }
             if (!job.ok) {
                 error = job.error;
@@ -566,6 +586,7 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
         }
         if (start == CompileStart::busy) break;
         if (start == CompileStart::ready) {
+            job.started = std::chrono::steady_clock::now();
             pool.queue(slot);
         } else {
             job.ok = start == CompileStart::taken;

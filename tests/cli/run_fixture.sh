@@ -13,7 +13,9 @@
 #                    as cli.<folder>.<first word of the argument's path>, so that the parts run
 #                    side by side
 # plus any source files the command reads. In the expected texts "@WORK@" stands for the
-# absolute path of the private copy and "@HOME@" for the SORVANE_HOME of the run.
+# absolute path of the private copy and "@HOME@" for the SORVANE_HOME of the run. The build
+# step's lines that a module's compile still runs (one every 30 s of it) are left out of a stream
+# whose expected text holds none, as their number depends on the machine's load.
 # SORVANE_HOME is a private copy of the installation home that the build lays out beside the
 # compiler (<build>/home: configuration folder, standard headers, runtime headers and libraries).
 # "$VLXC_CORPUS_DIR" names the folder of real model sources beside the checkout,
@@ -96,6 +98,16 @@ elif [ "$status" != "$expected_status" ]; then
   echo "exit status: expected $expected_status, got $status"
   fail=1
 fi
+# The build step says every 30 s of a module's compile that it still runs, as often as the
+# machine's load makes it: those lines are compared only where the expected text holds one (a
+# case may send the build's progress to its standard output).
+still_compiling='^    \[[0-9]*\] .*: compiling, [0-9]* s so far$'
+for stream in stdout stderr; do
+  if [ -f "expected_$stream" ] && ! grep -q "$still_compiling" "expected_$stream"; then
+    sed -e "/$still_compiling/d" "$tmp/$stream" > "$tmp/$stream.kept"
+    mv "$tmp/$stream.kept" "$tmp/$stream"
+  fi
+done
 for stream in stdout stderr; do
   if [ -f "expected_$stream" ]; then
     sed -e "s|@WORK@|$work|g" -e "s|@HOME@|$home|g" "expected_$stream" > "$tmp/want_$stream"
