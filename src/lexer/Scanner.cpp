@@ -357,16 +357,25 @@ void Scanner::captureLine(bool withTerminator)
         length -= 1;
         if (length > 1 && text[length - 1] == '\r') length -= 1;
     }
+    refuseLongLine(text, length);
     saveLine(text, length);
     m_column = 1;
     m_nulLineOpen = false;
     if (!withTerminator && m_includeDepth > 0) m_line += 1;
 }
 
+void Scanner::refuseLongLine(const char* text, size_t length)
+{
+    if (length <= kMaxLineBytes) return;
+    noteUnreadLine(text, length);
+    errLineTooLong(*m_context, kMaxLineBytes);
+}
+
 void Scanner::captureLineBeforeNul()
 {
     // The line keeps its text up to the NUL byte. Whether it ends with a line end is known only
     // when its end is scanned (handleNewline, handleEndOfFile).
+    refuseLongLine(YYText(), std::strlen(YYText()));
     saveLine(YYText(), std::strlen(YYText()));
     m_column = 1;
     m_nulLineOpen = true;
@@ -456,6 +465,11 @@ void Scanner::captureNextLine()
     if (first != '\r' && first != '\n') {
         length -= 1;
         if (length > 1 && rest[length - 1] == '\r') length -= 1;
+    }
+    if (length > kMaxLineBytes) {
+        std::string beginning(1, first);
+        beginning.append(rest + 1, std::min<size_t>(length, kMaxLineBytes) - 1);
+        refuseLongLine(beginning.c_str(), length);
     }
     char* line = newLineText(length);
     if (length != 0) {
@@ -718,7 +732,7 @@ void Scanner::include(const std::string& name)
     } else {
         std::string searchPath;
         path.toString(searchPath);
-        errIncludeNotFound(*m_context, name, searchPath);
+        errIncludeNotFound(*m_context, name, searchPath, path.installationHomeProblem());
     }
     m_child.reset();
     std::string chain;
@@ -732,7 +746,7 @@ void Scanner::include(const std::string& name)
     if (!m_child->open()) {
         std::string searchPath;
         path.toString(searchPath);
-        errIncludeNotFound(*m_context, resolved, searchPath);
+        errIncludeNotFound(*m_context, resolved, searchPath, path.installationHomeProblem());
     }
     m_context->setCurrentScanner(m_child.get());
 }
