@@ -71,6 +71,16 @@ private:
     int descriptor_ = -1;
 };
 
+// The report of a failed build step on standard error: an error, whatever part of the build
+// raised it. A failure whose messages are out already (a tool's own) has no text here.
+void reportBuildFailure(const std::string& text)
+{
+    if (text.empty()) return;
+    static const char kPrefix[] = "Error: ";
+    bool marked = text.compare(0, sizeof kPrefix - 1, kPrefix) == 0;
+    writeToStandardError((marked ? text : kPrefix + text) + "\n");
+}
+
 } // namespace
 
 bool buildModelLibrary(const AmsConfig& config)
@@ -100,23 +110,23 @@ bool buildModelLibrary(const AmsConfig& config)
     bool answer = false;
     WorkAreaBuildLock lock;
     if (!lock.acquire(library->databasePath() + "/build.lock", errorText)) {
-        writeToStandardError(errorText + "\n");
+        reportBuildFailure(errorText);
     } else if (!library->open(descriptors, errorText)) {
-        writeToStandardError(errorText + "\n");
+        reportBuildFailure(errorText);
     } else {
         std::vector<VLX::ModuleDescriptor*> selected;
         for (const auto& descriptor : descriptors)
             if (descriptor->flags & VLX::ModuleDescriptor::hasCompiledCode)
                 selected.push_back(descriptor.get());
         if (!library->platformCompile(selected, writeToStandardError, errorText)) {
-            writeToStandardError(errorText + "\n");
+            reportBuildFailure(errorText);
         } else {
             // Objects of modules that are no longer stored (or are stored under another row
             // id) would stay in the work area for ever.
             std::vector<const VLX::ModuleDescriptor*> stored;
             for (const auto& descriptor : descriptors) stored.push_back(descriptor.get());
             answer = library->removeUnnamedObjects(stored, errorText);
-            if (!answer) writeToStandardError(errorText + "\n");
+            if (!answer) reportBuildFailure(errorText);
         }
     }
     return answer;
