@@ -718,6 +718,20 @@ void Scanner::createIncludeScanner(const std::string& resolvedName)
     m_child->m_echo = m_echo;
 }
 
+namespace {
+
+// The headers that the installation supplies: only where one of them is not found can the
+// installation home be the cause.
+std::string homeProblemFor(const IncludePath& path, const std::string& name)
+{
+    std::string file;
+    directoryOfPath(name, nullptr, &file);
+    if (file != "disciplines.vams" && file != "constants.vams") return std::string();
+    return path.installationHomeProblem();
+}
+
+} // namespace
+
 void Scanner::include(const std::string& name)
 {
     std::string resolved;
@@ -732,7 +746,7 @@ void Scanner::include(const std::string& name)
     } else {
         std::string searchPath;
         path.toString(searchPath);
-        errIncludeNotFound(*m_context, name, searchPath, path.installationHomeProblem());
+        errIncludeNotFound(*m_context, name, searchPath, homeProblemFor(path, name));
     }
     m_child.reset();
     std::string chain;
@@ -746,7 +760,7 @@ void Scanner::include(const std::string& name)
     if (!m_child->open()) {
         std::string searchPath;
         path.toString(searchPath);
-        errIncludeNotFound(*m_context, resolved, searchPath, path.installationHomeProblem());
+        errIncludeNotFound(*m_context, resolved, searchPath, homeProblemFor(path, resolved));
     }
     m_context->setCurrentScanner(m_child.get());
 }
