@@ -72,10 +72,14 @@ private:
 };
 
 // The report of a failed build step on standard error: an error, whatever part of the build
-// raised it. A failure whose messages are out already (a tool's own) has no text here.
+// raised it. A failure whose messages are out already (a tool's own) has no text here, and
+// ends with an empty line.
 void reportBuildFailure(const std::string& text)
 {
-    if (text.empty()) return;
+    if (text.empty()) {
+        writeToStandardError("\n");
+        return;
+    }
     static const char kPrefix[] = "Error: ";
     bool marked = text.compare(0, sizeof kPrefix - 1, kPrefix) == 0;
     writeToStandardError((marked ? text : kPrefix + text) + "\n");
