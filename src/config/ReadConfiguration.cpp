@@ -5,6 +5,7 @@
 #include "config/ConfigError.h"
 #include "config/ConfigExpansion.h"
 #include "driver/Diagnostics.h"
+#include "driver/FailureText.h"
 #include "driver/PathHelpers.h"
 
 bool readConfiguration(const std::string& workDirArgument, const std::string& sessionArgument,
@@ -34,7 +35,7 @@ bool readConfiguration(const std::string& workDirArgument, const std::string& se
         }
         return config.load(workDirArgument, sessionArgument, files, extraText, printSummary);
     } catch (const std::exception& error) {
-        Diagnostics::toOutput(std::string("Error: ") + error.what() + "\n", true);
+        Diagnostics::toOutput("Error: " + failureText(error) + "\n", true);
         return false;
     }
 }

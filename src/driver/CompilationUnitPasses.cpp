@@ -230,7 +230,10 @@ bool CompilationUnit::protectSources()
 {
     bool ok = true;
     for (SourceFile* file : sourceSet(true)->files()) {
-        if (!isEncryptedSourceName(file->givenName().c_str()))
+        // A protected source gets the checks its compile would make.
+        if (isEncryptedSourceName(file->givenName().c_str()))
+            ok = checkProtectedSourceFile(file->givenName()) && ok;
+        else
             ok = encryptSourceFile(file->givenName()) && ok;
     }
     return ok;

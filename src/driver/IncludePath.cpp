@@ -18,6 +18,34 @@ void IncludePath::addSystemDirectories(const std::string& text)
     }
 }
 
+namespace {
+
+// The standard headers (disciplines.vams, constants.vams) within the installation home.
+const char* const kStandardHeadersFolder = "/verilogams/include";
+
+} // namespace
+
+void IncludePath::addInstallationHome(const std::string& home)
+{
+    homeAdded_ = true;
+    home_ = home;
+    addSystemDirectories(home + kStandardHeadersFolder);
+}
+
+std::string IncludePath::installationHomeProblem() const
+{
+    const std::string headers = home_ + kStandardHeadersFolder;
+    if (!homeAdded_ || directoryExists(headers.c_str())) return std::string();
+    const char* const advice = " Set it to the compiler's installation folder.";
+    if (home_.empty()) return std::string("SORVANE_HOME is empty.") + advice;
+    if (!pathExists(home_.c_str()))
+        return "SORVANE_HOME names '" + home_ + "', which does not exist." + advice;
+    if (!directoryExists(home_.c_str()))
+        return "SORVANE_HOME names '" + home_ + "', which is not a folder." + advice;
+    return "The folder of standard headers '" + headers + "' of SORVANE_HOME does not exist." +
+        advice;
+}
+
 bool IncludePath::addUserDirectory(const std::string& directory)
 {
     if (!directoryExists(directory.c_str())) return false;

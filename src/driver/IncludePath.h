@@ -10,6 +10,12 @@ public:
 
     // Appends every ";"-separated part that names an existing directory.
     void addSystemDirectories(const std::string& text);
+    // Appends the standard headers' folder of the installation home (SORVANE_HOME, which the
+    // entry point sets to the home in every run) when it exists, and keeps the home.
+    void addInstallationHome(const std::string& home);
+    // Why the installation home gives no standard headers, naming SORVANE_HOME; empty when its
+    // folder of standard headers exists or no home was added.
+    std::string installationHomeProblem() const;
     // Appends the directory when it exists; false and no change otherwise.
     bool addUserDirectory(const std::string& directory);
     bool findInUserDirs(const std::string& name, std::string& outPath) const;
@@ -24,6 +30,8 @@ private:
         const std::vector<std::string>& dirs, const std::string& name, std::string& outPath);
 
     std::vector<std::string> systemDirs_;
+    bool homeAdded_ = false;
+    std::string home_;
     std::vector<std::string> userDirs_;
 };
 

@@ -32,6 +32,48 @@ std::string caretLine(const DiagnosticLocation& location, const std::vector<size
     return line;
 }
 
+// A source line longer than this is shown as a part of it around the location: a line of
+// generated text or of many macro expansions can run to megabytes.
+constexpr size_t kShownLineBytes = 512;
+// How much of the line before the start column the part shows.
+constexpr size_t kShownBeforeStart = 64;
+const char kElided[] = "...";
+
+bool isContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
+
+// The location with its source line cut to at most kShownLineBytes bytes around the start
+// column (not within a UTF-8 character), marked "..." where text is left out, and the columns
+// moved with it.
+DiagnosticLocation shownLocation(const DiagnosticLocation& location)
+{
+    const std::string& source = location.sourceLine;
+    DiagnosticLocation shown = location;
+    if (source.size() <= kShownLineBytes) return shown;
+    size_t start = location.startColumn > 0 ? location.startColumn - 1 : 0;
+    size_t begin = start > kShownBeforeStart ? start - kShownBeforeStart : 0;
+    begin = std::min(begin, source.size() - kShownLineBytes);
+    while (begin > 0 && isContinuationByte(source[begin])) --begin;
+    size_t end = begin + kShownLineBytes;
+    while (end < source.size() && isContinuationByte(source[end])) ++end;
+    std::string part = begin > 0 ? kElided : "";
+    size_t shift = part.size();
+    part.append(source, begin, end - begin);
+    if (end < source.size()) part += kElided;
+    auto moved = [&](uint32_t column) -> uint32_t {
+        if (column == 0) return 0;
+        if (column - 1 < begin) return static_cast<uint32_t>(shift > 0 ? 1 : column);
+        size_t at = column - 1 - begin + shift + 1;
+        return static_cast<uint32_t>(std::min(at, part.size() + 1));
+    };
+    shown.startColumn = moved(location.startColumn);
+    shown.endColumn = moved(location.endColumn);
+    shown.sourceLine = std::move(part);
+    return shown;
+}
+
 } // namespace
 
 void appendFormattedV(std::string& out, const char* format, va_list args)
@@ -89,11 +131,12 @@ std::string& formatMessage(std::string& out, const char* prefix, const Diagnosti
         out += "]\n";
     }
     if (!location->sourceLine.empty()) {
+        DiagnosticLocation shown = shownLocation(*location);
         out += "    ";
         std::vector<size_t> widths;
-        appendPrintableText(out, location->sourceLine, &widths);
+        appendPrintableText(out, shown.sourceLine, &widths);
         out += "\n    ";
-        out += caretLine(*location, widths);
+        out += caretLine(shown, widths);
         out += "\n";
     }
     return out;

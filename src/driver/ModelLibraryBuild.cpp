@@ -71,6 +71,20 @@ private:
     int descriptor_ = -1;
 };
 
+// The report of a failed build step on standard error: an error, whatever part of the build
+// raised it. A failure whose messages are out already (a tool's own) has no text here, and
+// ends with an empty line.
+void reportBuildFailure(const std::string& text)
+{
+    if (text.empty()) {
+        writeToStandardError("\n");
+        return;
+    }
+    static const char kPrefix[] = "Error: ";
+    bool marked = text.compare(0, sizeof kPrefix - 1, kPrefix) == 0;
+    writeToStandardError((marked ? text : kPrefix + text) + "\n");
+}
+
 } // namespace
 
 bool buildModelLibrary(const AmsConfig& config)
@@ -100,16 +114,16 @@ bool buildModelLibrary(const AmsConfig& config)
     bool answer = false;
     WorkAreaBuildLock lock;
     if (!lock.acquire(library->databasePath() + "/build.lock", errorText)) {
-        writeToStandardError(errorText + "\n");
+        reportBuildFailure(errorText);
     } else if (!library->open(descriptors, errorText)) {
-        writeToStandardError(errorText + "\n");
+        reportBuildFailure(errorText);
     } else {
         std::vector<VLX::ModuleDescriptor*> selected;
         for (const auto& descriptor : descriptors)
             if (descriptor->flags & VLX::ModuleDescriptor::hasCompiledCode)
                 selected.push_back(descriptor.get());
         if (!library->platformCompile(selected, writeToStandardError, errorText)) {
-            writeToStandardError(errorText + "\n");
+            reportBuildFailure(errorText);
         } else {
             // Objects of modules that are no longer stored (or are stored under another row
             // id) would stay in the work area for ever.
@@ -117,7 +131,7 @@ bool buildModelLibrary(const AmsConfig& config)
             for (const auto& descriptor : descriptors) stored.push_back(descriptor.get());
             answer = library->removeUnnamedObjects(stored, errorText);
             if (!answer) {
-                writeToStandardError(errorText + "\n");
+                reportBuildFailure(errorText);
             } else if (selected.empty()) {
                 writeToStandardError("No stored module has compiled code: the work area has no "
                                      "model library.\n");

@@ -15,6 +15,14 @@ bool isSeparator(char c)
     return c == '/' || c == '\\';
 }
 
+// A drive path ("C:" and more) or a server path ("\\server"): the forms in which "\" separates.
+bool isWindowsFormPath(const std::string& path)
+{
+    bool drive =
+        path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    return drive || (path.size() >= 2 && path[0] == '\\' && path[1] == '\\');
+}
+
 bool statPath(const char* path, struct stat& info)
 {
     return path && *path && ::stat(path, &info) == 0;
@@ -95,7 +103,9 @@ bool joinPath(const char* directory, const char* name, std::string& out)
 void directoryOfPath(const std::string& path, std::string* directory, std::string* file)
 {
     std::string dirPart, filePart;
-    size_t last = path.find_last_of("/\\");
+    const bool windowsForm = isWindowsFormPath(path);
+    auto separates = [windowsForm](char c) { return windowsForm ? isSeparator(c) : c == '/'; };
+    size_t last = path.find_last_of(windowsForm ? "/\\" : "/");
     if (path.empty()) {
         // both parts empty
     } else if (last == std::string::npos) {
@@ -103,7 +113,7 @@ void directoryOfPath(const std::string& path, std::string* directory, std::strin
     } else {
         filePart = path.substr(last + 1);
         size_t end = last; // strip the separators before the file part
-        while (end > 0 && isSeparator(path[end - 1])) --end;
+        while (end > 0 && separates(path[end - 1])) --end;
         if (end == 0)
             dirPart = path.substr(0, last + 1);
         else
@@ -135,8 +145,9 @@ std::string makeAbsolutePath(const std::string& path)
 {
     if (path.empty()) return std::string();
     std::string text = path;
-    for (char& c : text)
-        if (c == '\\') c = '/';
+    if (isWindowsFormPath(text))
+        for (char& c : text)
+            if (c == '\\') c = '/';
     if (!isAbsolutePath(text.c_str())) {
         std::string joined;
         joinPath(currentDirectory().c_str(), text.c_str(), joined);

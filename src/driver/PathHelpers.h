@@ -12,9 +12,12 @@ bool regularFileExists(const char* path);
 bool pathExists(const char* path);
 // Joins a directory and a name: a drive path name stays unchanged, "/" goes between the parts.
 bool joinPath(const char* directory, const char* name, std::string& out);
-// Splits a path at its last "/" or "\" into directory and file-name parts.
+// Splits a path at its last separator into directory and file-name parts. "/" separates; "\"
+// separates only in the Windows forms (a drive path "C:\x", a server path "\\server\x"): in a
+// host path it is a character of a name.
 void directoryOfPath(const std::string& path, std::string* directory, std::string* file);
 // Creates the directory and its missing parents; an empty path counts as success.
 bool makeDirectories(const std::string& path);
-// The absolute, normalised form of a path ("." and ".." resolved, "\" turned into "/").
+// The absolute, normalised form of a path ("." and ".." resolved; in the Windows forms "\"
+// turned into "/").
 std::string makeAbsolutePath(const std::string& path);

@@ -50,11 +50,9 @@ void appendPrintableText(std::string& out, const std::string& text, std::vector<
         }
         std::size_t length = utf8Length(text, at);
         if (length == 0) {
-            // A byte of no UTF-8 character: the C1 range is a control in 8-bit terminals.
-            if (c <= 0x9f)
-                appendEscaped(out, c, widths);
-            else
-                appendCopied(out, text[at], widths);
+            // A byte of no UTF-8 character: copied alone it would make the output no UTF-8
+            // text, and in the C1 range it is a control in 8-bit terminals.
+            appendEscaped(out, c, widths);
             ++at;
             continue;
         }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-// The C0 controls other than tab and line end, DEL, and the C1 controls (UTF-8 encoded, or as
-// single bytes that are no part of a UTF-8 character) are escaped; everything else, UTF-8
-// characters and other non-ASCII bytes included, is copied.
+// The C0 controls other than tab and line end, DEL, the C1 controls (UTF-8 encoded) and every
+// byte that is no part of a well-formed UTF-8 character are escaped; everything else, UTF-8
+// characters included, is copied.
 std::string printableText(const std::string& text);
 // Appends the printable form of the text; with `widths`, also the printed length of each byte of
 // the text, in order (4 for an escaped byte, else 1).

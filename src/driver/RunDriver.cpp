@@ -10,6 +10,7 @@
 #include "config/AmsConfig.h"
 #include "driver/CompilationUnit.h"
 #include "driver/Diagnostics.h"
+#include "driver/FailureText.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/RunEnded.h"
 #include "driver/Session.h"
@@ -122,6 +123,9 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
             session->sendMessage(VLX_MSG(MakingDatabaseReadyDistribution));
             session->workDatabase().stripForDistribution();
         }
+        // The work database could not be opened (its error is on standard error): whatever
+        // the mode did without it, the run did not succeed.
+        if (session->workDatabase().openFailed()) status = 1;
     } catch (const WorkDatabaseFatalError& error) {
         // The work database can no longer record the run: the run ends here.
         if (session)
@@ -137,7 +141,7 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
         status = 1;
     } catch (const std::exception& error) {
         // Library failures outside the modes (database, file system) end the run here.
-        std::string text = std::string("Error: ") + error.what() + "\n";
+        std::string text = "Error: " + failureText(error) + "\n";
         if (session)
             session->sendMessage(text);
         else

@@ -33,7 +33,7 @@ Session::Session(std::unique_ptr<AmsConfig> config, const std::string& home,
     options_ = std::make_unique<CompilerOptions>();
     diagnostics_.setOptions(options_.get());
     options_->setHomeDirectory(home);
-    includePath_.addSystemDirectories(home + "/verilogams/include");
+    includePath_.addInstallationHome(home);
     versionText_ = versionInfo().version + "." + versionInfo().buildDate;
     if (openDatabase) workDatabase_.openOrCreate();
     forceAms_ = forceAms;

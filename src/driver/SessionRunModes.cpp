@@ -9,6 +9,7 @@
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/Diagnostics.h"
+#include "driver/FailureText.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/ModelLibraryBuild.h"
 #include "driver/PreprocessOutput.h"
@@ -61,7 +62,7 @@ std::vector<std::unique_ptr<CompilationUnit>> Session::createUnits()
     }                                                                                              \
     catch (const std::exception& error)                                                            \
     {                                                                                              \
-        sendMessage(std::string("Error: ") + error.what() + "\n");                                 \
+        sendMessage("Error: " + failureText(error) + "\n");                                        \
         answer = 1;                                                                                \
     }
 

@@ -21,10 +21,11 @@ void errIncludeNeedsString(ScannerHost& context)
     context.reportError(VLX_MSG(IncludeDirectiveFollowedSingleQuoted), true);
 }
 
-void errIncludeNotFound(
-    ScannerHost& context, const std::string& name, const std::string& searchPath)
+void errIncludeNotFound(ScannerHost& context, const std::string& name,
+    const std::string& searchPath, const std::string& homeProblem)
 {
     std::string message = "File not found '" + name + "' in search path '" + searchPath + "'.";
+    if (!homeProblem.empty()) message += " " + homeProblem;
     context.reportError(message.c_str(), true);
 }
 

@@ -13,8 +13,9 @@ class ScannerHost;
 
 [[noreturn]] void errIncludeStringCount(ScannerHost& context, int count);
 [[noreturn]] void errIncludeNeedsString(ScannerHost& context);
-[[noreturn]] void errIncludeNotFound(
-    ScannerHost& context, const std::string& name, const std::string& searchPath);
+// homeProblem: why the installation home gives no standard headers (empty when it does).
+[[noreturn]] void errIncludeNotFound(ScannerHost& context, const std::string& name,
+    const std::string& searchPath, const std::string& homeProblem);
 [[noreturn]] void errIncludeNotRegularFile(ScannerHost& context, const std::string& name);
 [[noreturn]] void errRecursiveInclude(
     ScannerHost& context, const std::string& name, const std::string& chain);

@@ -93,6 +93,11 @@ void errMacroExpansionLoop(ScannerHost* context, const std::string& name, int li
     error(context, format(VLX_MSG(MacroUsedMoreThan), name.c_str(), limit));
 }
 
+void errMacroUsesOnLine(ScannerHost* context, const std::string& name, int limit)
+{
+    error(context, format(VLX_MSG(MacrosUsedMoreThan), limit, name.c_str()));
+}
+
 void errMacroExpansionTooLong(ScannerHost* context, const std::string& name, int limit)
 {
     error(context, format(VLX_MSG(MacroExpansionLongerThan), name.c_str(), limit));

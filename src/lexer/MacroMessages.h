@@ -21,6 +21,8 @@ namespace Macro {
     ScannerHost* context, const std::string& name, int limit);
 [[noreturn]] void errMacroChainTooDeep(ScannerHost* context, const std::string& name, int limit);
 [[noreturn]] void errMacroExpansionLoop(ScannerHost* context, const std::string& name, int limit);
+// Too many uses on one line where the last macro used does not name itself.
+[[noreturn]] void errMacroUsesOnLine(ScannerHost* context, const std::string& name, int limit);
 [[noreturn]] void errMacroExpansionTooLong(
     ScannerHost* context, const std::string& name, int limit);
 [[noreturn]] void errUndefMultipleArguments(ScannerHost* context);

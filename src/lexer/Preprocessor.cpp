@@ -9,6 +9,7 @@
 #include "lexer/ScannerHost.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 using VLX::Macro::ArgumentItem;
@@ -431,14 +432,43 @@ void Preprocessor::undefine(
         def->setKind(Definition::HiddenPredefined);
 }
 
+namespace {
+
+bool isIdentifierByte(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$';
+}
+
+// Whether the plain text of the definition's body (all of a command-line macro's value) uses
+// the macro again: each expansion is then read anew as one more use on the same line.
+bool bodyTextUsesItself(const VLX::Macro::Definition& definition)
+{
+    const std::string use = "`" + definition.name();
+    for (const std::unique_ptr<VLX::Macro::Item>& item : definition.body()) {
+        if (item->kind() != VLX::Macro::Item::Text) continue;
+        const std::string& text = static_cast<const VLX::Macro::TextItem&>(*item).text();
+        for (size_t at = text.find(use); at != std::string::npos; at = text.find(use, at + 1)) {
+            size_t end = at + use.size();
+            if (end == text.size() || !isIdentifierByte(text[end])) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void Preprocessor::noteTopLevelUse(ScannerHost* context, const std::string& name)
 {
     if (!context) return;
     SourceLocation location = context->currentTokenLocation();
     const std::string& file = location.beginFileName();
     if (location.beginLine == m_useLine && file == m_useFile) {
-        if (++m_usesOnLine > MaxExpansionsPerLine)
-            VLX::Macro::errMacroExpansionLoop(context, name, MaxExpansionsPerLine);
+        if (++m_usesOnLine > MaxExpansionsPerLine) {
+            auto found = m_currentTable->find(name);
+            if (found != m_currentTable->end() && bodyTextUsesItself(*found->second))
+                VLX::Macro::errMacroExpansionLoop(context, name, MaxExpansionsPerLine);
+            VLX::Macro::errMacroUsesOnLine(context, name, MaxExpansionsPerLine);
+        }
         return;
     }
     m_useFile = file;

@@ -367,16 +367,25 @@ void Scanner::captureLine(bool withTerminator)
         length -= 1;
         if (length > 1 && text[length - 1] == '\r') length -= 1;
     }
+    refuseLongLine(text, length);
     saveLine(text, length);
     m_column = 1;
     m_nulLineOpen = false;
     if (!withTerminator && m_includeDepth > 0) m_line += 1;
 }
 
+void Scanner::refuseLongLine(const char* text, size_t length)
+{
+    if (length <= kMaxLineBytes) return;
+    noteUnreadLine(text, length);
+    errLineTooLong(*m_context, kMaxLineBytes);
+}
+
 void Scanner::captureLineBeforeNul()
 {
     // The line keeps its text up to the NUL byte. Whether it ends with a line end is known only
     // when its end is scanned (handleNewline, handleEndOfFile).
+    refuseLongLine(YYText(), std::strlen(YYText()));
     saveLine(YYText(), std::strlen(YYText()));
     m_column = 1;
     m_nulLineOpen = true;
@@ -466,6 +475,11 @@ void Scanner::captureNextLine()
     if (first != '\r' && first != '\n') {
         length -= 1;
         if (length > 1 && rest[length - 1] == '\r') length -= 1;
+    }
+    if (length > kMaxLineBytes) {
+        std::string beginning(1, first);
+        beginning.append(rest + 1, std::min<size_t>(length, kMaxLineBytes) - 1);
+        refuseLongLine(beginning.c_str(), length);
     }
     char* line = newLineText(length);
     if (length != 0) {
@@ -714,6 +728,20 @@ void Scanner::createIncludeScanner(const std::string& resolvedName)
     m_child->m_echo = m_echo;
 }
 
+namespace {
+
+// The headers that the installation supplies: only where one of them is not found can the
+// installation home be the cause.
+std::string homeProblemFor(const IncludePath& path, const std::string& name)
+{
+    std::string file;
+    directoryOfPath(name, nullptr, &file);
+    if (file != "disciplines.vams" && file != "constants.vams") return std::string();
+    return path.installationHomeProblem();
+}
+
+} // namespace
+
 void Scanner::include(const std::string& name)
 {
     std::string resolved;
@@ -728,7 +756,7 @@ void Scanner::include(const std::string& name)
     } else {
         std::string searchPath;
         path.toString(searchPath);
-        errIncludeNotFound(*m_context, name, searchPath);
+        errIncludeNotFound(*m_context, name, searchPath, homeProblemFor(path, name));
     }
     m_child.reset();
     std::string chain;
@@ -742,7 +770,7 @@ void Scanner::include(const std::string& name)
     if (!m_child->open()) {
         std::string searchPath;
         path.toString(searchPath);
-        errIncludeNotFound(*m_context, resolved, searchPath);
+        errIncludeNotFound(*m_context, resolved, searchPath, homeProblemFor(path, resolved));
     }
     m_context->setCurrentScanner(m_child.get());
 }

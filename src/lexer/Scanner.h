@@ -53,6 +53,9 @@ public:
     // The longest line the scanner reads (its capture is the longest match); a longer one is a
     // located error.
     static constexpr size_t kMaxLineBytes = size_t(16) << 20;
+    // What a match may hold besides a line of that length: its end ("\r\n") and the byte the
+    // engine reads past the match.
+    static constexpr size_t kMatchBeyondLine = 3;
 
     // --- Input ------------------------------------------------------------------------------
     // Prepares the input (echo buffer, rewind, file or protected file) and changes into the
@@ -248,7 +251,7 @@ public:
     void popStartCondition();
 
 protected:
-    // The engine's input: refuses a match that has grown past kMaxLineBytes.
+    // The engine's input: refuses a match that has grown past a line of kMaxLineBytes.
     int LexerInput(char* buffer, int size) override;
     // The engine's own failures are located errors of the file.
     [[noreturn]] void LexerError(const char* message) override;
@@ -257,6 +260,9 @@ private:
     // Places the current token at the start of the line being read, and saves the beginning of
     // the line (the first `length` bytes read of it, when given) if it has not been saved.
     void noteUnreadLine(const char* text, size_t length);
+    // A line (without its end) longer than kMaxLineBytes is a located error; `text` holds its
+    // beginning at least.
+    void refuseLongLine(const char* text, size_t length);
     int handleNewline();
     int handleEndOfFile();
     int stringLiteralEnd();

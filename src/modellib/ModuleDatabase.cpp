@@ -10,6 +10,7 @@
 
 #include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
+#include "driver/FailureText.h"
 #include "driver/Md5.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/PathHelpers.h"
@@ -217,7 +218,7 @@ bool ModuleDatabase::open(
     } catch (const CppSQLite3Exception& exception) {
         error = databaseFailure(exception);
     } catch (const std::exception& exception) {
-        error = exception.what();
+        error = failureText(exception);
     }
     return false;
 }

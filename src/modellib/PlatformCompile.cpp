@@ -22,6 +22,7 @@
 
 #include "driver/ConsoleReport.h"
 #include "driver/Diagnostics.h"
+#include "driver/FailureText.h"
 #include "driver/MessageCatalogue.h"
 #include "modellib/CompilerCommand.h"
 #include "modellib/LinkerCommand.h"
@@ -235,7 +236,7 @@ bool runModuleCompile(
         compiled = command.compile(compile.cFile.string(), compile.objectFile.string(), logPath,
             compile.settings.messages);
     } catch (const std::exception& exception) {
-        startFailure = exception.what();
+        startFailure = failureText(exception);
         raised = true;
     }
     if (compiled) {
@@ -290,8 +291,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             queued_.push_back(slot);
-            if (idle_ < queued_.size() && workers_.size() < limit_)
-                workers_.emplace_back([this] { serve(); });
+            if (idle_ < queued_.size() && workers_.size() < limit_) startWorker();
         }
         changed_.notify_all();
     }
@@ -400,6 +400,19 @@ private:
     std::size_t idle_ = 0;
     std::size_t news_ = 0;
     bool closed_ = false;
+    // Under the mutex. A thread the system refuses leaves the queue to the workers there are;
+    // without any, the build cannot go on and says why in the system's words.
+    void startWorker()
+    {
+        try {
+            workers_.emplace_back([this] { serve(); });
+        } catch (const std::system_error& failure) {
+            if (!workers_.empty()) return;
+            throw std::runtime_error("The build could not start a thread for its compiles (" +
+                failure.code().message() + ").");
+        }
+    }
+
     std::vector<std::thread> workers_;
 };
 
@@ -465,7 +478,7 @@ bool ModuleDatabase::platformCompile(
     } catch (const CppSQLite3Exception& exception) {
         error = databaseFailure(exception);
     } catch (const std::exception& exception) {
-        error = exception.what();
+        error = failureText(exception);
     }
     return false;
 }
@@ -501,7 +514,7 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
         try {
             job.ok = runModuleCompile(job.compile, job.object, job.error, &job.messages);
         } catch (const std::exception& exception) {
-            job.error = exception.what();
+            job.error = failureText(exception);
             job.ok = false;
         }
         return job.ok;
@@ -577,7 +590,7 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
                 job.error = databaseFailure(exception);
                 start = CompileStart::failed;
             } catch (const std::exception& exception) {
-                job.error = exception.what();
+                job.error = failureText(exception);
                 start = CompileStart::failed;
             }
             if (start != CompileStart::busy) break;
@@ -662,7 +675,7 @@ bool ModuleDatabase::removeUnnamedObjects(
     } catch (const CppSQLite3Exception& exception) {
         error = databaseFailure(exception);
     } catch (const std::exception& exception) {
-        error = exception.what();
+        error = failureText(exception);
     }
     return false;
 }

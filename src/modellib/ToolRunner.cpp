@@ -11,6 +11,9 @@
 #include <boost/process.hpp>
 #include <boost/process/extend.hpp>
 #include <exception>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -279,13 +282,24 @@ bool ToolRunner::run(const std::vector<std::string>& arguments)
     boost::asio::io_context service;
     ChildEnvironment childEnvironment(environment);
     std::unique_lock<std::mutex> starting(childStartMutex());
-    bp::async_pipe pipe(service);
-    closeOnExec(pipe.native_source());
-    closeOnExec(pipe.native_sink());
-    // The child sees the full path as its first argument, then the caller's arguments; its
-    // standard output and standard error share the pipe.
-    bp::child child(bp::exe = tool_.fullPath, bp::args = arguments, childEnvironment,
-        ToolStack(), bp::std_in<bp::null, (bp::std_out & bp::std_err)> pipe);
+    std::unique_ptr<bp::async_pipe> output;
+    std::unique_ptr<bp::child> started;
+    try {
+        output = std::make_unique<bp::async_pipe>(service);
+        closeOnExec(output->native_source());
+        closeOnExec(output->native_sink());
+        // The child sees the full path as its first argument, then the caller's arguments;
+        // its standard output and standard error share the pipe.
+        started = std::make_unique<bp::child>(bp::exe = tool_.fullPath, bp::args = arguments,
+            childEnvironment, ToolStack(),
+            bp::std_in<bp::null, (bp::std_out & bp::std_err)> * output);
+    } catch (const std::system_error& failure) {
+        // The process library's texts name its system calls: the reason is the system's.
+        throw std::runtime_error("'" + tool_.name + "' could not be started (" +
+            (output ? "" : "no pipe for its output: ") + failure.code().message() + ").");
+    }
+    bp::async_pipe& pipe = *output;
+    bp::child& child = *started;
     starting.unlock();
     ToolOutputReader reader(*this, pipe);
     reader.startRead();

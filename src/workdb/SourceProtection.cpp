@@ -10,6 +10,7 @@
 #include <cryptopp/gcm.h>
 #include <cryptopp/secblock.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +46,12 @@ int hexDigit(char c)
     return -1;
 }
 
+// A malformed key or IV setting; its text is ours and is shown as it is.
+class ProtectSettingError : public CryptoPP::InvalidArgument {
+public:
+    using CryptoPP::InvalidArgument::InvalidArgument;
+};
+
 // Fills out from the hexadecimal text of the environment variable when it is set and not
 // empty; answers false when the variable is unset or empty. A malformed value is an error.
 bool valueFromSetting(const char* variable, unsigned char* out, std::size_t size)
@@ -61,8 +68,8 @@ bool valueFromSetting(const char* variable, unsigned char* out, std::size_t size
             out[i] = static_cast<unsigned char>(high * 16 + low);
     }
     if (!valid)
-        throw CryptoPP::InvalidArgument(std::string(variable) + " must hold " +
-            std::to_string(2 * size) + " hexadecimal digits");
+        throw ProtectSettingError(std::string(variable) + " must hold " + std::to_string(2 * size) +
+            " hexadecimal digits");
     return true;
 }
 
@@ -98,6 +105,44 @@ void reportLine(const std::string& text)
 {
     Diagnostics::toError(text + "\n", true);
 }
+
+// What the system said about the file operation that failed last, as " (reason)"; the caller
+// clears errno before the operation.
+std::string systemReason(int error)
+{
+    return error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string();
+}
+
+// A failure of the cipher library in the user's words: the library's own texts name its
+// classes. `error` is errno as the failed operation left it.
+std::string failureReason(const CryptoPP::Exception& failure, int error)
+{
+    if (dynamic_cast<const ProtectSettingError*>(&failure) != nullptr) return failure.what();
+    if (dynamic_cast<const CryptoPP::FileStore::OpenErr*>(&failure) != nullptr)
+        return "it cannot be opened for reading" + systemReason(error);
+    if (dynamic_cast<const CryptoPP::FileStore::ReadErr*>(&failure) != nullptr)
+        return "it cannot be read" + systemReason(error);
+    if (dynamic_cast<const CryptoPP::FileSink::OpenErr*>(&failure) != nullptr)
+        return "it cannot be opened for writing" + systemReason(error);
+    if (dynamic_cast<const CryptoPP::FileSink::WriteErr*>(&failure) != nullptr)
+        return "it cannot be written" + systemReason(error);
+    if (failure.GetErrorType() == CryptoPP::Exception::DATA_INTEGRITY_CHECK_FAILED)
+        return "its check value does not match: it was altered or damaged, or protected with "
+               "another key";
+    return "the text is no protected text of this key, or it is damaged";
+}
+
+// A file that is neither a regular file nor a folder (a pipe, a socket, a device) would block
+// the open or the reads, or never end.
+bool isSpecialFile(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
+        !std::filesystem::is_regular_file(status);
+}
+
+constexpr const char* kNotRegularFile = "it is not a regular file";
 
 } // namespace
 
@@ -148,14 +193,20 @@ bool encryptSourceFile(const std::string& path)
         return false;
     }
 
+    if (isSpecialFile(path)) {
+        reportLine("Error occurred during file open " + path + " : " + kNotRegularFile);
+        return false;
+    }
+
     std::string contents;
+    errno = 0;
     try {
         CryptoPP::FileSource source(path.c_str(), true, new CryptoPP::StringSink(contents), true);
     } catch (const CryptoPP::FileStore::OpenErr& e) {
-        reportLine("Error occurred during file open " + path + " : " + e.what());
+        reportLine("Error occurred during file open " + path + " : " + failureReason(e, errno));
         return false;
     } catch (const CryptoPP::Exception& e) {
-        reportLine("Error occurred during file read " + path + " : " + e.what());
+        reportLine("Error occurred during file read " + path + " : " + failureReason(e, errno));
         return false;
     }
 
@@ -163,23 +214,45 @@ bool encryptSourceFile(const std::string& path)
     try {
         aesGcmEncrypt(contents, protectedBytes);
     } catch (const CryptoPP::Exception& e) {
-        reportLine("Error occurred during file encryption " + path + " : " + e.what());
+        reportLine("Error occurred during file encryption " + path + " : " + failureReason(e, 0));
         return false;
     }
 
     const std::string outputName = path + "x";
+    if (isSpecialFile(outputName)) {
+        reportLine("Error occurred during file open " + outputName + " : " + kNotRegularFile);
+        return false;
+    }
+    errno = 0;
     try {
         CryptoPP::StringSource sink(
             protectedBytes, true, new CryptoPP::FileSink(outputName.c_str(), true));
     } catch (const CryptoPP::FileSink::OpenErr& e) {
-        reportLine("Error occurred during file open " + outputName + " : " + e.what());
+        reportLine(
+            "Error occurred during file open " + outputName + " : " + failureReason(e, errno));
         return false;
     } catch (const CryptoPP::Exception& e) {
-        reportLine("Error occurred during file write " + outputName + " : " + e.what());
+        reportLine(
+            "Error occurred during file write " + outputName + " : " + failureReason(e, errno));
         return false;
     }
 
     Diagnostics::toOutput("Created verilog encrypted file \"" + outputName + "\".\n", true);
+    return true;
+}
+
+bool checkProtectedSourceFile(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        reportLine(
+            "Error occured during verilog file encryption, Input file \"" + path + "\" not found.");
+        return false;
+    }
+    std::string text;
+    if (!readEncryptedSource(path, text)) return false;
+    Diagnostics::toOutput(
+        "Verilog file \"" + path + "\" is encrypted already; it is left as it is.\n", true);
     return true;
 }
 
@@ -197,11 +270,17 @@ bool readEncryptedSource(const std::string& path, std::string& text)
     text.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return false;
+    if (isSpecialFile(path)) {
+        reportLine("Error occurred during file decryption " + path + " : " + kNotRegularFile);
+        return false;
+    }
+    errno = 0;
     try {
         text = decryptFile(path);
         return true;
     } catch (const CryptoPP::Exception& e) {
-        reportLine("Error occurred during file decryption " + path + " : " + e.what());
+        reportLine(
+            "Error occurred during file decryption " + path + " : " + failureReason(e, errno));
         text.clear();
         return false;
     }
@@ -213,7 +292,7 @@ std::string encryptText(const std::string& text)
     try {
         aesGcmEncrypt(text, bytes);
     } catch (const CryptoPP::Exception& e) {
-        reportLine(std::string("Error occurred during text encryption : ") + e.what());
+        reportLine(std::string("Error occurred during text encryption : ") + failureReason(e, 0));
         bytes.clear();
     }
     return bytes;
@@ -225,7 +304,7 @@ bool decryptText(const std::string& bytes, std::string& text)
         aesGcmDecrypt(bytes, text);
         return true;
     } catch (const CryptoPP::Exception& e) {
-        reportLine(std::string("Error occurred during text decryption : ") + e.what());
+        reportLine(std::string("Error occurred during text decryption : ") + failureReason(e, 0));
         text.clear();
         return false;
     }

@@ -27,6 +27,11 @@ extern const char* const cipherBlockMarker; // "__cipherblock__"
 // line on standard error; the answer is false then.
 bool encryptSourceFile(const std::string& path);
 
+// Checks a source that is protected already, as reading it to compile would: it must exist and
+// decrypt. Every failure is reported as one line on standard error and answers false; else one
+// line on standard output says that the file stays as it is.
+bool checkProtectedSourceFile(const std::string& path);
+
 // Reads a protected source file. Answers false when the file does not exist (nothing printed)
 // or cannot be read or decrypted (one line on standard error naming the file and the reason).
 bool readEncryptedSource(const std::string& path, std::string& text);

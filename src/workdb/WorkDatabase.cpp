@@ -12,6 +12,7 @@
 #include "workdb/SourceProtection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -110,18 +111,33 @@ MissingSchema missingSchema(CppSQLite3DB& db)
     return missing;
 }
 
+// The name an index statement creates, for the report of a failed one.
+std::string indexName(const char* create)
+{
+    const char* at = std::strstr(create, " exists ");
+    if (at == nullptr) return std::string();
+    at += std::strlen(" exists ");
+    const char* end = std::strchr(at, ' ');
+    return end != nullptr ? std::string(at, end) : std::string(at);
+}
+
 // Creates the missing tables in one transaction, so that a run stopped halfway leaves all
 // tables or none, and a database left with some of them (by an older run) is completed. The
 // write lock is taken first, so that simultaneous runs in a new work area create each table
-// once, one after the other; what is missing is looked up under it.
+// once, one after the other; what is missing is looked up under it. A database that lacks
+// nothing is only read: its open does not wait for another run that is writing it.
+// An index that cannot be made (its name is taken) is told as a warning: storing works the
+// same without it.
 //
 // A database that lost tables is damaged, and raises SQLITE_CORRUPT rather than being completed
 // with empty tables (which would silently drop what the lost tables held from every later
 // library): a table missing while modules are stored (they need their files, natures and
 // disciplines), the modules table missing while tables created after it are there, or no table
 // at all in a file that was there where the work area has built a library before.
-void ensureSchema(CppSQLite3DB& db, bool builtBefore)
+void ensureSchema(CppSQLite3DB& db, const std::string& path, bool builtBefore)
 {
+    if (!missingSchema(db).any()) return;
+    unsigned indexes = 0;
     db.execDML("BEGIN IMMEDIATE;");
     try {
         MissingSchema missing = missingSchema(db);
@@ -147,8 +163,7 @@ void ensureSchema(CppSQLite3DB& db, bool builtBefore)
                 "it holds no table, but the work area holds a library built from it");
         for (std::size_t at = 0; at < kTableCount; ++at)
             if ((missing.tables & (1u << at)) != 0) db.execDML(kSchema[at].create);
-        for (std::size_t at = 0; at < kIndexCount; ++at)
-            if ((missing.indexes & (1u << at)) != 0) db.execDML(kIndexes[at]);
+        indexes = missing.indexes;
         db.execDML("COMMIT;");
     } catch (...) {
         try {
@@ -157,6 +172,18 @@ void ensureSchema(CppSQLite3DB& db, bool builtBefore)
             // SQLite may have rolled back already; the first error is the one to report.
         }
         throw;
+    }
+    for (std::size_t at = 0; at < kIndexCount; ++at) {
+        if ((indexes & (1u << at)) == 0) continue;
+        try {
+            db.execDML(kIndexes[at]);
+        } catch (const CppSQLite3Exception& e) {
+            if ((e.errorCode() & 0xff) != SQLITE_ERROR) throw;
+            reportWarning("The work database '" + makeAbsolutePath(path) +
+                "' cannot hold the index '" + indexName(kIndexes[at]) + "' (" +
+                std::to_string(e.errorCode()) + ":" + e.errorMessage() +
+                "); the run goes on without it.");
+        }
     }
 }
 
@@ -345,6 +372,18 @@ bool WorkDatabase::openOrCreate()
         return false;
     }
 
+    // A pipe, a device or a folder is no database file: SQLite would read it as a damaged one.
+    struct stat info;
+    if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        Diagnostics::toError("Error: The work database '" + makeAbsolutePath(path_) +
+                "' is not a regular file.\n    Name a file for it (DESIGN_DATABASE), or choose "
+                "another work area (-amswork).\n",
+            true);
+        failureReported_ = true;
+        openFailed_ = true;
+        return false;
+    }
+
     try {
         // A database file that is there beside the folder of the model library: the work area
         // has built from it. (Without the file, a fresh work area starts, as the advice for a
@@ -357,10 +396,12 @@ bool WorkDatabase::openOrCreate()
         db_.execDML(kPragmas);
         if (db_.execScalar("PRAGMA auto_vacuum") != kAutoVacuumFull)
             db_.execDML("PRAGMA auto_vacuum = 1;");
-        ensureSchema(db_, builtBefore);
+        ensureSchema(db_, path_, builtBefore);
     } catch (const CppSQLite3Exception& e) {
         reportFailure(e);
         openFailed_ = true;
+        // No later use may record the run in a database whose open has failed.
+        db_.close();
         return false;
     }
     open_ = true;

@@ -60,6 +60,8 @@ public:
     void reportFailure(int code, const char* message);
     void reportFailure(const CppSQLite3Exception& failure);
     bool isOpen() const { return open_; }
+    // Whether openOrCreate failed (and reported why): the run cannot record its work.
+    bool openFailed() const { return openFailed_; }
     bool isSecured() const { return secured_; }
     void setSecured(bool secured) { secured_ = secured; }
 

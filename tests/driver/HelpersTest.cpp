@@ -227,8 +227,13 @@ TEST(PathHelpers, JoinAndSplit)
         {"a/b/", "a/b", ""},
         {"c.v", "", "c.v"},
         {"", "", ""},
-        {"a\\b", "a", "b"},
         {"//c", "//", "c"},
+        // "\" separates in the Windows forms only; in a host path it belongs to a name.
+        {"C:\\a\\b", "C:\\a", "b"},
+        {"\\\\server\\x", "\\\\server", "x"},
+        {"a\\b", "", "a\\b"},
+        {"/d/a\\b.va", "/d", "a\\b.va"},
+        {"/d\\/c.v", "/d\\", "c.v"},
     };
     for (const auto& s : splits) {
         std::string dir = "junk", file = "junk";
@@ -248,6 +253,9 @@ TEST(PathHelpers, MakeAbsolutePath)
     EXPECT_EQ(makeAbsolutePath("x/y/.."), cwd + "/x");
     EXPECT_EQ(makeAbsolutePath("."), cwd);
     EXPECT_EQ(makeAbsolutePath("C:\\x\\..\\y"), "C:/y");
+    EXPECT_EQ(makeAbsolutePath("\\\\server\\share\\..\\x"), "//server/x");
+    EXPECT_EQ(makeAbsolutePath("/d/a\\b.va"), "/d/a\\b.va");
+    EXPECT_EQ(makeAbsolutePath("a\\..\\b"), cwd + "/a\\..\\b");
     EXPECT_EQ(makeAbsolutePath("//server/share/../x"), "//server/x");
     EXPECT_EQ(makeAbsolutePath("/a/b/"), "/a/b");
     EXPECT_EQ(makeAbsolutePath("/.."), "/");

@@ -81,6 +81,42 @@ TEST(MessageFormat, LongTextsAreWhole)
     EXPECT_EQ(format("", nullptr, "%s", "100%d"), "100%d\n");
 }
 
+// A source line past 512 bytes (a generated line, a line of many macro expansions) is shown as
+// 512 bytes of it from 64 before the start column, "..." marking what is left out, the carets
+// under the same text; a UTF-8 character is not cut.
+TEST(MessageFormat, LongSourceLinesAreShownAroundTheLocation)
+{
+    const std::string x1000(1000, 'x');
+    const std::string y600(600, 'y');
+    const std::string eAcute = "\xc3\xa9";
+    struct Case {
+        const char* name;
+        std::string source;
+        uint32_t start, end;
+        std::string shown;
+        std::string caret;
+    } cases[] = {
+        {"at the limit", std::string(512, 'a'), 500, 501, std::string(512, 'a'),
+            std::string(499, ' ') + "^^"},
+        {"near the start", "ab" + x1000, 2, 3, "ab" + x1000.substr(0, 510) + "...", " ^^"},
+        {"in the middle", x1000 + "END" + x1000, 1001, 1003,
+            "..." + x1000.substr(0, 64) + "END" + x1000.substr(0, 445) + "...",
+            std::string(67, ' ') + "^^^"},
+        {"near the end", x1000 + "END", 1001, 1003, "..." + x1000.substr(0, 509) + "END",
+            std::string(512, ' ') + "^^^"},
+        {"start beyond the line", y600, 900, 905, "..." + y600.substr(0, 512),
+            std::string(514, ' ') + "^"},
+        {"cut within a character", std::string(135, 'z') + eAcute + y600, 201, 201,
+            "..." + eAcute + y600.substr(0, 510) + "...", std::string(68, ' ') + "^"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiagnosticLocation where("f.va", 4, c.source, c.start, c.end);
+        EXPECT_EQ(format("Error: ", &where, "bad"),
+            "Error: bad\n    ['f.va',4]\n    " + c.shown + "\n    " + c.caret + "\n");
+    }
+}
+
 TEST(CompilerError, RaisedTexts)
 {
     SourceLocation location;

@@ -404,6 +404,52 @@ TEST(DirectiveCommandLine, LongMacroThatUsesItselfEndsQuickly)
     EXPECT_LT(seconds.count(), 20);
 }
 
+// More macro uses on one line than the limit: the message says which limit was met and, only
+// where the macro's text uses the macro again, that it does; the location shows the line around
+// the use, not the whole line with its expansions.
+TEST(DirectiveCommandLine, UsesOnOneLineAreToldByTheirCause)
+{
+    std::string manyUses;
+    for (int i = 0; i < 10001; ++i) manyUses += "`Z ";
+    std::string halfUses;
+    for (int i = 0; i < 5001; ++i) halfUses += "`A ";
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string source;
+        std::string message;
+    } cases[] = {
+        {"a macro used on its line only", {}, "`define Z 12345678\nx = " + manyUses + ";\n",
+            "Error: Macros are used more than 10000 times on one line, the last of them 'Z': "
+            "split the line (or, where macros expand to uses of one another, end that loop).\n"},
+        {"a command-line macro whose text names another", {"-D", "Y=1", "-D", "Z=`Y"},
+            "x = " + manyUses + ";\n",
+            "Error: Macros are used more than 10000 times on one line, the last of them 'Z': "
+            "split the line (or, where macros expand to uses of one another, end that loop).\n"},
+        {"a command-line macro whose text names itself", {"-D", "A=1+`A"}, "x = `A;\n",
+            "Error: Macro 'A' is used more than 10000 times on one line; its expansion uses "
+            "itself again.\n"},
+        {"a command-line macro whose text names a longer name", {"-D", "A=`AB", "-D", "AB=1"},
+            "x = " + halfUses + ";\n",
+            "Error: Macros are used more than 10000 times on one line, the last of them 'A': "
+            "split the line (or, where macros expand to uses of one another, end that loop).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace ws;
+        ws.write("top.va", c.source);
+        std::vector<std::string> arguments = {"-N", "-E"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("top.va");
+        RunResult result = ws.run(arguments);
+        EXPECT_EQ(result.status, 1);
+        size_t at = result.out.find("Error: ");
+        ASSERT_NE(at, std::string::npos) << result.out.substr(0, 2000);
+        EXPECT_EQ(result.out.substr(at, c.message.size()), c.message);
+        EXPECT_LT(result.out.size() - at, 1500u) << "the location block shows part of the line";
+    }
+}
+
 TEST(DirectiveCommandLine, ReservedPrefixWarnsOrFailsUnderStrict)
 {
     Workspace ws;

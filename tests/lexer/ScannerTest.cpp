@@ -741,6 +741,48 @@ TEST(ScannerMessages, LongLinesScanUpToTheLineLimit)
             " ...\n    ^\n");
 }
 
+// A line of exactly the limit's length (without its end) scans, whatever ends it; one byte
+// more is the error at its file and line.
+TEST(ScannerMessages, LineLimitIsExact)
+{
+    const size_t limit = VLX::Scanner::kMaxLineBytes;
+    const std::string comment = "// " + std::string(limit - 3, 'b');
+    const std::string name(limit, 'n');
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t tokens; // 0: refused
+    } cases[] = {
+        {"comment line ended by a line feed", "x\n" + comment + "\ny\n", 2},
+        {"comment line ended by a carriage return and a line feed", "x\r\n" + comment + "\r\ny\n",
+            2},
+        {"comment line at the end of the file", "x\n" + comment, 1},
+        {"name as long as the limit", "x\n" + name + "\ny\n", 3},
+        {"comment line a byte longer", "x\n" + comment + "b\ny\n", 0},
+        {"comment line a byte longer before a carriage return", "x\n" + comment + "b\r\ny\n", 0},
+        {"comment line a byte longer at the end of the file", "x\n" + comment + "b", 0},
+    };
+    TempDir dir;
+    ScanSession session(dir);
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = "l" + std::to_string(serial++) + ".va";
+        dir.write(file, c.text);
+        if (c.tokens == 0) {
+            std::string error = session.scanError(file);
+            EXPECT_EQ(error.rfind("Error: Line longer than 16777216 bytes (16 MiB)", 0), 0u)
+                << error.substr(0, 200);
+            EXPECT_NE(error.find(file + "',2]\n"), std::string::npos) << error.substr(0, 200);
+            continue;
+        }
+        std::vector<Token> tokens = session.tokens(file);
+        ASSERT_EQ(tokens.size(), c.tokens);
+        EXPECT_EQ(tokens.front().value, "x");
+        if (c.tokens == 3) EXPECT_EQ(tokens[1].value.size(), limit);
+    }
+}
+
 // ---- Marker file ---------------------------------------------------------------------------
 
 TEST(ScannerMarkerFile, CreatedOnlyWhereNoneExists)

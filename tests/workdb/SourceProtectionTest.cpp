@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace source_protection_test {
 
@@ -144,6 +146,133 @@ TEST(SourceProtectionTest, UnreadableInputIsReported)
     EXPECT_FALSE(encryptSourceFile(path));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(0u, err.rfind("Error occurred during file read " + path + " : ", 0)) << err;
+}
+
+// Every failure names the file and a reason in the user's words: neither the cipher library's
+// class names nor its texts reach the report.
+TEST(SourceProtectionTest, FailuresAreToldInPlainWords)
+{
+    TempDirectory dir;
+    const std::string source = dir.write("a.va", kSource);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(encryptSourceFile(source));
+    testing::internal::GetCapturedStdout();
+    std::string altered = TempDirectory::read(source + "x");
+    altered[0] ^= 1;
+    const std::string tampered = dir.write("t.vax", altered);
+    const std::string shortened = dir.write("s.vax", "abc");
+    const std::string folderInput = dir.file("folder.va");
+    std::filesystem::create_directory(folderInput);
+    const std::string blockedOutput = dir.write("b.va", kSource);
+    std::filesystem::create_directory(blockedOutput + "x");
+
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        std::string report;
+    } cases[] = {
+        {"altered",
+            [&] {
+                std::string text;
+                return readEncryptedSource(tampered, text);
+            },
+            "Error occurred during file decryption " + tampered +
+                " : its check value does not match: it was altered or damaged, or protected "
+                "with another key\n"},
+        {"shorter than a tag",
+            [&] {
+                std::string text;
+                return readEncryptedSource(shortened, text);
+            },
+            "Error occurred during file decryption " + shortened +
+                " : its check value does not match: it was altered or damaged, or protected "
+                "with another key\n"},
+        {"folder as input", [&] { return encryptSourceFile(folderInput); },
+            "Error occurred during file read " + folderInput +
+                " : it cannot be read (Is a directory)\n"},
+        {"folder as output", [&] { return encryptSourceFile(blockedOutput); },
+            "Error occurred during file open " + blockedOutput +
+                "x : it cannot be opened for writing (Is a directory)\n"},
+        {"altered stored text", [&] { return decryptText(std::string(20, 'z')) != ""; },
+            "Error occurred during text decryption : its check value does not match: it was "
+            "altered or damaged, or protected with another key\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+    }
+}
+
+// A pipe, a socket or a device is refused before it is opened, as its compile refuses it: an
+// open of a pipe without a writer would wait for ever. So is a pipe in place of the output.
+TEST(SourceProtectionTest, SpecialFilesAreRefusedUnopened)
+{
+    TempDirectory dir;
+    const std::string pipeInput = dir.file("p.va");
+    ASSERT_EQ(0, ::mkfifo(pipeInput.c_str(), 0600));
+    const std::string pipeProtected = dir.file("q.vax");
+    ASSERT_EQ(0, ::mkfifo(pipeProtected.c_str(), 0600));
+    const std::string source = dir.write("r.va", kSource);
+    ASSERT_EQ(0, ::mkfifo((source + "x").c_str(), 0600));
+
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        std::string report;
+    } cases[] = {
+        {"pipe to protect", [&] { return encryptSourceFile(pipeInput); },
+            "Error occurred during file open " + pipeInput + " : it is not a regular file\n"},
+        {"pipe to read",
+            [&] {
+                std::string text;
+                return readEncryptedSource(pipeProtected, text);
+            },
+            "Error occurred during file decryption " + pipeProtected +
+                " : it is not a regular file\n"},
+        {"pipe to check", [&] { return checkProtectedSourceFile(pipeProtected); },
+            "Error occurred during file decryption " + pipeProtected +
+                " : it is not a regular file\n"},
+        {"pipe as output", [&] { return encryptSourceFile(source); },
+            "Error occurred during file open " + source + "x : it is not a regular file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+    }
+    EXPECT_EQ(std::filesystem::status(source + "x").type(), std::filesystem::file_type::fifo);
+}
+
+// A source that is protected already is checked as its compile would read it, and said to
+// stay as it is.
+TEST(SourceProtectionTest, ProtectedSourcesAreCheckedNotProtectedAgain)
+{
+    TempDirectory dir;
+    const std::string source = dir.write("a.va", kSource);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(encryptSourceFile(source));
+    testing::internal::GetCapturedStdout();
+    const std::string good = TempDirectory::read(source + "x");
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(checkProtectedSourceFile(source + "x"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "Verilog file \"" + source + "x\" is encrypted already; it is left as it is.\n");
+    EXPECT_EQ(TempDirectory::read(source + "x"), good);
+
+    const std::string missing = dir.file("none.vax");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(checkProtectedSourceFile(missing));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "Error occured during verilog file encryption, Input file \"" + missing +
+            "\" not found.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(SourceProtectionTest, CipherBlocks)

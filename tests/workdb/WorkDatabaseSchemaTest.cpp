@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,6 +239,115 @@ TEST(WorkDatabaseSchemaTest, OpenAddsOnlyTheMissingIndexes)
             EXPECT_EQ(before, bytesOf(path)) << "a complete database is left as it was";
         else
             EXPECT_NE(before, bytesOf(path)) << present;
+    }
+}
+
+// An index whose name a table has taken cannot be made: the open tells it as a warning and
+// goes on, the other indexes made, since storing works the same without it.
+TEST(WorkDatabaseSchemaTest, IndexNameTakenByATableIsAWarning)
+{
+    for (const auto& [taken, sql] : kIndexes) {
+        SCOPED_TRACE(taken);
+        TempDirectory dir;
+        const std::string path = dir.file("work.db");
+        {
+            CppSQLite3DB raw;
+            raw.open(path.c_str());
+            for (const auto& [name, create] : kTables) raw.execDML(create.c_str());
+            raw.execDML(("create table " + taken + " (x)").c_str());
+        }
+        WorkDatabase db(path);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(db.openOrCreate());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Warning: The work database '" + path + "' cannot hold the index '" + taken +
+                "' (1:SQLITE_ERROR[1]: there is already a table named " + taken +
+                "); the run goes on without it.\n");
+        EXPECT_TRUE(db.isOpen());
+        EXPECT_FALSE(db.openFailed());
+        EXPECT_EQ(static_cast<int>(kIndexes.size()) - 1,
+            db.connection().execScalar("select count(*) from sqlite_master where type='index'"));
+        EXPECT_EQ(1, db.insertFile("/src/a.va"));
+        EXPECT_EQ(1, db.insertModule(1, "m", "structure", "code"));
+        EXPECT_EQ(1, db.insertNature(1, "Voltage", "nature Voltage"));
+        EXPECT_EQ(1, db.insertDiscipline(1, "electrical", "discipline electrical"));
+    }
+}
+
+// A database that has its whole schema is opened without the write lock: its open does not
+// wait for another run that holds the lock (its writes wait at their own transactions).
+TEST(WorkDatabaseSchemaTest, CompleteDatabaseOpensWhileAnotherRunWrites)
+{
+    TempDirectory dir;
+    const std::string path = dir.file("work.db");
+    {
+        WorkDatabase first(path);
+        ASSERT_TRUE(first.openOrCreate());
+    }
+    CppSQLite3DB writer;
+    writer.open(path.c_str());
+    writer.execDML("BEGIN IMMEDIATE;");
+    writer.execDML("insert into files (path, hash, compiled) values('/w.va', 'h', 1)");
+    auto start = std::chrono::steady_clock::now();
+    WorkDatabase db(path);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(db.openOrCreate());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(0, db.selectFileId("/w.va")) << "the other run's rows are not committed";
+    writer.execDML("COMMIT;");
+    EXPECT_EQ(1, db.selectFileId("/w.va"));
+}
+
+// A database whose open has failed records nothing: no later use writes to it behind the
+// reported error.
+TEST(WorkDatabaseSchemaTest, FailedOpenLeavesNothingToWriteTo)
+{
+    TempDirectory dir;
+    const std::string path = dir.file("work.db");
+    {
+        CppSQLite3DB raw;
+        raw.open(path.c_str());
+        for (const auto& [name, create] : kTables)
+            if (name != "session") raw.execDML(create.c_str());
+        raw.execDML("create view session as select 1 as key, 2 as fileid");
+    }
+    WorkDatabase db(path);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(db.openOrCreate());
+    EXPECT_EQ(workDatabaseFailureText(path, 1, "SQLITE_ERROR[1]: view session already exists"),
+        testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(db.openFailed());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, db.insertFile("/src/a.va"));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    CppSQLite3DB check;
+    check.open(path.c_str());
+    EXPECT_EQ(0, check.execScalar("select count(*) from files"));
+}
+
+// A path that names no regular file (a device, a folder, a pipe) is refused as such: SQLite
+// would take it for a damaged database, and the advice to move it away would be wrong.
+TEST(WorkDatabaseSchemaTest, PathOfNoRegularFileIsRefused)
+{
+    TempDirectory dir;
+    const std::string folder = dir.file("folder.db");
+    std::filesystem::create_directory(folder);
+    const std::string pipe = dir.file("pipe.db");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    for (const std::string& path : {std::string("/dev/null"), folder, pipe}) {
+        SCOPED_TRACE(path);
+        WorkDatabase db(path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(db.openOrCreate());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: The work database '" + path +
+                "' is not a regular file.\n    Name a file for it (DESIGN_DATABASE), or choose "
+                "another work area (-amswork).\n");
+        EXPECT_TRUE(db.openFailed());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(-1, db.insertFile("/src/a.va"));
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
     }
 }
 

@@ -21,8 +21,8 @@ namespace VLX {
 
 namespace {
 
-// Nested operators are bound inside their enclosing one, so the nesting is a tree; the limit
-// only guards against a damaged scope table.
+// Nested operators are bound inside their enclosing one, so the nesting is a tree. At most this
+// many operators nest, the outermost one included (it expands at depth 0).
 constexpr int kMaxDdxNestingDepth = 50;
 
 [[noreturn]] void notSupportedHere(const ddxOp& node)
@@ -92,7 +92,7 @@ namespace {
 
 void expandWithNested(ddxOp& node, std::string& text, bool stateVariables, int depth)
 {
-    if (depth > kMaxDdxNestingDepth)
+    if (depth >= kMaxDdxNestingDepth)
         raiseCompileError(node.location(), VLX_MSG(DdxRequestExceededMaximum), kMaxDdxNestingDepth);
     if (ModuleRep* module = enclosingModule(&node))
         for (ddxOp* nested : module->nestedDdxScopes(&node))
