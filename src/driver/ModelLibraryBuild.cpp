@@ -108,7 +108,10 @@ bool buildModelLibrary(const AmsConfig& config)
         for (const auto& descriptor : descriptors)
             if (descriptor->flags & VLX::ModuleDescriptor::hasCompiledCode)
                 selected.push_back(descriptor.get());
-        if (!library->platformCompile(selected, writeToStandardError, errorText)) {
+        // A module whose stored offsets are not its C's would take its values in other slots.
+        if (!library->checkParamOffsets(selected, errorText)) {
+            writeToStandardError(errorText + "\n");
+        } else if (!library->platformCompile(selected, writeToStandardError, errorText)) {
             writeToStandardError(errorText + "\n");
         } else {
             // Objects of modules that are no longer stored (or are stored under another row
