@@ -29,7 +29,10 @@
 # that exits 0, every stored module text (wrapped into its C file as the build step does) and
 # every stored paramset text is compiled with `gcc -fsyntax-only` against the runtime headers of
 # the home. A module whose first line is "// vlxc options: ..." is compiled with those options
-# (the generator's naming modes). A finding is a C text gcc refuses, a crash, hang, internal
+# (the generator's naming modes and option sets), and a line "// vlxc config: ..." among its first
+# two is written to ams.cfg beside it (in the host's copy too). A finding is a C text gcc refuses,
+# a structure text that gives a parameter another offset than its module's C enumeration
+# (tests/fuzz/param_offsets.awk), a crash, hang, internal
 # error or sanitizer report of vlxc, a full build that fails after -S accepted, a library that
 # does not load, or a Jacobian that disagrees with central differences (or a model the Jacobian
 # check cannot build, set up or evaluate). Each is kept in build-genfuzz/findings/<seed>/ (the
@@ -190,6 +193,8 @@ check_seed() {
   # The options the module asks for on its first line.
   local options=()
   read -ra options < <(sed -n '1s|^// vlxc options: ||p' "$dir/$input")
+  sed -n '1,2s|^// vlxc config: ||p' "$dir/$input" >"$dir/config.lines"
+  if [ -s "$dir/config.lines" ]; then cp "$dir/config.lines" "$dir/ams.cfg"; fi
   run_vlxc "$dir" "$dir/s.log" -N -S "${options[@]}" "$input"
   status=$?
   if [ -n "$(ls -A "$dir/sanitizer")" ]; then
@@ -247,6 +252,20 @@ check_seed() {
     fi
   done
   if [ -n "$bad" ]; then finding "$s" "$dir" "gcc refuses the stored C text of:$bad"; return 1; fi
+  # Each stored module's structure text against its C parameter enumerations.
+  local id differs=""
+  for id in $(sqlite3 "$db" "select id from modules where length(analog_code) > 0"); do
+    sqlite3 "$db" "select structure from modules where id = $id" >"$dir/c/structure$id.txt"
+    sqlite3 "$db" "select analog_code from modules where id = $id" >"$dir/c/code$id.txt"
+    if ! awk -f "$root/tests/fuzz/param_offsets.awk" "$dir/c/structure$id.txt" \
+      "$dir/c/code$id.txt" >"$dir/c/offsets$id.log" 2>&1; then
+      differs+=" $id ($(head -1 "$dir/c/offsets$id.log"))"
+    fi
+  done
+  if [ -n "$differs" ]; then
+    finding "$s" "$dir" "the structure text's parameter offsets are not the C's, module:$differs"
+    return 1
+  fi
 
   local entries
   entries=$(sqlite3 "$db" "select 'registerCallbacks_module_' || name || '_' || id from modules
@@ -276,6 +295,7 @@ check_seed() {
     mkdir -p "$source"
     if [ $mutate -eq 1 ]; then cp -R "$(dirname "$(cat "$dir/mutated-from")")"/. "$source"/; fi
     cp "$dir/$input" "$source/$input"
+    if [ -f "$dir/ams.cfg" ]; then cp "$dir/ams.cfg" "$source/ams.cfg"; fi
     for name in $(sqlite3 "$db" "select name from modules where length(analog_code) > 0"); do
       (cd "$dir" && env "ASAN_OPTIONS=$sanitizer_options:log_path=$dir/sanitizer/jacobian" \
         "UBSAN_OPTIONS=print_stacktrace=1:log_path=$dir/sanitizer/jacobian-ubsan" \
