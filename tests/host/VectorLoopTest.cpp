@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeviceHost.h"
@@ -21,13 +22,15 @@ using namespace hosttest;
 TEST(VectorLoopTest, EveryElementLoadsItsOwnCurrentWhateverTheUnrollDepth)
 {
     const std::vector<std::vector<std::string>> builds = {{}, {"-U", "0"}, {"-U", "1"}};
-    for (const char* module : {"branches", "nodes", "descending"})
+    const std::pair<const char*, const char*> modules[] = {
+        {"branches", "vectorloop.va"}, {"descending", "vectorloop.va"}, {"nodes", "nodes.va"}};
+    for (const auto& [module, entry] : modules)
         for (const std::vector<std::string>& options : builds) {
             std::string label = module;
             for (const std::string& option : options) label += " " + option;
             SCOPED_TRACE(label);
             ModelLibrary library(std::string(VLXC_TEST_SOURCE_DIR) + "/host/models/vectorloop",
-                "vectorloop.va", module, "", options);
+                entry, module, "", options);
             if (!library.ok()) {
                 ADD_FAILURE() << library.error();
                 continue;
