@@ -29,11 +29,14 @@
 # that exits 0, every stored module text (wrapped into its C file as the build step does) and
 # every stored paramset text is compiled with `gcc -fsyntax-only` against the runtime headers of
 # the home. A module whose first line is "// vlxc options: ..." is compiled with those options
-# (the generator's naming modes); a module with a line "// vlxc split: ..." (the generator's split
-# form: further files beside it) with those arguments after the options as well, and the
-# Jacobians of its modules are checked on each module's own file, with the standard headers
-# included ahead. A finding is a C text gcc refuses, a crash, hang, internal error or sanitizer
-# report of vlxc, a full build that fails after -S accepted, a library that
+# (the generator's naming modes and option sets), and a line "// vlxc config: ..." among its first
+# two is written to ams.cfg beside it (in the host's copy too); a module with a line "// vlxc
+# split: ..." (the generator's split form: further files beside it) is compiled with those
+# arguments after the options as well, and the Jacobians of its modules are checked on each
+# module's own file, with the standard headers included ahead. A finding is a C text gcc refuses,
+# a structure text that gives a parameter another offset than its module's C enumeration
+# (tests/fuzz/param_offsets.awk), a crash, hang, internal
+# error or sanitizer report of vlxc, a full build that fails after -S accepted, a library that
 # does not load, or a Jacobian that disagrees with central differences (or a model the Jacobian
 # check cannot build, set up or evaluate). Each is kept in build-genfuzz/findings/<seed>/ (the
 # module, the logs and the C texts) and the script exits 1 at the end. Reproduce one with:
@@ -195,6 +198,8 @@ check_seed() {
   read -ra options < <(sed -n '1s|^// vlxc options: ||p' "$dir/$input")
   # The files beside it that a split module asks for.
   read -ra split < <(sed -n 's|^// vlxc split: ||p' "$dir/$input" | head -1)
+  sed -n '1,2s|^// vlxc config: ||p' "$dir/$input" >"$dir/config.lines"
+  if [ -s "$dir/config.lines" ]; then cp "$dir/config.lines" "$dir/ams.cfg"; fi
   run_vlxc "$dir" "$dir/s.log" -N -S "${options[@]}" "${split[@]}" "$input"
   status=$?
   if [ -n "$(ls -A "$dir/sanitizer")" ]; then
@@ -252,6 +257,20 @@ check_seed() {
     fi
   done
   if [ -n "$bad" ]; then finding "$s" "$dir" "gcc refuses the stored C text of:$bad"; return 1; fi
+  # Each stored module's structure text against its C parameter enumerations.
+  local id differs=""
+  for id in $(sqlite3 "$db" "select id from modules where length(analog_code) > 0"); do
+    sqlite3 "$db" "select structure from modules where id = $id" >"$dir/c/structure$id.txt"
+    sqlite3 "$db" "select analog_code from modules where id = $id" >"$dir/c/code$id.txt"
+    if ! awk -f "$root/tests/fuzz/param_offsets.awk" "$dir/c/structure$id.txt" \
+      "$dir/c/code$id.txt" >"$dir/c/offsets$id.log" 2>&1; then
+      differs+=" $id ($(head -1 "$dir/c/offsets$id.log"))"
+    fi
+  done
+  if [ -n "$differs" ]; then
+    finding "$s" "$dir" "the structure text's parameter offsets are not the C's, module:$differs"
+    return 1
+  fi
 
   local entries
   entries=$(sqlite3 "$db" "select 'registerCallbacks_module_' || name || '_' || id from modules
@@ -281,6 +300,7 @@ check_seed() {
     mkdir -p "$source"
     if [ $mutate -eq 1 ]; then cp -R "$(dirname "$(cat "$dir/mutated-from")")"/. "$source"/; fi
     cp "$dir/$input" "$source/$input"
+    if [ -f "$dir/ams.cfg" ]; then cp "$dir/ams.cfg" "$source/ams.cfg"; fi
     for name in $(sqlite3 "$db" "select name from modules where length(analog_code) > 0"); do
       entry=$input
       if [ ${#split[@]} -gt 0 ]; then

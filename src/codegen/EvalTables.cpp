@@ -37,13 +37,18 @@ void sortByFirstUse(EvalVarEntryList& entries)
         });
 }
 
+// A slot records its position under the symbol's C identifier only when the symbol lives in it:
+// a real or integer variable. Every other symbol keeps the index of its own enumeration (a
+// parameter its offset, a node its state variable), which the structure text passes on; a slot
+// that `-G` or a description attribute gives such a symbol is never read through it.
 EvalVarEntry makeEntry(Symbol* symbol, const std::string& prefix, std::string comment, bool record)
 {
     EvalVarEntry entry;
     entry.symbol = symbol;
     entry.name = prefix + symbol->cIdentifier();
     entry.comment = std::move(comment);
-    entry.recordsIndex = record;
+    entry.recordsIndex =
+        record && (symbol->kind() == SymbolReal || symbol->kind() == SymbolInteger);
     return entry;
 }
 

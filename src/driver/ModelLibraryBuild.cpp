@@ -81,7 +81,9 @@ void reportBuildFailure(const std::string& text)
         return;
     }
     static const char kPrefix[] = "Error: ";
-    bool marked = text.compare(0, sizeof kPrefix - 1, kPrefix) == 0;
+    static const char kInternal[] = "Internal error: ";
+    bool marked = text.compare(0, sizeof kPrefix - 1, kPrefix) == 0 ||
+        text.compare(0, sizeof kInternal - 1, kInternal) == 0;
     writeToStandardError((marked ? text : kPrefix + text) + "\n");
 }
 
@@ -122,7 +124,10 @@ bool buildModelLibrary(const AmsConfig& config)
         for (const auto& descriptor : descriptors)
             if (descriptor->flags & VLX::ModuleDescriptor::hasCompiledCode)
                 selected.push_back(descriptor.get());
-        if (!library->platformCompile(selected, writeToStandardError, errorText)) {
+        // A module whose stored offsets are not its C's would take its values in other slots.
+        if (!library->checkParamOffsets(selected, errorText)) {
+            reportBuildFailure(errorText);
+        } else if (!library->platformCompile(selected, writeToStandardError, errorText)) {
             reportBuildFailure(errorText);
         } else {
             // Objects of modules that are no longer stored (or are stored under another row

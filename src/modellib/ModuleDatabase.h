@@ -95,6 +95,11 @@ public:
     void setToolChainSettings(const ToolChainSettings& settings) { toolSettings_ = settings; }
     const ToolChainSettings& toolChainSettings() const { return toolSettings_; }
 
+    // Checks that each selected module's stored structure gives its parameters the offsets that
+    // its stored C text enumerates (paramOffsetMismatch); false with the internal error of the
+    // first module that differs. The modules are those open read.
+    bool checkParamOffsets(
+        const std::vector<ModuleDescriptor*>& selected, std::string& error) const;
     // Compiles the selected modules (or takes their cached objects) and links the library;
     // progress goes to the callback. The compiles run at once, one per core; the callback and
     // the console get each module's texts in the order of the list, as one module after the

@@ -116,7 +116,29 @@ generate_region
 end_generate_region
 
 endmodule amp _module_amp
-', 'static void registerCallbacks(VLX_ModuleDescriptor* pMD)
+', 'enum _RealParam__module_amp_E {
+    gain=0, /* gain */
+    _mfactor=1, /* $mfactor */ 
+    _CNT_rp__module_amp
+};
+
+enum _IntParam__module_amp_E {
+    _CNT_ip__module_amp
+};
+
+enum _RealArrayParam__module_amp_E {
+    _CNT_arp__module_amp
+};
+
+enum _IntArrayParam__module_amp_E {
+    _CNT_aip__module_amp
+};
+
+enum _StringParam__module_amp_E {
+    _CNT_sp__module_amp
+};
+
+static void registerCallbacks(VLX_ModuleDescriptor* pMD)
 {
     (void)pMD;
 }

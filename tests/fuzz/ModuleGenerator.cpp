@@ -37,6 +37,11 @@
 //                   after a line "// vlxc file: " and its name); the given file then has a line
 //                   "// vlxc split: " and the compiler arguments that name them, to be put
 //                   after the options and before the given file.
+//   option-sets     -G (every variable an output) with another option set: -fast_compact, the
+//                   vlx_compact_model attribute and MINIMIZE_MEMORY, each or not; the module's
+//                   lines "// vlxc options: " and "// vlxc config: " (a line of ams.cfg) say so
+//   vector-loops    a genvar loop over the elements of a branch vector along a node vector,
+//                   now and then with the unroll depth at 0 (-U 0), so that it stays a loop
 // A value-check node (an internal node named valcheck<n>) carries a current that is zero when the
 // compiled model computes what the text means; vlxc_gen_jacobian requires it to be zero.
 #include <cerrno>
@@ -111,6 +116,8 @@ struct Forms {
     bool ddxSteps = false;
     bool generateArms = false;
     bool split = false;
+    bool optionSets = false;
+    bool vectorLoops = false;
 
     // The forms of a module when no list is given.
     static Forms defaults()
@@ -128,6 +135,8 @@ struct Forms {
         forms.ddxSteps = true;
         forms.generateArms = true;
         forms.split = true;
+        forms.optionSets = true;
+        forms.vectorLoops = true;
         return forms;
     }
 
@@ -142,7 +151,7 @@ struct Forms {
     {
         return {&ranges, &rangeSets, &stringRanges, &scan, &scanPrecision, &ddxOperators,
             &ddxReassign, &names, &naming, &limitReversed, &ddxSteps, &generateArms,
-            &split};
+            &split, &optionSets, &vectorLoops};
     }
 
     // Reads a list of names; false on a name it does not know.
@@ -163,7 +172,8 @@ struct Forms {
             }
             static const char* const names[] = {"ranges", "range-sets", "string-ranges", "scan",
                 "scan-precision", "ddx-operators", "ddx-reassign", "names", "naming",
-                "limit-reversed", "ddx-steps", "generate-arms", "split"};
+                "limit-reversed", "ddx-steps", "generate-arms", "split", "option-sets",
+                "vector-loops"};
             std::vector<bool*> mine = members();
             bool known = false;
             for (std::size_t i = 0; i < mine.size(); ++i)
@@ -252,22 +262,46 @@ public:
             if (mode == 1) options_ = "-Xmang-read";
             if (mode == 2) options_ = "-Xmang-path";
         }
+        std::string config, attribute;
+        if (forms_.optionSets && random_.percent(30)) {
+            options_ += std::string(options_.empty() ? "" : " ") + "-G";
+            if (random_.percent(50)) options_ += " -fast_compact";
+            if (random_.percent(50)) attribute = "(* vlx_compact_model *) ";
+            if (random_.percent(60)) config = "MINIMIZE_MEMORY = 1";
+        }
+        if (forms_.vectorLoops && random_.percent(30)) {
+            vectorLoop_ = true;
+            if (random_.percent(50)) options_ += std::string(options_.empty() ? "" : " ") + "-U 0";
+        }
         declare();
         std::string text;
         if (!options_.empty()) text += "// vlxc options: " + options_ + "\n";
+        if (!config.empty()) text += "// vlxc config: " + config + "\n";
         text += "`include \"disciplines.vams\"\n";
         if (random_.percent(30)) text += "`include \"constants.vams\"\n";
         text += "// Generated from seed " + std::to_string(seed_) + ".\n";
-        text += "module gen_" + std::to_string(seed_) + "(" + join(ports_, ", ") + ");\n";
+        text +=
+            attribute + "module gen_" + std::to_string(seed_) + "(" + join(ports_, ", ") + ");\n";
         text += "  inout " + join(ports_, ", ") + ";\n";
         text += "  electrical " + join(ports_, ", ") + ";\n";
         if (!internals_.empty()) text += "  electrical " + join(internals_, ", ") + ";\n";
+        // The vector loop's nets: a node vector and a branch vector from its elements to ground.
+        std::string wires, branches, genvar;
+        if (vectorLoop_) {
+            wires = fresh("w"), branches = fresh("bv"), genvar = fresh("g");
+            text += "  electrical [1:0] " + wires + ";\n  branch (" + wires + ") " + branches +
+                "[1:0];\n  genvar " + genvar + ";\n";
+        }
         std::string body;
         for (std::size_t i = 0; i < functions_.size(); ++i) body += functionText(i);
         body += "  analog begin\n";
         Context top;
         int count = random_.between(3, 9);
         for (int i = 0; i < count; ++i) body += statement(2, 3, top);
+        if (vectorLoop_)
+            body += "    for (" + genvar + " = 0; " + genvar + " < 2; " + genvar + " = " + genvar +
+                " + 1)\n      I(" + branches + "[" + genvar + "]) <+ V(" + branches + "[" + genvar +
+                "]) * 1e-3 * (" + genvar + " + 1) + " + probe() + " * 1e-6;\n";
         std::string arms;
         if (forms_.generateArms && random_.percent(40)) arms = generateArms(body);
         if (!valueChecks_.empty()) text += "  electrical " + join(valueChecks_, ", ") + ";\n";
@@ -1833,6 +1867,7 @@ private:
     bool ddxRead_ = false;
     std::string declarations_;
     std::string options_; // the compiler options the module needs (its naming mode)
+    bool vectorLoop_ = false; // the module holds the loop of the vector-loops form
     std::vector<std::string> stringParameters_, stringVariables_;
     std::vector<std::string> valueChecks_; // the value-check nodes
 };

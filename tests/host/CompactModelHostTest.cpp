@@ -185,3 +185,51 @@ TEST(CompactModelHostTest, CompactModelsThatReadAPlacementParameterKeepIt)
 }
 
 } // namespace compact_model_host_test
+
+namespace compact_model_host_test {
+
+// Every option set, -G among them, with and without the evaluation-optimised form: the structure
+// text gives each parameter the offset of its C enumerator (the library builder refuses a model
+// whose offsets differ, as a simulator placing values by the structure text would put them in
+// other slots), and the values set by name load. Under -G the evaluation block's output slots
+// take the parameters it does not read; their offsets stay those of the parameter enumerations.
+TEST(CompactModelHostTest, StructureOffsetsAreTheCEnumeratorsInEveryOptionSet)
+{
+    const char* const configs[] = {"", kOptimisedConfig};
+    const std::vector<std::vector<std::string>> optionSets = {
+        {}, {"-fast_compact"}, {"-G"}, {"-fast_compact", "-G"}};
+    for (const char* module : {"marked", "unmarked"})
+        for (const char* config : configs)
+            for (const std::vector<std::string>& options : optionSets) {
+                std::string label = std::string(module) + (*config ? ", MINIMIZE_MEMORY" : "");
+                for (const std::string& option : options) label += ", " + option;
+                SCOPED_TRACE(label);
+                ModelLibrary library(std::string(VLXC_TEST_SOURCE_DIR) + "/host/models/outputs",
+                    "outputs.va", module, config, options);
+                if (!library.ok()) {
+                    ADD_FAILURE() << library.error();
+                    continue;
+                }
+                std::map<std::string, int> reals;
+                for (const EnumEntry& entry : library.enumeration("_RealParam_"))
+                    reals[entry.key] = entry.value;
+                EXPECT_EQ(reals["$mfactor"], 0);
+
+                DeviceHost host(library, {{"r", 2e3}, {"k", 5}, {"$mfactor", 3.0}});
+                if (!host.setUp()) {
+                    ADD_FAILURE() << joined(host.errors());
+                    continue;
+                }
+                const double v = 0.7;
+                host.setNodes({{"p", v}, {"n", 0.0}});
+                LoadResult loaded = host.load();
+                EXPECT_NEAR(loaded.rhs[host.nodeIndex("p")], 3.0 * v / 2e3, 1e-15);
+                EXPECT_NEAR(
+                    loaded.jacobian[host.nodeIndex("p")][host.nodeIndex("n")], -3.0 / 2e3, 1e-15);
+                std::vector<std::string> failures = checkJacobian(host, Tolerance());
+                EXPECT_TRUE(failures.empty()) << joined(failures);
+                EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+            }
+}
+
+} // namespace compact_model_host_test

@@ -247,6 +247,8 @@ ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& e
         return;
     }
     cText_ = VLX::moduleCFileText(stored, moduleName);
+    error_ = offsetDisagreement();
+    if (!error_.empty()) return;
     const fs::path source = root / (moduleName + ".c");
     const fs::path object = root / (moduleName + ".o");
     const fs::path library = root / ("lib_" + moduleName + ".so");
@@ -308,6 +310,50 @@ ModelLibrary::~ModelLibrary()
 void* ModelLibrary::symbol(const std::string& name) const
 {
     return handle_ ? ::dlsym(handle_, name.c_str()) : nullptr;
+}
+
+std::string ModelLibrary::offsetDisagreement() const
+{
+    const struct {
+        const char* typeWord;
+        const char* prefix;
+    } kinds[] = {{"VLX_REAL_PARAM_TYPE", "_RealParam_"}, {"VLX_INT_PARAM_TYPE", "_IntParam_"},
+        {"VLX_STRING_PARAM_TYPE", "_StringParam_"},
+        {"VLX_ARRAY_OF_REAL_PARAM_TYPE", "_RealArrayParam_"},
+        {"VLX_ARRAY_OF_INT_PARAM_TYPE", "_IntArrayParam_"}};
+    std::map<std::string, std::map<std::string, int>> enumerated; // by type word, then key
+    for (const auto& kind : kinds)
+        for (const EnumEntry& entry : enumeration(kind.prefix))
+            enumerated[kind.typeWord][entry.key] = entry.value;
+    const std::size_t at = structure_.find("\nparams ");
+    if (at == std::string::npos) return "the structure text has no params section";
+    std::istringstream lines(structure_.substr(at + 1));
+    std::string line;
+    std::getline(lines, line);
+    const int count = std::atoi(line.c_str() + 7);
+    std::map<std::string, std::size_t> listed;
+    for (int i = 0; i < count && std::getline(lines, line); ++i) {
+        std::istringstream words(line);
+        std::string seq, position, name, typeWord;
+        int offset = -1;
+        if (!(words >> seq >> position >> name >> typeWord >> offset))
+            return "the structure text's params line '" + line + "' is not readable";
+        ++listed[typeWord];
+        auto type = enumerated.find(typeWord);
+        auto found = type == enumerated.end() ? std::map<std::string, int>::const_iterator()
+                                              : type->second.find(name);
+        if (type == enumerated.end() || found == type->second.end())
+            return "the structure text places parameter " + name + " at offset " +
+                std::to_string(offset) + ", and the C text has no enumerator for it";
+        if (found->second != offset)
+            return "the structure text places parameter " + name + " at offset " +
+                std::to_string(offset) + ", the C text at " + std::to_string(found->second);
+    }
+    for (const auto& [typeWord, keys] : enumerated)
+        if (keys.size() != listed[typeWord])
+            return "the C text enumerates " + std::to_string(keys.size()) + " parameters of " +
+                typeWord + ", the structure text lists " + std::to_string(listed[typeWord]);
+    return std::string();
 }
 
 std::vector<EnumEntry> ModelLibrary::enumeration(

@@ -44,7 +44,8 @@ class ModelLibrary {
 public:
     // Builds the named module of `entry` (a file of `sourceFolder`, copied first) with the extra
     // lines of ams.cfg and the extra compiler options; on failure `error()` tells why and the
-    // library is not open.
+    // library is not open. A structure text whose parameter offsets are not those of the C
+    // enumerations is such a failure.
     ModelLibrary(const std::string& sourceFolder, const std::string& entry,
         const std::string& moduleName, const std::string& configLines = "",
         const std::vector<std::string>& options = {});
@@ -76,6 +77,12 @@ public:
         const std::string& prefix, const std::string& section = "") const;
 
 private:
+    // Where a params line of the structure text gives a parameter another offset than the C
+    // enumeration of its type, or an enumeration counts another number of parameters than the
+    // structure lists: what differs. Empty when they agree, as a simulator that places the
+    // values by the structure text needs.
+    std::string offsetDisagreement() const;
+
     std::string folder_;
     std::string error_;
     std::string cText_;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "ast/expr/BranchValue.h"
+#include "ast/expr/ExprVisitor.h"
 #include "ast/expr/FoldedInteger.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/IntegerConst.h"
@@ -26,6 +28,7 @@
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/UnrollGenerate.h"
@@ -231,6 +234,53 @@ private:
 
 // The copies that the expansions of a module may make in all: those of a generate statement
 // and its nested ones, or more when -U lets a single genvar loop make more.
+// Finds the elements of vectors that a loop body reaches through an index that is not a
+// literal: in a loop that stays a loop each iteration reaches another node or branch through
+// them, while the load slots of a contribution and of a derivative are handed out once, for the
+// element the index selects when the instance is set up. Such a loop is unrolled.
+class ComputedElementFinder : public ExprVisitor {
+public:
+    bool enterBranchAccess(GenericExpr& node) override
+    {
+        if (auto* access = dynamic_cast<BranchValue*>(&node))
+            note(access->firstIndex()), note(access->secondIndex());
+        return true;
+    }
+    void note(const GenericExpr* index)
+    {
+        if (index != nullptr && !index->isNumericLiteral()) found_ = true;
+    }
+    bool found() const { return found_; }
+
+private:
+    bool found_ = false;
+};
+
+class ComputedElementStatements : public StatementVisitor {
+public:
+    ComputedElementStatements(ModuleRep* module, ComputedElementFinder& finder)
+        : StatementVisitor(module, &finder), finder_(finder)
+    {
+    }
+    bool visitBranchContrib(BranchContribStmnt& statement) override
+    {
+        finder_.note(statement.firstNet().index);
+        finder_.note(statement.secondNet().index);
+        return StatementVisitor::visitBranchContrib(statement);
+    }
+
+private:
+    ComputedElementFinder& finder_;
+};
+
+bool reachesComputedElements(ModuleRep* module, StatementRep& body)
+{
+    ComputedElementFinder finder;
+    ComputedElementStatements statements(module, finder);
+    body.accept(statements);
+    return finder.found();
+}
+
 long long moduleCopyBudget(TreeHost* context)
 {
     const long long unrollDepth = context != nullptr ? context->session().genvarUnrollDepth() : 0;
@@ -391,30 +441,44 @@ void ForStmnt::unrollGenvarLoop()
         if (stepValue_) module->addGenerateParams(stepValue_);
         if (condition_) module->addGenerateParams(condition_);
     }
+    // A loop whose body reaches vector elements by a computed index has no correct form but its
+    // copies: past the depth limit it is unrolled all the same (the module's copy budget still
+    // bounds it), and one whose bounds cannot be folded is refused.
+    const bool mustUnroll = reachesComputedElements(module, *body_);
+    auto keepLoop = [&]() {
+        if (mustUnroll)
+            raiseCompileError(location(), VLX_MSG(GenvarLoopComputedElementsNotUnrolled),
+                initName_ != nullptr ? initName_ : "");
+        warnAtLocation(1, context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
+    };
     if (initValue_ == nullptr || stepValue_ == nullptr || condition_ == nullptr ||
         !initValue_->isNumericLiteral() || !stepValue_->isGenvarExpression() ||
         !condition_->isGenvarExpression()) {
-        warnAtLocation(1, context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
+        keepLoop();
         return;
     }
-    const int limit = context() != nullptr ? context()->session().genvarUnrollDepth() : 10000;
+    const long long limit = mustUnroll
+        ? moduleCopyBudget(context())
+        : (context() != nullptr ? context()->session().genvarUnrollDepth() : 10000);
     std::vector<int> values;
     int value = genvarValue(initValue_->evaluateConstant(), initValue_->location(), initName_);
     for (;;) {
         IntegerConst current(context(), value, location(), module);
         double folded = 0;
         if (!foldWith(condition_, initName_, &current, folded)) {
-            warnAtLocation(1, context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
+            keepLoop();
             return;
         }
         if (truncateFoldedBound(folded) == 0) break;
         values.push_back(value);
+        // Past the copy budget the check below refuses the loop with its own message.
         if (static_cast<long long>(values.size()) > limit) {
+            if (mustUnroll) break;
             warnAtLocation(1, context(), location(), VLX_MSG(GenvarLoopDepthExceeds));
             return;
         }
         if (!foldWith(stepValue_, initName_, &current, folded)) {
-            warnAtLocation(1, context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
+            keepLoop();
             return;
         }
         value = genvarValue(folded, stepValue_->location(), initName_);
