@@ -3,7 +3,9 @@
 #include "driver/RunDriver.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -16,6 +18,7 @@
 #include "driver/Session.h"
 #include "driver/VersionInfo.h"
 #include "describe/ModuleDescriptions.h"
+#include "platform/RunStack.h"
 #include "workdb/CppSQLite3Exception.h"
 
 namespace {
@@ -155,13 +158,37 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
 
 // The passes walk expressions and statements recursively, as deep as they nest and chain; the
 // nesting and chain limits (kMaxNestingDepth and kMaxChainLength of GenericExpr and
-// StatementRep) bound that depth to 150000 levels of statements and 110000 of expressions, and
-// the run gets a stack of its own that holds the deepest walk at those limits. The deepest
-// walks measured in the optimised build: about 1.1 KB a level of nested statements, 1.8 KB a
-// conditional of an else-if chain, 2.4 KB a level of nested operators and 0.3 KB a term of a
-// flat sum or product; under 300 MB at the limits together. The pages are reserved, not used:
-// a shallow model touches only the top of them.
-constexpr size_t kRunStackBytes = size_t(512) << 20;
+// StatementRep) bound that depth, and the run gets a stack of its own that holds the deepest
+// walk at those limits. The deepest walks measured in the optimised build: about 1.1 KB a level
+// of nested statements, 1.8 KB a conditional of an else-if chain, 2.4 KB a level of nested
+// operators and 0.3 KB a term of a flat sum or product; under 300 MB at the limits together.
+// The pages are reserved, not used: a shallow model touches only the top of them.
+constexpr size_t kRunStackBytes = VLX::RunStack::kFullBytes;
+// Where the address space has no room for that stack (a low ulimit -v), the run's stack takes a
+// quarter of the address space, so that the heap keeps the rest; smaller stacks are tried down
+// to kLeastRunStackBytes, and the limits shrink with the stack the run gets.
+constexpr size_t kAddressSpaceShare = 4;
+constexpr size_t kLeastRunStackBytes = size_t(1) << 20;
+// What a run takes of its stack besides the nesting walks (the parser, the database, the build
+// step's process handling), kept out of the room the walks get.
+constexpr size_t kRunBaseStackBytes = size_t(256) << 10;
+
+// The stack to try after the one of the given bytes could not be had.
+size_t nextRunStackBytes(size_t bytes)
+{
+    if (bytes < kRunStackBytes) return bytes / 2;
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kRunStackBytes / 2;
+    return std::min<size_t>(kRunStackBytes / 2, limit.rlim_cur / kAddressSpaceShare);
+}
+
+// The room the nesting walks get on a stack of the given bytes below the run's start.
+size_t walkRoom(size_t stackBytes)
+{
+    if (stackBytes >= kRunStackBytes) return kRunStackBytes;
+    return stackBytes > kRunBaseStackBytes ? stackBytes - kRunBaseStackBytes : 0;
+}
 
 struct ThreadedRun {
     int argc;
@@ -174,11 +201,13 @@ struct ThreadedRun {
     bool endsProcess;
     int status = 1;
     std::exception_ptr failure;
+    size_t stackBytes = 0;
 };
 
 void* runThreaded(void* data)
 {
     auto* run = static_cast<ThreadedRun*>(data);
+    VLX::RunStack::setRoom(walkRoom(run->stackBytes));
     try {
         run->status = runOnThisThread(run->argc, run->argv, run->callbacks, run->programPath,
             run->home, run->searchPath, run->disableAms, run->endsProcess);
@@ -196,19 +225,24 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
 {
     ThreadedRun run {
         argc, argv, callbacks, programPath, home, searchPath, disableAms, endsProcess, 1, nullptr};
-    pthread_attr_t attributes;
     pthread_t thread;
     bool started = false;
-    if (pthread_attr_init(&attributes) == 0) {
-        started = pthread_attr_setstacksize(&attributes, kRunStackBytes) == 0 &&
+    for (size_t bytes = kRunStackBytes; !started && bytes >= kLeastRunStackBytes;
+         bytes = nextRunStackBytes(bytes)) {
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) != 0) break;
+        run.stackBytes = bytes;
+        started = pthread_attr_setstacksize(&attributes, bytes) == 0 &&
             pthread_create(&thread, &attributes, runThreaded, &run) == 0;
         pthread_attr_destroy(&attributes);
     }
-    // Where the address space is too tight for the stack (a low ulimit -v), the run stays on
-    // the caller's stack; it only needs the room when a model nests near the limits.
-    if (!started)
+    // Where the address space is too tight even for the smallest stack, the run stays on the
+    // caller's stack, and its limits are those that the rest of that stack holds.
+    if (!started) {
+        VLX::RunStack::setRoom(walkRoom(VLX::RunStack::roomBelowHere()));
         return runOnThisThread(
             argc, argv, callbacks, programPath, home, searchPath, disableAms, endsProcess);
+    }
     pthread_join(thread, nullptr);
     if (run.failure) std::rethrow_exception(run.failure);
     return run.status;

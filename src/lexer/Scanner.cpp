@@ -67,6 +67,9 @@ Scanner::Scanner(
     m_tokenLocation = SourceLocation();
     m_fileKind = context->session().config().fileKind(fileName);
     reset(context, parent);
+    m_chainNames = parent != nullptr ? parent->m_chainNames
+                                     : std::make_shared<std::unordered_map<std::string, int>>();
+    ++(*m_chainNames)[fileName];
     set_debug(0);
     m_echoBuffer = echoBuffer;
     m_useDeliveredText = true;
@@ -100,10 +103,14 @@ void Scanner::reset(ScannerHost* context, Scanner* parent)
 
 Scanner::~Scanner()
 {
+    // The included file first: files close in the reverse order of their opening, which the C
+    // library's list of open streams finds at its head, at any depth of includes.
+    m_child.reset();
+    auto named = m_chainNames->find(*m_fileName);
+    if (named != m_chainNames->end() && --named->second == 0) m_chainNames->erase(named);
     freeSourceLines();
     if (!m_inputBorrowed) delete m_input;
     m_input = nullptr;
-    m_child.reset();
 }
 
 void Scanner::changeIntoFileDirectory()
@@ -135,6 +142,19 @@ void skipByteOrderMark(std::istream& input)
     input.seekg(start);
 }
 
+// The bytes from the stream's position to its end, 0 when the stream cannot tell.
+size_t bytesToEnd(std::istream& input)
+{
+    const std::istream::pos_type start = input.tellg();
+    if (start == std::istream::pos_type(-1)) return 0;
+    input.seekg(0, std::ios::end);
+    const std::istream::pos_type end = input.tellg();
+    input.clear();
+    input.seekg(start);
+    if (end == std::istream::pos_type(-1) || end < start) return 0;
+    return static_cast<size_t>(end - start);
+}
+
 } // namespace
 
 bool Scanner::open()
@@ -148,12 +168,12 @@ bool Scanner::open()
         if (!m_inputBorrowed) delete m_input;
         m_input = TextBufferNode::readStream(m_echoBuffer);
         m_inputBorrowed = true;
-        yyrestart(m_input);
+        startInput(m_input, m_echoBuffer->text().size());
     } else if (m_input != nullptr) {
         m_input->clear();
         m_input->seekg(0, std::ios::beg);
         skipByteOrderMark(*m_input);
-        yyrestart(m_input);
+        startInput(m_input, bytesToEnd(*m_input));
     } else {
         // The stored structure of a module is read line by line, beginning with the name of
         // its source file: a name with a line break would make every later read of the work
@@ -193,7 +213,7 @@ bool Scanner::open()
         m_input = input.release();
         m_inputBorrowed = false;
         skipByteOrderMark(*m_input);
-        yyrestart(m_input);
+        startInput(m_input, bytesToEnd(*m_input));
     }
     startLineCapture();
     return true;
@@ -203,11 +223,11 @@ bool Scanner::close()
 {
     restoreWorkingDirectory();
     m_savedDirectory.clear();
+    m_child.reset();
     freeSourceLines();
     if (!m_inputBorrowed) delete m_input;
     m_input = nullptr;
     m_tokenLocation = SourceLocation();
-    m_child.reset();
     m_hasPendingFunction = false;
     m_inConnectRules = false;
     m_inModule = false;
@@ -311,7 +331,9 @@ char* Scanner::newLineText(size_t length)
 {
     size_t size = length + 1;
     if (size > m_lineRoom) {
-        size_t blockSize = size > kLineBlockBytes ? size : kLineBlockBytes;
+        m_lineBlockBytes = m_lineBlocks.empty() ? kFirstLineBlockBytes
+                                                : std::min(kLineBlockBytes, 2 * m_lineBlockBytes);
+        size_t blockSize = std::max(size, m_lineBlockBytes);
         m_lineBlocks.push_back(std::unique_ptr<char[]>(new char[blockSize]));
         m_lineFree = m_lineBlocks.back().get();
         m_lineRoom = blockSize;
@@ -336,6 +358,7 @@ void Scanner::freeSourceLines()
         if (line.owned) std::free(line.text);
     m_sourceLines.clear();
     m_lineBlocks.clear();
+    m_lineBlockBytes = 0;
     m_lineFree = nullptr;
     m_lineRoom = 0;
 }
@@ -679,6 +702,8 @@ int Scanner::stringLiteralEnd()
 
 bool Scanner::isRecursiveInclude(const std::string& name, std::string& chain) const
 {
+    // The names of the chain answer at once; the chain itself is walked for the message only.
+    if (fileName() != name && m_chainNames->count(name) == 0) return false;
     bool recursive = fileName() == name;
     std::vector<const Scanner*> members;
     const Scanner* root = m_context != nullptr && m_context->rootScanner() != nullptr

@@ -23,6 +23,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "driver/SourceLocation.h"
@@ -253,6 +254,13 @@ public:
 protected:
     // The engine's input: refuses a match that has grown past a line of kMaxLineBytes.
     int LexerInput(char* buffer, int size) override;
+    // Starts the engine on the input through a buffer sized to the text's length (0: not
+    // known), at most the engine's usual buffer: a short file keeps no more than it needs
+    // while the files it includes are read. A longer line or expansion grows the buffer.
+    void startInput(std::istream* input, size_t textBytes);
+    // Grows the buffer so that the given number of bytes can be pushed back in front of the
+    // position.
+    void makePushBackRoom(size_t length);
     // The engine's own failures are located errors of the file.
     [[noreturn]] void LexerError(const char* message) override;
 
@@ -312,6 +320,13 @@ public:
     Preprocessor* m_preprocessor = nullptr;
     std::unique_ptr<Scanner> m_child;
     int m_includeDepth = 0;
+    // The absolute name of the file, once the parse context has worked it out from the
+    // including file's.
+    mutable std::string m_absoluteName;
+    // The names of the files of the scanners alive in this scanner's chain of includes, each
+    // with the number of those scanners that read it: the scanners from the outermost file to
+    // the one that includes next (a finished include is dropped before the next one starts).
+    std::shared_ptr<std::unordered_map<std::string, int>> m_chainNames;
     // The saved source lines (line n at n - 1), as C strings for messages. A line read from the
     // input stays in the line blocks until the scanner closes; a line that a macro expansion
     // rewrote owns its text, which the next rewrite replaces.
@@ -321,7 +336,11 @@ public:
     };
     std::vector<SavedLine> m_sourceLines;
     static constexpr size_t kLineBlockBytes = 65536;
+    // The first line block is this small, each next one twice the one before, up to
+    // kLineBlockBytes.
+    static constexpr size_t kFirstLineBlockBytes = 4096;
     std::vector<std::unique_ptr<char[]>> m_lineBlocks;
+    size_t m_lineBlockBytes = 0;
     char* m_lineFree = nullptr;
     size_t m_lineRoom = 0;
     ConditionalStack m_elseSeen;

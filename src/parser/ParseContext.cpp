@@ -402,10 +402,21 @@ void ParseContext::setCurrentScanner(VLX::Scanner* scanner)
 // that directory), so a relative name is resolved against the includer's absolute name.
 std::string ParseContext::absoluteFileName(const VLX::Scanner& scanner) const
 {
+    // Each scanner keeps its name once worked out, so that a switch between the files of a
+    // chain of includes costs the same at any depth.
     std::vector<const VLX::Scanner*> chain;
-    for (const VLX::Scanner* s = &scanner; s != nullptr; s = s->parent()) chain.push_back(s);
-    std::string name = makeAbsolutePath(chain.back()->fileName());
-    for (auto s = chain.rbegin() + 1; s != chain.rend(); ++s) {
+    const VLX::Scanner* known = &scanner;
+    for (; known != nullptr && known->m_absoluteName.empty(); known = known->parent())
+        chain.push_back(known);
+    std::string name;
+    if (known != nullptr) {
+        name = known->m_absoluteName;
+    } else {
+        name = makeAbsolutePath(chain.back()->fileName());
+        chain.back()->m_absoluteName = name;
+        chain.pop_back();
+    }
+    for (auto s = chain.rbegin(); s != chain.rend(); ++s) {
         const std::string& included = (*s)->fileName();
         if (isAbsoluteFileName(included)) {
             name = makeAbsolutePath(included);
@@ -416,6 +427,7 @@ std::string ParseContext::absoluteFileName(const VLX::Scanner& scanner) const
             joinPath(directory.c_str(), included.c_str(), joined);
             name = makeAbsolutePath(joined);
         }
+        (*s)->m_absoluteName = name;
     }
     return name;
 }

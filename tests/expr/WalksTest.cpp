@@ -1,7 +1,12 @@
 // Walks, actions and collectors: post-order and pre-order sequences, written variables,
 // resolution of pending calls on the way, hierarchical paths, ddx chains, the gather action,
 // noise-source kinds and the small text operations.
+#include <time.h>
+
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/ExprTexts.h"
@@ -31,6 +36,11 @@ std::vector<std::string> describeAll(const std::vector<GenericExpr*>& nodes)
     std::vector<std::string> texts;
     for (const GenericExpr* node : nodes) texts.push_back(describe(node));
     return texts;
+}
+
+std::vector<std::string> describeAll(const ExprCollection& nodes)
+{
+    return describeAll(nodes.nodes());
 }
 
 ExprCollection collectAll(GenericExpr& tree)
@@ -85,6 +95,88 @@ TEST(Walks, PostOrderAndPreOrderSequences)
     // A connection term tests its connected expression only.
     std::unique_ptr<GenericExpr> connection(new ConnTerm(b.context(), b.id("n"), at(1), at(1)));
     EXPECT_EQ(describeAll(collectAll(*connection)), (std::vector<std::string> {"n"}));
+}
+
+// The flat, left-associated sum t0 + t1 + ... of the given number of terms.
+GenericExpr* flatSum(Build& b, int terms)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < terms; ++i) names.push_back("t" + std::to_string(i));
+    GenericExpr* sum = b.id(names[0].c_str());
+    for (int i = 1; i < terms; ++i) sum = b.add(sum, b.id(names[i].c_str()));
+    return sum;
+}
+
+// A walk gathers each node once, in the order met, on either side of the size past which the
+// collection keeps an index of what it holds: gathering the same tree again into it adds
+// nothing, and a collection moved or swapped keeps its answers.
+TEST(Walks, GatheredNodesStayDistinct)
+{
+    ExprSession session;
+    Build b(session.context());
+    auto all = [](const GenericExpr&, const ExprCollection&) { return true; };
+    for (int terms : {1, 2, 16, 17, 40, 300}) {
+        SCOPED_TRACE(terms);
+        std::unique_ptr<GenericExpr> sum(flatSum(b, terms));
+        const size_t nodes = static_cast<size_t>(2 * terms - 1);
+        ExprCollection found = collectAll(*sum);
+        ASSERT_EQ(found.size(), nodes);
+        EXPECT_EQ(std::set<const GenericExpr*>(found.begin(), found.end()).size(), nodes);
+        EXPECT_EQ(found[0], sum.get());
+        EXPECT_EQ(describe(found.back()), "t" + std::to_string(terms - 1));
+        sum->collectMatching(found, all);
+        EXPECT_EQ(found.size(), nodes);
+
+        ExprCollection moved(std::move(found));
+        EXPECT_TRUE(found.empty());
+        EXPECT_FALSE(found.contains(sum.get()));
+        EXPECT_TRUE(moved.contains(sum.get()));
+        sum->collectMatching(found, all);
+        EXPECT_EQ(found.size(), nodes);
+        ExprCollection other;
+        other.push_back(sum.get());
+        other.swap(moved);
+        EXPECT_EQ(other.size(), nodes);
+        EXPECT_EQ(moved.size(), 1u);
+        sum->collectMatching(other, all);
+        sum->collectMatching(moved, all);
+        EXPECT_EQ(other.size(), nodes);
+        EXPECT_EQ(moved.size(), nodes);
+        EXPECT_EQ(moved.nodes(), found.nodes());
+    }
+}
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Gathering every term of a flat sum takes time linear in the terms. The test whether a node
+// was gathered already once searched all the nodes before it: eight times the terms took some
+// 64 times as long (a sum of 32000 terms, seconds). The best of five walks over 2000 terms and
+// over 16000: linear work grows about eight times; the bound leaves room for the caches and a
+// loaded machine.
+TEST(Walks, GatheringAFlatSumIsLinearInItsTerms)
+{
+    ExprSession session;
+    Build b(session.context());
+    auto bestSeconds = [&b](int terms) {
+        std::unique_ptr<GenericExpr> sum(flatSum(b, terms));
+        double best = 0;
+        for (int run = 0; run < 5; ++run) {
+            const double start = threadSeconds();
+            const ExprCollection found = collectAll(*sum);
+            const double seconds = threadSeconds() - start;
+            EXPECT_EQ(found.size(), static_cast<size_t>(2 * terms - 1));
+            if (run == 0 || seconds < best) best = seconds;
+        }
+        return best;
+    };
+    const double small = bestSeconds(2000);
+    const double large = bestSeconds(16000);
+    EXPECT_LT(large, 24 * small) << "2000 terms: " << small << " s, 16000 terms: " << large << " s";
 }
 
 // A system call that stores into its seed argument.

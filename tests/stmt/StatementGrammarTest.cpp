@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "module/ParamsetRep.h"
 #include "parser/GramAnalogBlockDecl.h"
 #include "parser/GramAttribute.h"
+#include "platform/RunStack.h"
 
 namespace statement_grammar_test {
 
@@ -335,6 +337,73 @@ TEST(AssignmentTest, IndexedTargetKeepsItsIndices)
     ASSERT_NE(statement->indices(), nullptr);
     ASSERT_EQ(statement->indices()->size(), 2u);
     EXPECT_EQ(tree((*statement->indices())[1]), "2");
+}
+
+// Sets the stack room of the test's thread for a scope, and the full room again after it.
+class StackRoomScope {
+public:
+    explicit StackRoomScope(size_t bytes) { VLX::RunStack::setRoom(bytes); }
+    ~StackRoomScope() { VLX::RunStack::setRoom(VLX::RunStack::kFullBytes); }
+    StackRoomScope(const StackRoomScope&) = delete;
+    StackRoomScope& operator=(const StackRoomScope&) = delete;
+};
+
+std::string repeated(const std::string& text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+// A run whose stack is smaller than the one the nesting and chain limits are set for refuses,
+// where the statement or expression is built, what nests or chains deeper than the same share
+// of each limit; with the full stack the same statements build. A thousandth of the full stack
+// holds 49 levels of statements, 99 else-if arms, 9 levels of expression and 99 terms (the
+// shares rounded down).
+TEST(NestingTest, LimitsShrinkWithTheRunStack)
+{
+    auto blocks = [](int levels) {
+        return repeated("begin ", levels) + "x = 1;" + repeated(" end", levels);
+    };
+    auto elseIfs = [](int arms) {
+        std::string text = "if (V(a) > 0) x = 0;";
+        for (int i = 1; i < arms; ++i)
+            text += " else if (V(a) > " + std::to_string(i) + ") x = " + std::to_string(i) + ";";
+        return text + " else x = 1;";
+    };
+    auto nestedSum = [](int levels) {
+        return "x = " + repeated("(V(a) + ", levels - 1) + "1.5" + repeated(")", levels - 1) + ";";
+    };
+    auto flatSum = [](int terms) { return "x = 1.5" + repeated(" + V(a)", terms - 1) + ";"; };
+    struct Case {
+        std::string statement;
+        std::optional<MessageId> refused;
+        const char* text;
+    };
+    const Case cases[] = {
+        {blocks(45), std::nullopt, ""},
+        {blocks(60), MessageId::StatementsNestStackHolds, "deeper than 49 levels"},
+        {elseIfs(90), std::nullopt, ""},
+        {elseIfs(110), MessageId::ElseIfChainsStackHolds, "more than 99 conditionals"},
+        {nestedSum(8), std::nullopt, ""},
+        {nestedSum(14), MessageId::ExpressionNestsStackHolds, "deeper than 9 levels"},
+        {flatSum(90), std::nullopt, ""},
+        {flatSum(110), MessageId::ExpressionChainsStackHolds, "more than 99 terms"},
+    };
+    for (const Case& c : cases) {
+        const std::string source = "real x; analog begin " + c.statement + " end";
+        {
+            StackRoomScope room(VLX::RunStack::kFullBytes / 1000);
+            Parsed parsed(source);
+            EXPECT_EQ(parsed.errorId, c.refused) << c.statement.substr(0, 60);
+            EXPECT_NE(parsed.error.find(c.text), std::string::npos) << parsed.error;
+            if (c.refused) {
+                EXPECT_NE(parsed.fullError.find("',3]"), std::string::npos) << parsed.fullError;
+            }
+        }
+        Parsed full(source);
+        EXPECT_EQ(full.error, "") << c.statement.substr(0, 60);
+    }
 }
 
 TEST(LoopTest, ForTakesItsTargetsAndWhileAndRepeatAdoptTheirBodies)

@@ -1393,9 +1393,9 @@ TEST(ReachingDefinitions, StaticContextsKeptWithinOneQuestion)
         VLX::VarDefTable table;
         block.root->trackDefinitions(table, 0);
         block.top->setStaticAnalysisReady();
-        std::vector<VLX::GenericExpr*> reads;
+        VLX::ExprCollection reads;
         struct CollectReads : VLX::StmntAction {
-            std::vector<VLX::GenericExpr*>* reads;
+            VLX::ExprCollection* reads;
             void operator()(VLX::StatementRep& statement, int phase) override
             {
                 VLX::AssignStmnt* assigned = assignment(&statement);

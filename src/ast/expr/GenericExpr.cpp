@@ -14,6 +14,7 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "driver/TopItem.h"
+#include "platform/RunStack.h"
 
 namespace VLX {
 
@@ -43,6 +44,9 @@ void GenericExpr::nestOperand(const GenericExpr* operand)
     if (nestingDepth_ > kMaxNestingDepth)
         raiseCompileError(
             location(), VLX_MSG(ExpressionNestsOperatorsConditionals), kMaxNestingDepth);
+    const unsigned held = RunStack::scaledLimit(kMaxNestingDepth);
+    if (nestingDepth_ > held)
+        raiseCompileError(location(), VLX_MSG(ExpressionNestsStackHolds), held);
 }
 
 void GenericExpr::chainOperand(const GenericExpr* operand)
@@ -53,6 +57,9 @@ void GenericExpr::chainOperand(const GenericExpr* operand)
     chainLength_ = operand->chainLength_ + 1;
     if (chainLength_ > kMaxChainLength)
         raiseCompileError(location(), VLX_MSG(ExpressionChainsMoreTerms), kMaxChainLength);
+    const unsigned held = RunStack::scaledLimit(kMaxChainLength);
+    if (chainLength_ > held)
+        raiseCompileError(location(), VLX_MSG(ExpressionChainsStackHolds), held);
 }
 
 ValueType GenericExpr::valueType() const

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ast/expr/ExprCollection.h"
 #include "driver/VerilogaItem.h"
 
 class FlowContext;
@@ -90,8 +91,6 @@ using ExprList = std::vector<GenericExpr*>;
 using NoiseSourceSet = std::vector<NoiseContrib*>;
 // Unknown name to its dependency level (0 linear, 1 nonlinear).
 using DependencyLevelMap = std::map<std::string, int>;
-// Nodes gathered by a walk, in the order met.
-using ExprCollection = std::vector<GenericExpr*>;
 // Asked of each node with the nodes collected so far; true adds the node. It refers to the
 // callable it is made from without a copy, so a walk calls the test directly: the callable
 // must outlive the predicate (a lambda handed straight to a walk always does; keep a lambda
@@ -278,8 +277,7 @@ protected:
     // Tests the node with the predicate and adds it once when it matches.
     void collectNode(ExprCollection& found, const ExprPredicate& predicate)
     {
-        if (!predicate(*this, found)) return;
-        if (std::find(found.begin(), found.end(), this) == found.end()) found.push_back(this);
+        if (predicate(*this, found)) found.addOnce(this);
     }
     // What every binding operation records first.
     void recordBinding(StatementRep* scope, TopItem* owner)

@@ -11,6 +11,7 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "platform/RunStack.h"
 
 namespace VLX {
 
@@ -25,6 +26,8 @@ void StatementRep::chainStatement(const StatementRep* child)
     chainLength_ = child->chainLength_ + 1;
     if (chainLength_ > kMaxChainLength)
         raiseCompileError(location(), VLX_MSG(ElseIfChainsMoreArms), kMaxChainLength);
+    const unsigned held = RunStack::scaledLimit(kMaxChainLength);
+    if (chainLength_ > held) raiseCompileError(location(), VLX_MSG(ElseIfChainsStackHolds), held);
 }
 
 void StatementRep::nestStatement(const StatementRep* child)
@@ -35,6 +38,9 @@ void StatementRep::nestStatement(const StatementRep* child)
     nestingDepth_ = child->nestingDepth_ + 1;
     if (nestingDepth_ > kMaxNestingDepth)
         raiseCompileError(location(), VLX_MSG(StatementsNestBlocksConditionals), kMaxNestingDepth);
+    const unsigned held = RunStack::scaledLimit(kMaxNestingDepth);
+    if (nestingDepth_ > held)
+        raiseCompileError(location(), VLX_MSG(StatementsNestStackHolds), held);
 }
 
 std::atomic<unsigned long long> StatementRep::ancestryGeneration_ {1};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/ExprCollection.h"
 #include "ast/expr/ExprList.h"
 
 namespace VLX {
@@ -46,7 +47,7 @@ std::string emitLaplaceScaleReport(const GenericExpr* expression);
 
 // The identifiers of the expression that name real variables or real arrays, in tree order;
 // every node collected is a SymbolicIdentifier.
-std::vector<GenericExpr*> realVariableReads(GenericExpr& expression);
+ExprCollection realVariableReads(GenericExpr& expression);
 SymbolicIdentifier* readAt(GenericExpr* node);
 // The unknowns of the variable in the state that are ddt operators loaded as branches.
 std::vector<std::string> ddtUnknownsOf(

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/ExprCollection.h"
 #include "ast/expr/ExprList.h"
 #include "ast/expr/SelectList.h"
 #include "codegen/expr/CodeValue.h"
@@ -104,7 +105,7 @@ std::string scanDdxResets(const DdxRequestSet& requests, const SymbolicIdentifie
     TempNameRegistry* registry, const VarDepState* before, bool unknownDerivatives);
 
 // The nodes of the expression that name an AC stimulus, in tree order.
-std::vector<GenericExpr*> stimulusNodes(GenericExpr& expression);
+ExprCollection stimulusNodes(GenericExpr& expression);
 // The occurrences of real scalar variables in the expression, in tree order.
 std::vector<SymbolicIdentifier*> realScalarReads(GenericExpr& expression);
 
