@@ -199,7 +199,8 @@ check_seed() {
   # The files beside it that a split module asks for.
   read -ra split < <(sed -n 's|^// vlxc split: ||p' "$dir/$input" | head -1)
   sed -n '1,2s|^// vlxc config: ||p' "$dir/$input" >"$dir/config.lines"
-  if [ -s "$dir/config.lines" ]; then cp "$dir/config.lines" "$dir/ams.cfg"; fi
+  # Added to the ams.cfg that a split module's unit may have written already.
+  if [ -s "$dir/config.lines" ]; then cat "$dir/config.lines" >>"$dir/ams.cfg"; fi
   run_vlxc "$dir" "$dir/s.log" -N -S "${options[@]}" "${split[@]}" "$input"
   status=$?
   if [ -n "$(ls -A "$dir/sanitizer")" ]; then

@@ -1888,15 +1888,16 @@ std::vector<GeneratedFile> splitOverFiles(
     Random random(seed ^ 0x5b1173d0c4e2a9f1ULL);
     int how = random.below(5);
     if (how == 0) return {{"", text}};
-    // The leading lines: the options line (the compiler needs its options for every file), then
-    // the header includes.
+    // The leading lines: the options line (the compiler needs its options for every file) and
+    // the configuration line (its ams.cfg serves every file), which stay the given file's first,
+    // then the header includes.
     std::string options, includes, body = text;
-    const std::string optionsMark = "// vlxc options: ";
-    if (body.compare(0, optionsMark.size(), optionsMark) == 0) {
-        std::size_t end = body.find('\n') + 1;
-        options = body.substr(0, end);
-        body.erase(0, end);
-    }
+    for (const std::string mark : {"// vlxc options: ", "// vlxc config: "})
+        if (body.compare(0, mark.size(), mark) == 0) {
+            std::size_t end = body.find('\n') + 1;
+            options += body.substr(0, end);
+            body.erase(0, end);
+        }
     while (body.compare(0, 9, "`include ") == 0) {
         std::size_t end = body.find('\n') + 1;
         includes += body.substr(0, end);
