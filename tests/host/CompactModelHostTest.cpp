@@ -193,11 +193,13 @@ namespace compact_model_host_test {
 // whose offsets differ, as a simulator placing values by the structure text would put them in
 // other slots), and the values set by name load. Under -G the evaluation block's output slots
 // take the parameters it does not read; their offsets stay those of the parameter enumerations.
+// Under -G an analog function's expanded temporaries are outputs as well: with readable names
+// (-Xmang-read) a local of the expansion named like one would hide its enumerator.
 TEST(CompactModelHostTest, StructureOffsetsAreTheCEnumeratorsInEveryOptionSet)
 {
     const char* const configs[] = {"", kOptimisedConfig};
     const std::vector<std::vector<std::string>> optionSets = {
-        {}, {"-fast_compact"}, {"-G"}, {"-fast_compact", "-G"}};
+        {}, {"-fast_compact"}, {"-G"}, {"-fast_compact", "-G"}, {"-G", "-Xmang-read"}};
     for (const char* module : {"marked", "unmarked"})
         for (const char* config : configs)
             for (const std::vector<std::string>& options : optionSets) {

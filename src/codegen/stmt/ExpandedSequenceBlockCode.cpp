@@ -12,9 +12,31 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+namespace {
+
+// Declares the expansion's temporaries that live in the block's scope. One whose value the
+// module keeps in the instance (a memory state, or an output variable under -G) lives there
+// instead, and its references name that storage: a local of the same name would hide the
+// enumerator that indexes it.
+void declareTemporaries(CWriter& c, const ExpandedSequenceBlock& block)
+{
+    const ModuleRep* module = moduleOf(block);
+    for (const auto& [name, kind] : block.temporaries()) {
+        if (name == nullptr || (kind != SymbolReal && kind != SymbolInteger)) continue;
+        if (module != nullptr && module->isPersistentVariable(name)) continue;
+        if (kind == SymbolReal)
+            c.line({"double ", name, " = 0.0;"});
+        else
+            c.line({"int ", name, " = 0;"});
+    }
+}
+
+} // namespace
 
 void ExpandedSequenceBlock::emitLoadCode(EmitContext& ctx)
 {
@@ -24,12 +46,7 @@ void ExpandedSequenceBlock::emitLoadCode(EmitContext& ctx)
     }
     CWriter& c = ctx.out();
     c.openBrace({" /* expanding function(s) */"});
-    for (const auto& [name, kind] : temporaries_) {
-        if (kind == 10)
-            c.line({"double ", name, " = 0.0;"});
-        else if (kind == 11)
-            c.line({"int ", name, " = 0;"});
-    }
+    declareTemporaries(c, *this);
     emitSequenceLoadCode(ctx);
     c.close({" /* finish expanding function(s) */"});
 }
@@ -44,13 +61,7 @@ void ExpandedSequenceBlock::emitEvalCode(EmitContext& ctx)
     }
     CWriter c(text);
     c.openBrace({" /* expanding inline function */"});
-    for (const auto& temporary : temporaries()) {
-        const char* name = temporary.first ? temporary.first : "";
-        if (temporary.second == SymbolReal)
-            c.line({"double ", name, " = 0.0;"});
-        else if (temporary.second == SymbolInteger)
-            c.line({"int ", name, " = 0;"});
-    }
+    declareTemporaries(c, *this);
     SequenceBlock::emitEvalCode(ctx);
     c.close({" /* finish inline function */"});
 }
@@ -68,12 +79,7 @@ void ExpandedSequenceBlock::emitModeText(std::string& text, int mode)
     if (inner.empty()) return;
     CWriter c(text);
     c.openBrace({" /* expanding inline function */"});
-    for (const auto& [name, kind] : temporaries()) {
-        if (kind == 10)
-            c.line({"double ", name ? name : "", " = 0.0;"});
-        else if (kind == 11)
-            c.line({"int ", name ? name : "", " = 0;"});
-    }
+    declareTemporaries(c, *this);
     c.put({inner}).close({" /* finish inline function */"});
 }
 
