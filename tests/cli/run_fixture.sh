@@ -9,6 +9,8 @@
 #   expected_stderr  the exact standard error (optional: not compared when absent)
 #   check            an optional bash snippet run afterwards in the copy; it must exit 0
 #   needs_corpus     present when the case reads the model corpus (see below)
+#   plain_only       present when the case cannot run under a sanitizer (its limits leave the
+#                    checker itself no room): a sanitized run skips it (exit 77)
 #   parts            optional: one argument a line; the case is then registered once for each,
 #                    as cli.<folder>.<first word of the argument's path>, so that the parts run
 #                    side by side
@@ -51,6 +53,11 @@ if [ -f "$FIXTURE/needs_corpus" ] && [ ! -d "$VLXC_CORPUS_DIR" ]; then
     exit 1
   fi
   echo "skipped: the model corpus is not at $VLXC_CORPUS_DIR"
+  exit 77
+fi
+
+if [ -f "$FIXTURE/plain_only" ] && [ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ]; then
+  echo "skipped under a sanitizer: $(head -n 1 "$FIXTURE/plain_only")"
   exit 77
 fi
 
