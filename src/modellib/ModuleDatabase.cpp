@@ -269,6 +269,15 @@ bool ModuleDatabase::readNaturesAndDisciplines(WorkDatabase& database, const std
     return true;
 }
 
+std::string ModuleDatabase::databaseDamageText(const std::string& what) const
+{
+    CppSQLite3Exception damaged(SQLITE_CORRUPT, what.c_str());
+    std::string text = workDatabaseFailureText(
+        joined(databasePath(), databaseFile_), damaged.errorCode(), damaged.errorMessage());
+    while (!text.empty() && text.back() == '\n') text.pop_back(); // the caller ends the line
+    return text;
+}
+
 bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path,
     const DisciplineTable& disciplines, std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors,
     std::string& damage)
@@ -291,14 +300,8 @@ bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path
             std::string first = reader.firstError;
             while (!first.empty() && (first.back() == '\n' || first.back() == '.'))
                 first.pop_back();
-            CppSQLite3Exception damaged(SQLITE_CORRUPT,
-                ("the stored structure of the module '" + name + "' of '" + path +
-                    "' does not read back: " + first)
-                    .c_str());
-            std::string text = workDatabaseFailureText(
-                joined(databasePath(), databaseFile_), damaged.errorCode(), damaged.errorMessage());
-            text.pop_back(); // the caller ends the line
-            damage = text;
+            damage = databaseDamageText("the stored structure of the module '" + name + "' of '" +
+                path + "' does not read back: " + first);
             return false;
         }
         std::unique_ptr<ModuleDescriptor> descriptor =

@@ -97,9 +97,13 @@ public:
 
     // Checks that each selected module's stored structure gives its parameters the offsets that
     // its stored C text enumerates (paramOffsetMismatch); false with the internal error of the
-    // first module that differs. The modules are those open read.
+    // first module that differs, or with the damage of a module whose C text is gone. The
+    // modules are those open read.
     bool checkParamOffsets(
         const std::vector<ModuleDescriptor*>& selected, std::string& error) const;
+    // The report of damage of the work database that `what` describes, without its last line
+    // break: the database file named, and what to do.
+    std::string databaseDamageText(const std::string& what) const;
     // Compiles the selected modules (or takes their cached objects) and links the library;
     // progress goes to the callback. The compiles run at once, one per core; the callback and
     // the console get each module's texts in the order of the list, as one module after the

@@ -154,6 +154,14 @@ bool ModuleDatabase::checkParamOffsets(
                 descriptor->sourcePath + "\" is built without its stored structure or C text.";
             return false;
         }
+        // A module whose structure says it has compiled code and whose stored C text is gone
+        // (a row changed behind the compiler's back) is damage of the work database, as a
+        // structure text that does not read back is.
+        if (code->second.empty()) {
+            error = databaseDamageText("the stored module '" + descriptor->name + "' of '" +
+                descriptor->sourcePath + "' has lost its C text");
+            return false;
+        }
         error = paramOffsetMismatch(*descriptor->structure, code->second);
         if (!error.empty()) return false;
     }
