@@ -72,7 +72,15 @@ bool readEntry(const std::string& line, std::string& key, long& index)
 Enumerated readEnumeration(const std::string& text, const char* head)
 {
     Enumerated enumeration;
+    // The head line is looked for by a search of the text, not line by line: a large module's
+    // C text runs to megabytes, and the enumerations stand near its start.
     std::size_t at = 0;
+    const std::string lineHead = std::string("\n") + head;
+    while (!startsWith(text, at, head)) {
+        at = text.find(lineHead, at);
+        if (at == std::string::npos) return enumeration;
+        ++at;
+    }
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
