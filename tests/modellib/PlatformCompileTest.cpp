@@ -3,6 +3,7 @@
 // failures that end the build.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -471,11 +472,15 @@ TEST_F(PlatformCompileTest, AFailedModuleEndsTheTextsOfAnOrderedBuild)
         EXPECT_FALSE(entry.is_directory()) << entry.path();
 }
 
-// The modules of one build compile at once, as many as there are cores: each compile waits
-// until all of them have started, which compiles one after the other never do.
+// The modules of one build compile at once, as many as there are cores this process may run on
+// (under taskset, fewer than the machine's): each compile waits until all of them have started,
+// which compiles one after the other never do.
 TEST_F(PlatformCompileTest, ModulesCompileAtOnce)
 {
-    std::size_t count = std::min(4u, std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::size_t count = std::min(4, CPU_COUNT(&allowed));
     if (count < 2) GTEST_SKIP() << "one core";
     std::vector<std::pair<std::string, std::string>> modules;
     for (std::size_t index = 0; index < count; ++index)
