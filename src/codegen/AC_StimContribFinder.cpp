@@ -9,6 +9,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/StatementClassify.h"
+#include "codegen/ModuleCodeGen.h"
 #include "deriv/VarDepState.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
@@ -47,12 +48,12 @@ void AC_StimContribFinder::operator()(StatementRep& statement, int phase)
     const Branch& branch = *contribution->branch();
     std::string pair;
     if (branch.branchType() != 0) {
-        pair = module_.branchVarText(branch.name()) + ", 0";
+        pair = branchVarText(module_, branch.name()) + ", 0";
     } else {
         const std::string& first = branch.firstNode();
         const std::string& second = branch.secondNode();
-        pair = (first.empty() ? std::string("0") : module_.branchVarText(first)) + ", " +
-            (second.empty() ? std::string("0") : module_.branchVarText(second));
+        pair = (first.empty() ? std::string("0") : branchVarText(module_, first)) + ", " +
+            (second.empty() ? std::string("0") : branchVarText(module_, second));
     }
     auto file = [&](const std::string& name) {
         if (isAcStimName(name)) contributions_[stimulusNumber(name)].push_back(pair);

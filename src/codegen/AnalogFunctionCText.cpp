@@ -83,9 +83,10 @@ std::string functionArrayMemberName(const std::string& function, const std::stri
 
 // Last function first: the functions that call one are declared after it, so their bodies'
 // data flow has reached the calls when its call sites are examined.
-void ModuleRep::analyseAnalogFunctionBodies()
+void analyseAnalogFunctionBodies(ModuleRep& module)
 {
-    for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {
+    const auto& functions = module.analogFunctions();
+    for (auto function = functions.rbegin(); function != functions.rend(); ++function) {
         (*function)->checkCallSites();
         (*function)->analyzeBody();
     }

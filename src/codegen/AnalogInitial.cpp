@@ -90,11 +90,11 @@ void ModuleCodeGen::genStaticBlockEvaluation(std::string& text)
     if (statements) {
         // The statements name storage through this function's own declarations (_RV, _IV,
         // tmpVars), not through the evaluation block's value arrays.
-        bool wasEmitting = module().emittingAnalogBlock();
-        module().setEmittingAnalogBlock(false);
+        bool wasEmitting = state().emittingAnalogBlock;
+        state().emittingAnalogBlock = false;
         EmitContext ctx = emitContext(text);
         statements->emitLoadCode(ctx);
-        module().setEmittingAnalogBlock(wasEmitting);
+        state().emittingAnalogBlock = wasEmitting;
     }
     out.close().blankLine();
 }

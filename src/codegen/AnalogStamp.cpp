@@ -21,10 +21,12 @@ const char* dependenceText(bool nonlinear)
     return nonlinear ? "NONLIN_DEP" : "LIN_DEP";
 }
 
-// One byte per right-hand-side pair, 1 while every quartet of its equation pair is linear.
-std::vector<char> pairLinearity(
-    const ModuleRep::RhsTable& pairs, const ModuleRep::QuartetTable& quartets)
+// One byte per right-hand-side pair of the resistive or the reactive table, 1 while every
+// quartet of its equation pair is linear.
+std::vector<char> pairLinearity(const ModuleRep& module, bool reactive)
 {
+    const auto& pairs = reactive ? module.rhsPairsQ() : module.rhsPairs();
+    const auto& quartets = reactive ? module.derivQuartetsQ() : module.derivQuartets();
     std::vector<char> linear(pairs.size(), 1);
     for (const auto& entry : quartets) {
         if (!entry.second.second) continue;
@@ -41,8 +43,8 @@ std::vector<char> pairLinearity(
 void ModuleCodeGen::genSetAnalogStamp(std::string& text)
 {
     const std::string& mod = module().cName();
-    std::vector<char> linear = pairLinearity(module().rhsPairs(), module().derivQuartets());
-    std::vector<char> linearQ = pairLinearity(module().rhsPairsQ(), module().derivQuartetsQ());
+    std::vector<char> linear = pairLinearity(module(), false);
+    std::vector<char> linearQ = pairLinearity(module(), true);
 
     CWriter out(text);
     out.blankLine().blankLine();
@@ -51,17 +53,17 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
     genLocalDecls(text, true);
     out.blankLine().blankLine();
 
-    auto appendDoublets = [&](const ModuleRep::OperatorBranchTable& table, const char* entryKind) {
+    auto appendDoublets = [&](const auto& table, const char* entryKind) {
         for (const auto& entry : table) {
             const std::string& op = entry.first.first;
             const std::string& dependency = entry.first.second;
             AnalogOperator* node = module().findAnalogOperator(op);
             std::pair<std::string, std::string> nodes = module().dependencyName(dependency);
-            out.line(
-                {"pPrivateInfo->_dbtJ_", op, "_d_", dependency, " = VLX_getDerivDoubletOpBranch_",
-                    node ? node->operatorName() : std::string(), "(pPrivateInfo->_", op, ", ",
-                    module().branchVarText(nodes.first), ", ", module().branchVarText(nodes.second),
-                    ", ", entryKind, ", ", dependenceText(entry.second), ", pContext);"});
+            out.line({"pPrivateInfo->_dbtJ_", op, "_d_", dependency,
+                " = VLX_getDerivDoubletOpBranch_", node ? node->operatorName() : std::string(),
+                "(pPrivateInfo->_", op, ", ", branchVarText(module(), nodes.first), ", ",
+                branchVarText(module(), nodes.second), ", ", entryKind, ", ",
+                dependenceText(entry.second), ", pContext);"});
         }
     };
     appendDoublets(module().operatorBranches(), "DC_ENTRY");
@@ -70,20 +72,20 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
     for (const auto& entry : module().rhsPairs()) {
         int k = entry.second;
         out.line({"pPrivateInfo->_rhsPairArray[", intToString(k),
-            "] = (pInst->pSimInterface->pGetRhsPair)(", module().branchVarText(entry.first.first),
-            ", ", module().branchVarText(entry.first.second), ", ",
+            "] = (pInst->pSimInterface->pGetRhsPair)(", branchVarText(module(), entry.first.first),
+            ", ", branchVarText(module(), entry.first.second), ", ",
             dependenceText(!linear[static_cast<std::size_t>(k)]), ", pInst, pContext);"});
     }
     out.blankLine();
     for (const auto& entry : module().rhsPairsQ()) {
         int k = entry.second;
         out.line({"pPrivateInfo->_rhsPairArrayQ[", intToString(k),
-            "] = (pInst->pSimInterface->pGetRhsPairQ)(", module().branchVarText(entry.first.first),
-            ", ", module().branchVarText(entry.first.second), ", ",
+            "] = (pInst->pSimInterface->pGetRhsPairQ)(", branchVarText(module(), entry.first.first),
+            ", ", branchVarText(module(), entry.first.second), ", ",
             dependenceText(!linearQ[static_cast<std::size_t>(k)]), ", pInst, pContext);"});
     }
     out.blankLine();
-    auto quartetKeyOf = [](const ModuleRep::QuartetKey& key, bool nonlinear) {
+    auto quartetKeyOf = [](const auto& key, bool nonlinear) {
         DerivQuartetKey derivKey;
         derivKey.equationNode1 = key.names[0];
         derivKey.equationNode2 = key.names[1];
@@ -134,7 +136,7 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
 std::string ModuleCodeGen::genNoiseReport()
 {
     if (!module().analogBlock()) return std::string();
-    NoiseSourceList& table = module().noiseTable();
+    NoiseSourceList& table = noiseTable();
     table.analyze();
     return table.emitNoiseReport();
 }

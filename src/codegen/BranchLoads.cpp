@@ -44,7 +44,7 @@ void appendLoaderCall(
 
 std::string ModuleCodeGen::genBranchFlowRef(const std::string& branchName) const
 {
-    return "pPrivateInfo->branchFlow[" + module().branchVarText(branchName) + "->pBranchInfo->id]";
+    return "pPrivateInfo->branchFlow[" + branchVarText(module(), branchName) + "->pBranchInfo->id]";
 }
 
 void ModuleCodeGen::genIntrinsicBranchLoads(std::string& text, bool withDerivatives)
@@ -63,7 +63,7 @@ void ModuleCodeGen::genIntrinsicBranchLoads(std::string& text, bool withDerivati
         const std::string& name = branch.name();
         const char* first = nodeArg(branch.firstNode());
         const char* second = nodeArg(branch.secondNode());
-        std::string current = module().branchVarText(name);
+        std::string current = branchVarText(module(), name);
         std::string ownUnknown = module().dependencyVarName(name.c_str(), nullptr);
 
         out.open({guard, intToString(branch.index()), "])"});
@@ -84,8 +84,8 @@ void ModuleCodeGen::genIntrinsicBranchLoads(std::string& text, bool withDerivati
         std::string voltageLines;
         CWriter voltageOut(voltageLines);
         voltageOut.line({"_rhsVal[", indexText(module().rhsPairIndex(name.c_str(), nullptr)),
-            "] -= VLX_V2(", module().branchVarText(first ? first : "0"), ", ",
-            module().branchVarText(second ? second : "0"), ", ldr, pInst);"});
+            "] -= VLX_V2(", branchVarText(module(), first ? first : "0"), ", ",
+            branchVarText(module(), second ? second : "0"), ", ldr, pInst);"});
         if (withDerivatives)
             voltageOut.line({"_quartetVal[",
                 indexText(module().derivQuartetIndex(
@@ -153,14 +153,16 @@ std::string ModuleCodeGen::genDerivQuartetCall(
             raiseCompileError(module().headerLocation(),
                 VLX_MSG(InternalAnalogOperatorJacobianEntry), row.c_str());
         return "VLX_getDerivDoubletOpBranch_" + op->operatorName() + "(pPrivateInfo->_" + row +
-            ", " + module().branchVarText(key.unknownNode1) + ", " +
-            module().branchVarText(key.unknownNode2) + ", " + entryKind + ", " + dependence +
+            ", " + branchVarText(module(), key.unknownNode1) + ", " +
+            branchVarText(module(), key.unknownNode2) + ", " + entryKind + ", " + dependence +
             ", pContext)";
     }
-    return "(pInst->pSimInterface->pGetDerivQuartet)(" + module().branchVarText(key.equationNode1) +
-        ", " + module().branchVarText(key.equationNode2) + ", " +
-        module().branchVarText(key.unknownNode1) + ", " + module().branchVarText(key.unknownNode2) +
-        ", " + entryKind + ", " + dependence + ", pInst, pContext)";
+    return "(pInst->pSimInterface->pGetDerivQuartet)(" +
+        branchVarText(module(), key.equationNode1) + ", " +
+        branchVarText(module(), key.equationNode2) + ", " +
+        branchVarText(module(), key.unknownNode1) + ", " +
+        branchVarText(module(), key.unknownNode2) + ", " + entryKind + ", " + dependence +
+        ", pInst, pContext)";
 }
 
 ModuleCodeGen::QuartetRows ModuleCodeGen::quartetRows() const

@@ -31,9 +31,9 @@ public:
     explicit EvalBlockScope(ModuleRep& module)
         : module_(module), block_(module, EmitBlock::Evaluation)
     {
-        module_.setEmittingAnalogBlock(true);
+        module_.emissionState().emittingAnalogBlock = true;
     }
-    ~EvalBlockScope() { module_.setEmittingAnalogBlock(false); }
+    ~EvalBlockScope() { module_.emissionState().emittingAnalogBlock = false; }
     EvalBlockScope(const EvalBlockScope&) = delete;
     EvalBlockScope& operator=(const EvalBlockScope&) = delete;
 
@@ -61,7 +61,7 @@ void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
     if (!module().rhsPairsQ().empty()) arrays += ", double *_rhsValQ";
     if (!module().derivQuartets().empty()) arrays += ", double *_quartetVal";
     if (!module().derivQuartetsQ().empty()) arrays += ", double *_quartetValQ";
-    bool argData = module().noiseTable().hasNoiseRecords();
+    bool argData = noiseTable().hasNoiseRecords();
     for (const auto& item : module().analogOperators())
         if (!module().isBranchDdtOperator(item.first)) argData = true;
 
@@ -71,9 +71,9 @@ void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
     headOut.open({"static void ", mod, "_evalAnalogBlock(_EvalData_", mod, " *evalData", arrays,
         argData ? ", double *argData" : "", ", _TemporaryVars_", mod,
         " *pTmpVars, int *flags, int *isLimited)"});
-    if (module().enumIndex("_CNT_evalReal_") > 0)
+    if (enumIndex(module(), "_CNT_evalReal_") > 0)
         headOut.line({"double *realVars = evalData->_real;"});
-    if (module().enumIndex("_CNT_evalInt_") > 0) headOut.line({"int *intVars = evalData->_int;"});
+    if (enumIndex(module(), "_CNT_evalInt_") > 0) headOut.line({"int *intVars = evalData->_int;"});
     // An evaluation block has no instance: its genvars are its own, zero at the start as the
     // instance's are at the start of every evaluation of the ordinary form.
     if (module().countSymbolsOfKind(SymbolGenvar) > 0)
@@ -115,8 +115,9 @@ void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
     out.open({"static void ", mod, "_evalAnalogBlockRhs(_EvalData_", mod, " *evalData", arrays,
         argData ? ", double *argData" : "", ", _TemporaryVars_", mod,
         " *pTmpVars, int *flags, int *isLimited)"});
-    if (module().enumIndex("_CNT_evalReal_") > 0) out.line({"double *realVars = evalData->_real;"});
-    if (module().enumIndex("_CNT_evalInt_") > 0) out.line({"int *intVars = evalData->_int;"});
+    if (enumIndex(module(), "_CNT_evalReal_") > 0)
+        out.line({"double *realVars = evalData->_real;"});
+    if (enumIndex(module(), "_CNT_evalInt_") > 0) out.line({"int *intVars = evalData->_int;"});
     if (module().countSymbolsOfKind(SymbolGenvar) > 0)
         out.line({"int _GV[_CNT_gv_", mod, "] = {0};"});
     genRepeatCounterDecls(text);

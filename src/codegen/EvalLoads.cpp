@@ -18,11 +18,11 @@ namespace {
 class StaticBlockScope {
 public:
     explicit StaticBlockScope(ModuleRep& module)
-        : module_(module), was_(module.emittingAnalogBlock())
+        : module_(module), was_(module.emissionState().emittingAnalogBlock)
     {
-        module_.setEmittingAnalogBlock(true);
+        module_.emissionState().emittingAnalogBlock = true;
     }
-    ~StaticBlockScope() { module_.setEmittingAnalogBlock(was_); }
+    ~StaticBlockScope() { module_.emissionState().emittingAnalogBlock = was_; }
     StaticBlockScope(const StaticBlockScope&) = delete;
     StaticBlockScope& operator=(const StaticBlockScope&) = delete;
 
@@ -71,9 +71,9 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
     genLoadArrays(text);
     if (module().declarationCount(SymbolRealParam) > 0)
         out.line({"double *_RP = pInst ? pInst->m_params.RP : 0;"});
-    bool noise = module().noiseTable().hasNoiseRecords();
+    bool noise = noiseTable().hasNoiseRecords();
     std::string argData;
-    if (noise || module().ddtScale()) {
+    if (noise || state().ddtScale) {
         out.line({"double argData[", genArgDataCounterName(), "] = {0.0};"});
         argData = ", argData";
     }
@@ -88,10 +88,10 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
         EmitContext ctx = emitContext(text);
         staticBlock->emitLoadCode(ctx);
     }
-    if (module().enumIndex("_CNT_evalReal_") > 0)
+    if (enumIndex(module(), "_CNT_evalReal_") > 0)
         out.line({mod,
             "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);"});
-    if (module().ddtScale())
+    if (state().ddtScale)
         out.line(
             {"argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);"});
     out.line({"int isLimited = 0;"});
@@ -110,7 +110,7 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
         out.line({"flags[0] = (ldr->pDoNoise)(ldr, pInst);"}).blankLine();
         out.line({call}).blankLine();
         out.open({"if(flags[0]) /* do noise */"});
-        module().noiseTable().emitLoadNoise(text);
+        noiseTable().emitLoadNoise(text);
         out.close().blankLine();
     } else {
         out.line({call});
@@ -146,7 +146,7 @@ void ModuleCodeGen::genEvalOptLoadRhsBody(std::string& text)
         EmitContext ctx = emitContext(text);
         staticBlock->emitEvalCode(ctx);
     }
-    if (module().enumIndex("_CNT_evalReal_") > 0)
+    if (enumIndex(module(), "_CNT_evalReal_") > 0)
         out
             .line({mod,
                 "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);"})

@@ -219,8 +219,8 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
     genEvalVarEnumEntries(intText, intList);
     intOut.line({"    _CNT_evalInt_", mod}).line({"};"}).blankLine();
 
-    module().enumEntry("_CNT_evalReal_", realCount);
-    module().enumEntry("_CNT_evalInt_", static_cast<int>(intList.size()));
+    enumEntry("_CNT_evalReal_", realCount);
+    enumEntry("_CNT_evalInt_", static_cast<int>(intList.size()));
     CWriter(text).put({realText, intText});
 
     if (!module().evalOpt().logOn) return;
@@ -270,9 +270,9 @@ void ModuleCodeGen::genEvalDataStruct(std::string& text) const
     CWriter out(text);
     out.open({"typedef struct"});
     if (module().usesTemperature()) out.line({"double _systemTemp;"});
-    if (module().enumIndex("_CNT_evalReal_") >= 1)
+    if (enumIndex(module(), "_CNT_evalReal_") >= 1)
         out.line({"double _real[_CNT_evalReal_", mod, "];"});
-    if (module().enumIndex("_CNT_evalInt_") >= 1) out.line({"int _int[_CNT_evalInt_", mod, "];"});
+    if (enumIndex(module(), "_CNT_evalInt_") >= 1) out.line({"int _int[_CNT_evalInt_", mod, "];"});
     out.blankLine().line({"    /* $limit() cache*/"});
     // The cache array's declaration ends without a line feed: the comment line after it
     // starts with one.

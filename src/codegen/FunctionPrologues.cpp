@@ -110,7 +110,7 @@ void ModuleCodeGen::appendParamPointers(std::string& text, const char* fallback)
 
 void ModuleCodeGen::genParamPointerDecls(std::string& text) const
 {
-    if (module().emittingAnalogBlock()) return;
+    if (state().emittingAnalogBlock) return;
     appendParamPointers(text, "0");
 }
 
@@ -145,14 +145,14 @@ void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const
     bool reals = true;
     if (!minimize && module().countSymbolsOfKind(SymbolReal) > 0)
         out.line({"double *_RV = pPrivateInfo->_RV;"});
-    else if (evalOpt && module().enumIndex("_CNT_evalReal_") > 0)
+    else if (evalOpt && enumIndex(module(), "_CNT_evalReal_") > 0)
         out.line({"double *_RV = evalData->_real;"});
     else
         reals = false;
     bool integers = true;
     if (!minimize && module().countSymbolsOfKind(SymbolInteger) > 0)
         out.line({"int *_IV = pPrivateInfo->_IV;"});
-    else if (evalOpt && module().enumIndex("_CNT_evalInt_") > 0)
+    else if (evalOpt && enumIndex(module(), "_CNT_evalInt_") > 0)
         out.line({"int *_IV = evalData->_int;"});
     else
         integers = false;
@@ -224,7 +224,7 @@ void ModuleCodeGen::genEvalVarEnumEntries(std::string& text, const EvalVarEntryL
 {
     int k = 0;
     for (const EvalVarEntry& entry : entries) {
-        if (entry.recordsIndex && entry.symbol) module().enumEntry(entry.symbol->cIdentifier(), k);
+        if (entry.recordsIndex && entry.symbol) enumEntry(entry.symbol->cIdentifier(), k);
         CWriter(text).line(
             {"    ", entry.name, ",  /* ", std::to_string(k), ": ", entry.comment, " */"});
         ++k;

@@ -33,8 +33,7 @@ std::string declaredBoundText(const RangePair* range, bool left)
 std::string BaseParamDeclSpec::emitRangeCheck() const
 {
     const ModuleRep* module = owner();
-    std::string test = module ? ModuleCodeGen::reader(*module).genGivenFlagTest(name_ ? name_ : "")
-                              : std::string();
+    std::string test = module ? givenFlagTest(*module, name_ ? name_ : "") : std::string();
     return "if(!(" + test + ")) ";
 }
 

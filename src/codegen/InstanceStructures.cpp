@@ -146,7 +146,7 @@ void ModuleCodeGen::genPrivateInfo(std::string& text)
         out.line({"    unsigned long int _queryMask_", std::to_string(query->queryIndex()), ";"});
     std::size_t nonProbeBranches = 0;
     std::size_t switchBranches = 0;
-    std::vector<const Branch*> branches = module().branchesInNameOrder();
+    std::vector<const Branch*> branches = branchesInNameOrder();
     for (const Branch* branch : branches) {
         if (module().isProbeNode(branch->firstNode().c_str()) ||
             module().isProbeNode(branch->secondNode().c_str()))
@@ -206,10 +206,10 @@ void ModuleCodeGen::genTemporaryVars(std::string& text)
         const std::string& id = symbol.cIdentifier();
         if (symbol.kind() == SymbolReal) {
             out.line({"_TEMP_REAL", id, ", "});
-            module().enumEntry(id, realIndex++);
+            enumEntry(id, realIndex++);
         } else {
             integersOut.line({"_TEMP_INT", id, ", "});
-            module().enumEntry(id, intIndex++);
+            enumEntry(id, intIndex++);
         }
     }
     out.line({"_CNT_tempReal_", mod});

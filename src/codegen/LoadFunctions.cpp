@@ -70,7 +70,7 @@ void ModuleCodeGen::genSwitchFlowResets(std::string& text)
         if (branch.branchType() == 0 || branch.isStaticallyShorted() || branch.isBsourceProbe())
             continue;
         if (branch.branchType() != 3) continue;
-        CWriter(text).line({"pPrivateInfo->branchFlow[", module().branchVarText(entry.first),
+        CWriter(text).line({"pPrivateInfo->branchFlow[", branchVarText(module(), entry.first),
             "->pBranchInfo->id] = 1;"});
     }
 }
@@ -87,7 +87,7 @@ void ModuleCodeGen::genLoadArrays(std::string& text)
     appendArrayReset(text, "_quartetVal", module().derivQuartets().size());
     appendArrayReset(text, "_quartetValQ", module().derivQuartetsQ().size());
     genSwitchFlowResets(text);
-    module().noiseTable().emitResetBlock(text);
+    noiseTable().emitResetBlock(text);
 }
 
 void ModuleCodeGen::genGenericAnalogLoad(std::string& text)
@@ -128,10 +128,10 @@ void ModuleCodeGen::genLoadBody(std::string& text)
     // long block text is never a string of its own.
     const std::size_t blockStart = text.size();
     if (StatementRep* block = module().analogBlock()) {
-        module().setEmittingAnalogBlock(true);
+        state().emittingAnalogBlock = true;
         EmitContext ctx = emitContext(text);
         block->emitLoadCode(ctx);
-        module().setEmittingAnalogBlock(false);
+        state().emittingAnalogBlock = false;
     }
     state().loadBlockLength = text.size() - blockStart;
 
@@ -229,10 +229,10 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
     std::string& blockText = inPlace ? text : apart;
     const std::size_t blockStart = text.size();
     if (StatementRep* block = module().analogBlock()) {
-        module().setEmittingAnalogBlock(true);
+        state().emittingAnalogBlock = true;
         EmitContext ctx = emitContext(blockText);
         block->emitEvalCode(ctx);
-        module().setEmittingAnalogBlock(false);
+        state().emittingAnalogBlock = false;
     }
 
     std::string head;

@@ -23,7 +23,7 @@ std::string ModuleCodeGen::privateInfoCastLine() const
 std::size_t ModuleCodeGen::nonProbeBranchCount() const
 {
     std::size_t count = 0;
-    for (const Branch* branch : module().branchesInNameOrder())
+    for (const Branch* branch : branchesInNameOrder())
         if (!module().isProbeNode(branch->firstNode().c_str()) &&
             !module().isProbeNode(branch->secondNode().c_str()))
             ++count;
@@ -33,7 +33,7 @@ std::size_t ModuleCodeGen::nonProbeBranchCount() const
 std::size_t ModuleCodeGen::liveSwitchBranchCount() const
 {
     std::size_t count = 0;
-    for (const Branch* branch : module().branchesInNameOrder()) {
+    for (const Branch* branch : branchesInNameOrder()) {
         if (module().isProbeNode(branch->firstNode().c_str()) ||
             module().isProbeNode(branch->secondNode().c_str()))
             continue;

@@ -2,10 +2,11 @@
 // order, and the pieces of text that declarations, analog functions, the stored module and the
 // module description ask of it. The writer reads the module's tables; the writing functions that
 // are not const also record in the module what the writing decides (the emission switches,
-// enumerator indices, counters and the behaviour marks). A writer made with `reader` over a
-// module it may not change offers only the const functions.
+// enumerator indices, counters and the behaviour marks). The texts asked of a module that may
+// not change are the free functions at the end, which take the module as const.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,12 +22,6 @@ namespace VLX {
 class ModuleCodeGen {
 public:
     explicit ModuleCodeGen(ModuleRep& module) : module_(&module) { }
-    // A writer whose functions only read the module: the object is const, so that only the
-    // const functions, which see the module as const, can be called.
-    static const ModuleCodeGen reader(const ModuleRep& module)
-    {
-        return ModuleCodeGen(const_cast<ModuleRep&>(module));
-    }
 
     ModuleRep& module() { return *module_; }
     const ModuleRep& module() const { return *module_; }
@@ -55,10 +50,8 @@ public:
     void genRegisterCallbacks(std::string& text) const;
 
     // --- Symbol storage, enumerations and instance structures -------------------------------
-    bool genEvalVarRef(Symbol* symbol, std::string& text) const;
     std::string genBranchNameText(const std::string& branchName) const;
     std::string genCollapseFlagRef(const std::string& branchName) const;
-    std::string genGivenFlagTest(const std::string& parameterName) const;
     std::string genArgDataCounterName() const;
     std::string genRealVarCountText() const;
     std::string genIntVarCountText() const;
@@ -71,6 +64,11 @@ public:
     void genArgDataEnum(std::string& out);
     void genPrivateInfo(std::string& out);
     void genTemporaryVars(std::string& out);
+    // Records the enumerator's index; "name=index".
+    std::string enumEntry(std::string name, int value);
+    // The module's noise table (the noise sources with the coefficient records of the noise
+    // analysis), made on the first request.
+    NoiseSourceList& noiseTable();
     // "pPrivateInfo->branchFlow[" + the branch's state variable + "->pBranchInfo->id]".
     std::string genBranchFlowRef(const std::string& branchName) const;
     // --- Intrinsic branch loads, multiplicity and the loader calls (BranchLoads.cpp) --------
@@ -222,8 +220,42 @@ private:
     void evalOptReport(const std::string& line);
     void appendParamPointers(std::string& text, const char* fallback) const;
     bool isTemporaryVariable(const Symbol& symbol) const;
+    // The branches that branch symbols point at, in name order: every branch of the module
+    // enters its name as a branch symbol with the branch as target.
+    std::vector<const Branch*> branchesInNameOrder() const;
 
     ModuleRep* module_;
 };
+
+// --- Steps of the module's completion that the generator owns ---------------------------------
+// The call sites of every analog function, then its body's data flow and load code, the last
+// declared function first (AnalogFunctionCText.cpp).
+void analyseAnalogFunctionBodies(ModuleRep& module);
+// The last step of the end of the module: the header part, then the body part, kept in the
+// generator's state for the store.
+void generateCText(ModuleRep& module, const CompilerSettings& settings);
+// Hands the C text with the registration function after it to the function; the text lives
+// for the call only.
+void useRegisteredCText(ModuleRep& module, const std::function<void(const char*)>& use);
+
+// --- Texts asked of a module that does not change -----------------------------------------------
+// The C text the writing left (without the registration function); empty before.
+const std::string& moduleCText(const ModuleRep& module);
+// The recorded index of the enumerator; -1 when never recorded.
+int enumIndex(const ModuleRep& module, const std::string& name);
+// The C storage text of a name (what the module's getMangledSymbolName answers); `element` is the
+// index expression of a vector port element, or null.
+std::string symbolStorageName(const ModuleRep& module, const char* symbolName, void* element);
+// The storage text that symbolStorageName answers for the key of one of the module's own
+// symbols when the symbol keeps it; null when it has to be worked out.
+const std::string* keptStorageText(const ModuleRep& module, const Symbol& symbol);
+// The evaluation-array slot of a symbol while an evaluation block is written; false when the
+// symbol has none.
+bool evalVarRefText(const ModuleRep& module, const Symbol* symbol, std::string& text);
+// The given-flag test of a parameter.
+std::string givenFlagTest(const ModuleRep& module, const std::string& parameterName);
+// The C text of a solution variable's name: a node, port or branch by its storage, an analog
+// operator's state and an out-of-module net.
+std::string branchVarText(const ModuleRep& module, const std::string& name);
 
 } // namespace VLX

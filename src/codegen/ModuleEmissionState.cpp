@@ -1,11 +1,9 @@
-// The module's hold on the generator's state: the state itself, the name registry and the block
-// cache it keeps, and the data-flow states of the module, which register their derivative names
-// in that registry.
+// The module's hold on the generator's state: the state itself and the name registry and the
+// block cache it keeps, and the module's answer to the storage text of a name, which the
+// generator writes.
 #include "codegen/ModuleEmissionState.h"
 
-#include "deriv/VarDepState.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "codegen/ModuleCodeGen.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -42,6 +40,11 @@ bool ReadNameLedger::takeInQueued()
     return true;
 }
 
+std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* element) const
+{
+    return symbolStorageName(*this, symbolName, element);
+}
+
 TempNameRegistry* ModuleRep::scopeNameSets()
 {
     return &emission_->temporaries;
@@ -55,18 +58,6 @@ BlockCache* ModuleRep::blockCache() const
 bool ModuleRep::blockCacheOn() const
 {
     return emission_->blockCache->enabled();
-}
-
-VarDepState* ModuleRep::newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom)
-{
-    Session* session = runSession();
-    if (session == nullptr)
-        raiseCompileError(location(), VLX_MSG(InternalDependencyStateOutsideRun));
-    auto state = copyFrom ? std::make_shared<VarDepState>(*copyFrom)
-                          : std::make_shared<VarDepState>(
-                                *session, registry ? registry : &emission_->temporaries);
-    varDepStates_.push_back(state);
-    return state.get();
 }
 
 EmitBlock currentEmitBlock(const ModuleRep* module)
@@ -84,11 +75,6 @@ EmitBlockScope::EmitBlockScope(ModuleRep& module, EmitBlock block)
 EmitBlockScope::~EmitBlockScope()
 {
     module_.evalOpt().emittingEvalBlock = saved_;
-}
-
-VarDepState* ModuleRep::cloneVarDepState(const VarDepState* state)
-{
-    return newVarDepState(&emission_->temporaries, state);
 }
 
 } // namespace VLX

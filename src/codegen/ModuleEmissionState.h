@@ -94,13 +94,14 @@ struct ModuleEmissionState {
     mutable signed char flatArms = -1;
     // The module's noise table, made on the first request.
     std::unique_ptr<NoiseSourceList> noiseTable;
-    // Element names whose index is checked at run time.
-    std::set<std::string> indexCheckSet;
+    // Element names whose index is checked at run time, recorded as the storage texts of the
+    // elements are asked of the module, which they leave as it is.
+    mutable std::set<std::string> indexCheckSet;
     // The enumerators the writers recorded, with their indices (only looked up, never walked).
     std::unordered_map<std::string, int> enumIndices;
     // The storage texts of the module's parameters, written at the first asking (only looked
     // up, never walked).
-    std::unordered_map<const Symbol*, std::string> parameterStorage;
+    mutable std::unordered_map<const Symbol*, std::string> parameterStorage;
     // The save and restore lines the save-state structure writer leaves for the two functions.
     std::string saveStateText;
     std::string restoreStateText;

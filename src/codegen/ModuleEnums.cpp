@@ -39,11 +39,12 @@ constexpr std::size_t kParamEnumCount = sizeof kParamEnums / sizeof kParamEnums[
 // The working record of one run of the parameter enumeration writer.
 class ParamEnumBuilder {
 public:
-    explicit ParamEnumBuilder(ModuleRep& module) : module_(module)
+    explicit ParamEnumBuilder(ModuleCodeGen& generator)
+        : generator_(generator), module_(generator.module())
     {
-        compact_ = module.checkCompactModelEligibility();
+        compact_ = module_.checkCompactModelEligibility();
         for (std::size_t i = 0; i < kParamEnumCount; ++i)
-            texts_[i] = std::string(kParamEnums[i].head) + module.cName() + "_E {\n";
+            texts_[i] = std::string(kParamEnums[i].head) + module_.cName() + "_E {\n";
     }
 
     // `$mfactor` is enumerator 0 of the real parameters.
@@ -102,32 +103,34 @@ private:
     }
     std::string entry(std::size_t slot, const std::string& identifier)
     {
-        return module_.enumEntry(identifier, static_cast<int>(counters_[slot]++));
+        return generator_.enumEntry(identifier, static_cast<int>(counters_[slot]++));
     }
 
+    ModuleCodeGen& generator_;
     ModuleRep& module_;
     bool compact_ = false;
     std::string texts_[kParamEnumCount];
     unsigned long long counters_[kParamEnumCount] = {};
 };
 
-std::string ModuleRep::enumEntry(std::string name, int value)
+std::string ModuleCodeGen::enumEntry(std::string name, int value)
 {
-    emission_->enumIndices[name] = value;
+    state().enumIndices[name] = value;
     name += '=';
     name += std::to_string(value);
     return name;
 }
 
-int ModuleRep::enumIndex(const std::string& name) const
+int enumIndex(const ModuleRep& module, const std::string& name)
 {
-    auto found = emission_->enumIndices.find(name);
-    return found == emission_->enumIndices.end() ? -1 : found->second;
+    const std::unordered_map<std::string, int>& indices = module.emissionState().enumIndices;
+    auto found = indices.find(name);
+    return found == indices.end() ? -1 : found->second;
 }
 
 void ModuleCodeGen::genParamEnums(std::string& out)
 {
-    ParamEnumBuilder builder(module());
+    ParamEnumBuilder builder(*this);
     builder.addMfactor();
     builder.addParameters();
     builder.finish(out);
@@ -182,8 +185,7 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
             record(id, stringCount++);
             break;
         case SymbolReg:
-            if (symbol.childRef())
-                CWriter(reg).line({"    ", module().enumEntry(id, regCount++), ", "});
+            if (symbol.childRef()) CWriter(reg).line({"    ", enumEntry(id, regCount++), ", "});
             break;
         case SymbolGenvar:
             appendText(genvar, {"    ", id, ", \n"});
@@ -238,7 +240,7 @@ void ModuleCodeGen::genPortEnum(std::string& text)
         Symbol* symbol = module().findSymbol(portName ? portName : "");
         if (!symbol || symbol->name().empty()) continue;
         if (symbol->kind() == SymbolVectorPort || symbol->kind() == SymbolRegVectorPort) continue;
-        out.line({module().enumEntry(symbol->cIdentifier(), p), ", /* ", symbol->name(), " */"});
+        out.line({enumEntry(symbol->cIdentifier(), p), ", /* ", symbol->name(), " */"});
     }
     out.line({"_CNT_port_", mod}).line({"};"}).blankLine();
 }
@@ -252,12 +254,11 @@ void ModuleCodeGen::genLocalStateVarEnum(std::string& text)
     for (const auto& item : module().symbols()) {
         if (item.second->kind() != SymbolInternalNode || module().isGroundNode(item.first.c_str()))
             continue;
-        out.line({"    ", module().enumEntry(item.second->cIdentifier(), n++), ", /* ", item.first,
-            " */"});
+        out.line({"    ", enumEntry(item.second->cIdentifier(), n++), ", /* ", item.first, " */"});
         ++state().localStateVarCount;
     }
     out.blankLine().line({"    /* Branches */"});
-    for (const Branch* branch : module().branchesInNameOrder()) {
+    for (const Branch* branch : branchesInNameOrder()) {
         const char* comment = nullptr;
         switch (branch->branchType()) {
         case 1:
@@ -276,7 +277,7 @@ void ModuleCodeGen::genLocalStateVarEnum(std::string& text)
         std::string id = symbol ? symbol->cIdentifier() : branch->name();
         out.line({"    ", id, comment, branch->name(), " */"});
         ++state().localStateVarCount;
-        module().enumEntry(id, n++);
+        enumEntry(id, n++);
     }
     out.line({"_CNT_locsv_", module().cName()}).line({"};"}).blankLine();
 }
@@ -309,9 +310,8 @@ void ModuleCodeGen::genVectorEnum(std::string& text)
         out.line({section.comment});
         for (const auto& item : module().symbols())
             if (section.takes(*item.second))
-                out.line(
-                    {"    ", module().enumEntry(item.second->cIdentifier(), state().vectorCount++),
-                        ", /* ", item.first, " */"});
+                out.line({"    ", enumEntry(item.second->cIdentifier(), state().vectorCount++),
+                    ", /* ", item.first, " */"});
     }
     out.line({"_CNT_vec_", module().cName()}).line({"};"}).blankLine();
 }
@@ -331,14 +331,14 @@ void ModuleCodeGen::genArgDataEnum(std::string& text)
             out.line({"_dbtJ_", entry.first, "_d_", derivative.first, ","});
     }
     if (state().ddtScale) out.line({"_one_div_by_ddt_scale,"});
-    if (module().noiseTable().hasNoiseRecords()) module().noiseTable().emitEnumEntries(text);
+    if (noiseTable().hasNoiseRecords()) noiseTable().emitEnumEntries(text);
     out.line({genArgDataCounterName()}).line({"};"}).blankLine();
 }
 
-std::vector<const Branch*> ModuleRep::branchesInNameOrder() const
+std::vector<const Branch*> ModuleCodeGen::branchesInNameOrder() const
 {
     std::vector<const Branch*> branches;
-    for (const auto& item : symbols_)
+    for (const auto& item : module().symbols())
         if (item.second->kind() == SymbolBranch && item.second->target())
             branches.push_back(static_cast<const Branch*>(item.second->target()));
     return branches;

@@ -49,9 +49,9 @@ std::string softExpLimitText(double argument)
 
 } // namespace
 
-void ModuleRep::generateCText(const CompilerSettings& settings)
+void generateCText(ModuleRep& module, const CompilerSettings& settings)
 {
-    ModuleCodeGen generator(*this);
+    ModuleCodeGen generator(module);
     generator.state().flatArms = -1;
     std::string& cText = generator.state().cText;
     cText = generator.genHeaderPart(settings);
@@ -165,59 +165,9 @@ void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string
     genCheckVectorIndices(text);
 }
 
-const std::string& ModuleRep::cText() const
+const std::string& moduleCText(const ModuleRep& module)
 {
-    return emission_->cText;
-}
-
-bool ModuleRep::loaderInScope() const
-{
-    return emission_->loaderInScope;
-}
-
-void ModuleRep::setLoaderInScope(bool inScope)
-{
-    emission_->loaderInScope = inScope;
-}
-
-const std::set<std::string>& ModuleRep::indexCheckSet() const
-{
-    return emission_->indexCheckSet;
-}
-
-bool ModuleRep::emittingAnalogBlock() const
-{
-    return emission_->emittingAnalogBlock;
-}
-
-void ModuleRep::setEmittingAnalogBlock(bool on)
-{
-    emission_->emittingAnalogBlock = on;
-}
-
-int ModuleRep::localStateVarCount() const
-{
-    return emission_->localStateVarCount;
-}
-
-int ModuleRep::vectorCount() const
-{
-    return emission_->vectorCount;
-}
-
-int ModuleRep::persistentRealCount() const
-{
-    return emission_->persistentRealCount;
-}
-
-int ModuleRep::persistentIntCount() const
-{
-    return emission_->persistentIntCount;
-}
-
-bool ModuleRep::ddtScale() const
-{
-    return emission_->ddtScale;
+    return module.emissionState().cText;
 }
 
 void ModuleCodeGen::genRegisterCallbacks(std::string& text) const
@@ -264,17 +214,19 @@ void ModuleCodeGen::genRegisterCallbacks(std::string& text) const
     out.close().blankLine();
 }
 
-void ModuleRep::useRegisteredCText(const std::function<void(const char*)>& use)
+void useRegisteredCText(ModuleRep& module, const std::function<void(const char*)>& use)
 {
     // The registration function is appended to the C text in place for the call and taken off
     // again, so that the long text is not copied.
+    ModuleCodeGen generator(module);
+    std::string& text = generator.state().cText;
     struct CallbackTail {
         std::string& text;
         std::size_t length;
         ~CallbackTail() { text.resize(length); }
-    } tail {emission_->cText, emission_->cText.size()};
-    ModuleCodeGen(*this).genRegisterCallbacks(emission_->cText);
-    use(emission_->cText.c_str());
+    } tail {text, text.size()};
+    generator.genRegisterCallbacks(text);
+    use(text.c_str());
 }
 
 } // namespace VLX

@@ -42,10 +42,10 @@ class EvalModeGuard {
 public:
     explicit EvalModeGuard(ModuleRep& module)
         : module_(module), block_(module, EmitBlock::Evaluation),
-          savedAnalogBlock_(module.emittingAnalogBlock())
+          savedAnalogBlock_(module.emissionState().emittingAnalogBlock)
     {
     }
-    ~EvalModeGuard() { module_.setEmittingAnalogBlock(savedAnalogBlock_); }
+    ~EvalModeGuard() { module_.emissionState().emittingAnalogBlock = savedAnalogBlock_; }
     EvalModeGuard(const EvalModeGuard&) = delete;
     EvalModeGuard& operator=(const EvalModeGuard&) = delete;
 
@@ -62,7 +62,7 @@ private:
 std::string coefficientText(ModuleRep& module, const GenericExpr& derivative)
 {
     EvalModeGuard guard(module);
-    module.setEmittingAnalogBlock(true);
+    module.emissionState().emittingAnalogBlock = true;
     return derivative.toCText();
 }
 
@@ -262,7 +262,7 @@ void NoiseSourceList::emitLoadNoise(std::string& out) const
             const std::string coefficient = "argData[" + entry.name + "]";
             if (op.isNoiseBranchDdt()) {
                 for (const auto& quartet : module.derivQuartets()) {
-                    const ModuleRep::QuartetKey& key = quartet.first;
+                    const auto& key = quartet.first;
                     if (key.names[2] != op.stateName() || key.names[3] != "0") continue;
                     const std::string& second = key.names[1];
                     int pair = module.rhsPairIndex(key.names[0].c_str(),
@@ -369,10 +369,10 @@ std::string emitOpNoiseCoefficients(const OpNoiseRecord& record, const AnalogOpe
 
 namespace VLX {
 
-NoiseSourceList& ModuleRep::noiseTable() const
+NoiseSourceList& ModuleCodeGen::noiseTable()
 {
-    std::unique_ptr<NoiseSourceList>& table = emission_->noiseTable;
-    if (!table) table = std::make_unique<NoiseSourceList>(const_cast<ModuleRep*>(this));
+    std::unique_ptr<NoiseSourceList>& table = state().noiseTable;
+    if (!table) table = std::make_unique<NoiseSourceList>(&module());
     return *table;
 }
 

@@ -96,7 +96,7 @@ std::string descriptionBodyText(const std::string& body)
 
 // The code that computes the ddx values a condition of the C slice reads, ahead of each test;
 // marking forms it too, so that the names it reads join the slice.
-std::string conditionDdxText(const GenericExpr* condition, int mode)
+std::string conditionDdxText(GenericExpr* condition, int mode)
 {
     if ((mode & 1) != 0 || condition == nullptr) return std::string();
     return ddxRecomputeText(condition, false);

@@ -32,6 +32,6 @@ std::string storeCText(const std::string& target, int kind, GenericExpr* value,
 // The description text of the statements inside a compound statement, kept in one logical line.
 std::string descriptionBodyText(const std::string& body);
 // The code that computes the ddx values a condition of the C slice reads, ahead of each test.
-std::string conditionDdxText(const GenericExpr* condition, int mode);
+std::string conditionDdxText(GenericExpr* condition, int mode);
 
 } // namespace VLX

@@ -86,61 +86,97 @@ bool storageFollowsIdentifier(int kind)
 
 } // namespace
 
-// Generated text asks for the same few symbols many times over; where the answer is fixed by
-// the symbol's kind and identifier, the symbol keeps it.
-std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* element) const
+namespace {
+
+// Whether the analog block is being written into an evaluation block, where the values live in
+// the evaluation arrays.
+bool writingEvalBlock(const ModuleRep& module)
 {
-    if (element || !symbolName || std::strcmp(symbolName, "0") == 0 || minimizeMemory() ||
-        (usesEvalOptimisation() && emittingAnalogBlock()))
-        return symbolStorageText(symbolName, element);
-    auto found = symbols_.find(std::string_view(symbolName));
-    if (found == symbols_.end()) return symbolStorageText(symbolName, element);
-    const Symbol& symbol = *found->second;
-    // A parameter's storage follows the model's form and the parameter's declaration: it is
-    // written on every asking, from the symbol already found.
-    if (isParameterKind(symbol.kind())) return parameterStorageText(symbol);
-    if (!storageFollowsIdentifier(symbol.kind())) return symbolStorageText(symbolName, element);
-    if (symbol.storageText().empty()) symbol.setStorageText(symbolStorageText(symbolName, nullptr));
-    return symbol.storageText();
+    return module.usesEvalOptimisation() && module.emissionState().emittingAnalogBlock;
 }
 
-const std::string* ModuleRep::keptStorageText(const Symbol& symbol) const
+// The element's storage, or empty when the name is no element of a declared vector. An index
+// that is not a literal on literal bounds is checked at run time.
+std::string vectorElementStorageText(const ModuleRep& module, const char* name)
 {
-    // The conditions under which getMangledSymbolName answers from the symbol.
-    if (symbol.owner() != this || symbol.key() == std::string_view("0") || minimizeMemory() ||
-        (usesEvalOptimisation() && emittingAnalogBlock()))
-        return nullptr;
-    // A parameter's text follows from the symbol alone: it is written once and kept here.
-    if (isParameterKind(symbol.kind())) {
-        auto [entry, added] = emission_->parameterStorage.try_emplace(&symbol);
-        if (added) entry->second = parameterStorageText(symbol);
-        return &entry->second;
+    std::string base;
+    const GenericExpr* indexExpression = nullptr;
+    int kind = 0;
+    long long index = 0;
+    if (!module.decodeVectorElementName(name, base, indexExpression, kind, index))
+        return std::string();
+    auto found = module.symbols().find(base);
+    if (found == module.symbols().end()) return std::string();
+    std::string indexText;
+    bool literalIndex = indexExpression == nullptr;
+    if (literalIndex)
+        indexText = std::to_string(index);
+    else
+        indexText = indexExpression->toCText();
+    const RangePair* bounds = module.findVectorRange(base);
+    bool checked =
+        !(literalIndex && bounds && isLiteralBound(bounds->left) && isLiteralBound(bounds->right));
+    if (checked) module.emissionState().indexCheckSet.insert(name);
+    return "(VLX_VECTOR( " + found->second->cIdentifier() + ", " + indexText + "))";
+}
+
+std::string variableStorageText(const ModuleRep& module, const Symbol& symbol, bool integer)
+{
+    const std::string& id = symbol.cIdentifier();
+    const std::string array = integer ? "_IV" : "_RV";
+    if (!module.minimizeMemory()) return array + "[" + id + "]";
+    bool description = (module.emissionMode() & 1u) != 0;
+    bool blockWritten = module.emissionState().emittingAnalogBlock;
+    if (!module.isPersistentVariable(symbol.key())) {
+        if (description) return array + "_" + id;
+        std::string slot = array + "[" + (integer ? "_TEMP_INT" : "_TEMP_REAL") + id + "]";
+        return (blockWritten ? "pTmpVars->" : "tmpVars.") + slot;
     }
-    if (symbol.storageText().empty() || !storageFollowsIdentifier(symbol.kind())) return nullptr;
-    return &symbol.storageText();
+    if (!module.usesEvalOptimisation())
+        return description ? array + "[" + id + "]" : "pPrivateInfo->" + array + "[" + id + "]";
+    bool output =
+        module.evalUsedValues().count(symbol.key()) == 0 && module.isOutputVariable(&symbol);
+    std::string prefix = output ? (integer ? "_OUTVAR_INT" : "_OUTVAR_REAL")
+                                : (integer ? "_EVAL_INT" : "_EVAL_REAL");
+    return array + "[" + prefix + id + "]";
 }
 
-std::string ModuleRep::symbolStorageText(const char* symbolName, void* element) const
+std::string parameterStorageText(const ModuleRep& module, const Symbol& symbol)
+{
+    // Only a module that may use the compact-model optimisations gets its model parameters on
+    // the model: the structure text tells the simulator so, and it then gives the instance no
+    // slots for them.
+    const bool modelParameter =
+        module.checkCompactModelEligibility() && !module.isInstanceParameter(symbol.name());
+    std::string text;
+    appendText(text,
+        {modelParameter ? "pInst->m_model->m_params." : "_", parameterMember(symbol.kind()), "[",
+            symbol.cIdentifier(), "]"});
+    return text;
+}
+
+std::string symbolStorageText(const ModuleRep& module, const char* symbolName, void* element)
 {
     std::string name = symbolName ? symbolName : "";
     if (name == "0") return "0";
     Symbol* symbol = nullptr;
-    auto found = symbols_.find(name);
-    if (found != symbols_.end()) symbol = found->second.get();
-    bool minimize = minimizeMemory();
+    auto found = module.symbols().find(name);
+    if (found != module.symbols().end()) symbol = found->second.get();
+    bool minimize = module.minimizeMemory();
     // A temporary of an inline expansion is a local of the code of its expanded block, unless
     // its value is kept for other functions (a memory state or an output variable).
-    if (minimize && symbol && symbol->plainCName() && !isPersistentVariable(name)) return name;
-    if (symbol && usesEvalOptimisation() && emittingAnalogBlock()) {
+    if (minimize && symbol && symbol->plainCName() && !module.isPersistentVariable(name))
+        return name;
+    if (symbol && writingEvalBlock(module)) {
         std::string text;
-        if (ModuleCodeGen::reader(*this).genEvalVarRef(symbol, text)) return text;
+        if (evalVarRefText(module, symbol, text)) return text;
     }
     if (!symbol) {
-        std::string text = vectorElementStorageText(name.c_str());
+        std::string text = vectorElementStorageText(module, name.c_str());
         if (!text.empty()) return text;
         std::string number;
         if (readNetOomrName(name, number)) return "pInst->netOOMR[" + number + "]";
-        raiseCompileError(headerLocation_, VLX_MSG(NoCStorageSymbol), name.c_str(), 0);
+        raiseCompileError(module.headerLocation(), VLX_MSG(NoCStorageSymbol), name.c_str(), 0);
     }
     const std::string& id = symbol->cIdentifier();
     int kind = symbol->kind();
@@ -152,9 +188,9 @@ std::string ModuleRep::symbolStorageText(const char* symbolName, void* element) 
     case SymbolVectorNode:
         // With an index, the element of the vector.
         if (element) {
-            const char* elementName = const_cast<ModuleRep*>(this)->encodeVectorElementName(
-                name.c_str(), static_cast<const GenericExpr*>(element), headerLocation_);
-            return getMangledSymbolName(elementName, nullptr);
+            const char* elementName = module.encodeVectorElementName(
+                name.c_str(), static_cast<const GenericExpr*>(element), module.headerLocation());
+            return module.getMangledSymbolName(elementName, nullptr);
         }
         return "pInst->pVectors[" + id + "]";
     case SymbolRegVectorPort:
@@ -165,9 +201,9 @@ std::string ModuleRep::symbolStorageText(const char* symbolName, void* element) 
     case SymbolInternalNode:
         return "pInst->pStateVars[" + id + "]";
     case SymbolReal:
-        return variableStorageText(*symbol, false);
+        return variableStorageText(module, *symbol, false);
     case SymbolInteger:
-        return variableStorageText(*symbol, true);
+        return variableStorageText(module, *symbol, true);
     case SymbolString:
         return "_SV[" + id + "]";
     case SymbolReg:
@@ -184,7 +220,7 @@ std::string ModuleRep::symbolStorageText(const char* symbolName, void* element) 
     case SymbolStringParam:
     case SymbolIntArrayParam:
     case SymbolRealArrayParam:
-        return parameterStorageText(*symbol);
+        return parameterStorageText(module, *symbol);
     case SymbolParamOomr:
         return "OOMR(" + id + ")";
     case SymbolAnalogFunction:
@@ -193,83 +229,54 @@ std::string ModuleRep::symbolStorageText(const char* symbolName, void* element) 
     case SymbolIntegerFunctionArg:
         return std::string();
     default:
-        raiseCompileError(headerLocation_, VLX_MSG(NoCStorageSymbol), name.c_str(), kind);
+        raiseCompileError(module.headerLocation(), VLX_MSG(NoCStorageSymbol), name.c_str(), kind);
     }
 }
 
-// The element's storage, or empty when the name is no element of a declared vector. An index
-// that is not a literal on literal bounds is checked at run time.
-std::string ModuleRep::vectorElementStorageText(const char* name) const
+} // namespace
+
+// Generated text asks for the same few symbols many times over; where the answer is fixed by
+// the symbol's kind and identifier, the symbol keeps it.
+std::string symbolStorageName(const ModuleRep& module, const char* symbolName, void* element)
 {
-    std::string base;
-    const GenericExpr* indexExpression = nullptr;
-    int kind = 0;
-    long long index = 0;
-    if (!decodeVectorElementName(name, base, indexExpression, kind, index)) return std::string();
-    auto found = symbols_.find(base);
-    if (found == symbols_.end()) return std::string();
-    std::string indexText;
-    bool literalIndex = indexExpression == nullptr;
-    if (literalIndex)
-        indexText = std::to_string(index);
-    else
-        indexText = indexExpression->toCText();
-    const RangePair* bounds = findVectorRange(base);
-    bool checked =
-        !(literalIndex && bounds && isLiteralBound(bounds->left) && isLiteralBound(bounds->right));
-    if (checked) emission_->indexCheckSet.insert(name);
-    return "(VLX_VECTOR( " + found->second->cIdentifier() + ", " + indexText + "))";
+    if (element || !symbolName || std::strcmp(symbolName, "0") == 0 || module.minimizeMemory() ||
+        writingEvalBlock(module))
+        return symbolStorageText(module, symbolName, element);
+    auto found = module.symbols().find(std::string_view(symbolName));
+    if (found == module.symbols().end()) return symbolStorageText(module, symbolName, element);
+    const Symbol& symbol = *found->second;
+    // A parameter's storage follows the model's form and the parameter's declaration: it is
+    // written on every asking, from the symbol already found.
+    if (isParameterKind(symbol.kind())) return parameterStorageText(module, symbol);
+    if (!storageFollowsIdentifier(symbol.kind()))
+        return symbolStorageText(module, symbolName, element);
+    if (symbol.storageText().empty())
+        symbol.setStorageText(symbolStorageText(module, symbolName, nullptr));
+    return symbol.storageText();
 }
 
-std::string ModuleRep::variableStorageText(const Symbol& symbol, bool integer) const
+const std::string* keptStorageText(const ModuleRep& module, const Symbol& symbol)
 {
-    const std::string& id = symbol.cIdentifier();
-    const std::string array = integer ? "_IV" : "_RV";
-    if (!minimizeMemory()) return array + "[" + id + "]";
-    bool description = (emissionMode() & 1u) != 0;
-    bool blockWritten = emittingAnalogBlock();
-    if (!isPersistentVariable(symbol.key())) {
-        if (description) return array + "_" + id;
-        std::string slot = array + "[" + (integer ? "_TEMP_INT" : "_TEMP_REAL") + id + "]";
-        return (blockWritten ? "pTmpVars->" : "tmpVars.") + slot;
+    // The conditions under which symbolStorageName answers from the symbol.
+    if (symbol.owner() != &module || symbol.key() == std::string_view("0") ||
+        module.minimizeMemory() || writingEvalBlock(module))
+        return nullptr;
+    // A parameter's text follows from the symbol alone: it is written once and kept here.
+    if (isParameterKind(symbol.kind())) {
+        auto [entry, added] = module.emissionState().parameterStorage.try_emplace(&symbol);
+        if (added) entry->second = parameterStorageText(module, symbol);
+        return &entry->second;
     }
-    if (!usesEvalOptimisation())
-        return description ? array + "[" + id + "]" : "pPrivateInfo->" + array + "[" + id + "]";
-    bool output = evalUsedValues_.count(symbol.key()) == 0 &&
-        const_cast<ModuleRep*>(this)->isOutputVariable(const_cast<Symbol*>(&symbol));
-    std::string prefix = output ? (integer ? "_OUTVAR_INT" : "_OUTVAR_REAL")
-                                : (integer ? "_EVAL_INT" : "_EVAL_REAL");
-    return array + "[" + prefix + id + "]";
+    if (symbol.storageText().empty() || !storageFollowsIdentifier(symbol.kind())) return nullptr;
+    return &symbol.storageText();
 }
 
-std::string ModuleRep::parameterStorageText(const Symbol& symbol) const
-{
-    // Only a module that may use the compact-model optimisations gets its model parameters on
-    // the model: the structure text tells the simulator so, and it then gives the instance no
-    // slots for them.
-    const bool modelParameter = const_cast<ModuleRep*>(this)->checkCompactModelEligibility() &&
-        !isInstanceParameter(symbol.name());
-    std::string text;
-    appendText(text, {modelParameter ? "pInst->m_model->m_params." : "_",
-                         parameterMember(symbol.kind()), "[", symbol.cIdentifier(), "]"});
-    return text;
-}
-
-bool ModuleRep::isInstanceParameter(const std::string& name) const
-{
-    // The declaration registered under the name answers; a parameter without one of its own
-    // (declared in a named block) is an instance parameter only by a "$" name.
-    if (const auto* declaration = dynamic_cast<const BaseParamDeclSpec*>(findDeclSpec(name)))
-        return declaration->isInstanceParameter();
-    return !name.empty() && name[0] == '$';
-}
-
-bool ModuleCodeGen::genEvalVarRef(Symbol* symbol, std::string& text) const
+bool evalVarRefText(const ModuleRep& module, const Symbol* symbol, std::string& text)
 {
     if (!symbol) return false;
     const std::string& key = symbol->key();
-    bool used = module().evalUsedValues().count(key) != 0;
-    if (!used && !const_cast<ModuleRep&>(module()).isOutputVariable(symbol)) return false;
+    bool used = module.evalUsedValues().count(key) != 0;
+    if (!used && !module.isOutputVariable(symbol)) return false;
     const std::string& id = symbol->cIdentifier();
     switch (symbol->kind()) {
     case SymbolScalarPort:
@@ -281,7 +288,7 @@ bool ModuleCodeGen::genEvalVarRef(Symbol* symbol, std::string& text) const
         return true;
     case SymbolReal:
     case SymbolInteger: {
-        if (!module().isPersistentVariable(key)) return false;
+        if (!module.isPersistentVariable(key)) return false;
         bool integer = symbol->kind() == SymbolInteger;
         text = std::string(integer ? "intVars[" : "realVars[") +
             (used ? (integer ? "_EVAL_INT" : "_EVAL_REAL")
@@ -324,12 +331,12 @@ std::string ModuleCodeGen::genCollapseFlagRef(const std::string& branchName) con
         id;
 }
 
-std::string ModuleCodeGen::genGivenFlagTest(const std::string& parameterName) const
+std::string givenFlagTest(const ModuleRep& module, const std::string& parameterName)
 {
-    int position = module().givenFlagIndex(parameterName);
+    int position = module.givenFlagIndex(parameterName);
     if (position < 0)
         raiseCompileError(
-            module().headerLocation(), VLX_MSG(NoGivenFlagPosition), parameterName.c_str());
+            module.headerLocation(), VLX_MSG(NoGivenFlagPosition), parameterName.c_str());
     return "VLX_GET_BIT_IN_POS(" + std::to_string(position) + ", pInst->givenFlag)";
 }
 
@@ -351,11 +358,6 @@ std::string ModuleCodeGen::genIntVarCountText() const
         return std::to_string(module().countSymbolsOfKind(SymbolInteger));
     if (module().usesEvalOptimisation()) return "_CNT_evalInt_" + module().cName();
     return std::to_string(state().persistentIntCount);
-}
-
-int ModuleRep::countSymbolsOfKind(int kind) const
-{
-    return symbols_.countOfKind(kind);
 }
 
 std::string symbolKindTypeName(int kind)

@@ -25,7 +25,7 @@ const char* const kTemperatureQuery =
 // The node argument of a runtime call: the node's solution variable, "0" for ground.
 std::string nodeVarText(const ModuleRep& module, const std::string& node)
 {
-    return module.branchVarText(node.empty() ? "0" : node);
+    return branchVarText(module, node.empty() ? "0" : node);
 }
 
 // The node's storage text, "0" for ground.
@@ -130,7 +130,7 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
     for (const auto& seed : module().randomSeeds())
         out.line({"pPrivateInfo->_randDesc", intToString(seed.first), " = VLX_createRandomDesc(",
             seed.second ? "1" : "0", ", pInst);"});
-    module().noiseTable().emitSourceInfo(text);
+    noiseTable().emitSourceInfo(text);
     for (const AC_Stim* stimulus : module().acStimulusList()) {
         std::string k = intToString(stimulus->stimulusIndex());
         out.line({"pInst->pAC_Sources[", k, "] = VLX_create_acStim(pInst, ", k, ", ",
@@ -155,8 +155,8 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
         out.line({"pPrivateInfo->_noise_table_file_", sizeToString(k), " = NULL;"});
     out.line({mod, "_initPersistentVariables(pInst);"});
     if (module().usesEvalOptimisation()) {
-        int realSlots = module().enumIndex("_CNT_evalReal_");
-        int intSlots = module().enumIndex("_CNT_evalInt_");
+        int realSlots = enumIndex(module(), "_CNT_evalReal_");
+        int intSlots = enumIndex(module(), "_CNT_evalInt_");
         if (realSlots > 0 || intSlots > 0)
             out.line({mod, "_init_eval_var_from_params(pInst",
                 realSlots > 0 ? ", pPrivateInfo->_evalData._real" : "",
@@ -235,7 +235,7 @@ void ModuleCodeGen::genBranchBoundsChecks(std::string& text) const
         const std::string& name = entry.first;
         const RangePair* range = module().findVectorRange(name);
         if (!range || !range->left || !range->right) continue;
-        const ModuleRep::BranchDecl& decl = entry.second;
+        const auto& decl = entry.second;
         const std::pair<const char*, const GenericExpr*> nodes[] = {
             {decl.node1, decl.index1}, {decl.node2, decl.index2}};
         for (const auto& node : nodes) {
@@ -275,7 +275,7 @@ void ModuleCodeGen::genSetArgInfo(std::string& text,
         std::string arguments = sizeToString(dependencies.size());
         for (const std::string& dependency : dependencies) {
             if (pending.count(dependency)) genSetArgInfo(text, pending, dependency, finalizeCalls);
-            arguments += ", " + module().branchVarText(dependency);
+            arguments += ", " + branchVarText(module(), dependency);
         }
         CWriter(text).line({"VLX_", op->operatorName(), "SetArgInfo(pPrivateInfo->_", name, ", ",
             arguments, ");"});

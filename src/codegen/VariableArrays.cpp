@@ -24,7 +24,7 @@ void ModuleCodeGen::genInitVarArrays(std::string& text) const
     out.line({privateInfoCastLine()});
     if (needsStaticCheckLoader()) out.line({"VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;"});
     genLocalDecls(text, true);
-    for (const ModuleRep::OwnedSpec& spec : module().declSpecs())
+    for (const auto& spec : module().declSpecs())
         if (dynamic_cast<const VarArrayDeclSpec*>(spec.get())) out.put({spec->emitDeclaration()});
     if (!module().arrayLiterals().empty()) out.line({mod, "_initArrayLiterals(pInst);"});
     int strings = module().countSymbolsOfKind(SymbolString);
@@ -115,7 +115,7 @@ void ModuleCodeGen::genCheckVectorIndices(std::string& text)
     out.put({privateInfoCastLine()});
     genLocalDecls(text, true);
     // Copied first: the storage texts of the index expressions may record further names.
-    const std::set<std::string> elements = module().indexCheckSet();
+    const std::set<std::string> elements = state().indexCheckSet;
     for (const std::string& element : elements) {
         std::string base;
         const GenericExpr* indexExpression = nullptr;

@@ -10,6 +10,8 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
+#include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
@@ -93,6 +95,25 @@ void ModuleRep::analyseDependencies()
     buildVariableTable();
     trackVariableDefinitions();
     topAnalog_->setStaticAnalysisReady();
+}
+
+// The data-flow states of the module live as long as the module; a new state registers its
+// derivative names in the registry given, else in the module's own.
+VarDepState* ModuleRep::newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom)
+{
+    Session* session = runSession();
+    if (session == nullptr)
+        raiseCompileError(location(), VLX_MSG(InternalDependencyStateOutsideRun));
+    auto state = copyFrom
+        ? std::make_shared<VarDepState>(*copyFrom)
+        : std::make_shared<VarDepState>(*session, registry ? registry : scopeNameSets());
+    varDepStates_.push_back(state);
+    return state.get();
+}
+
+VarDepState* ModuleRep::cloneVarDepState(const VarDepState* state)
+{
+    return newVarDepState(scopeNameSets(), state);
 }
 
 } // namespace VLX

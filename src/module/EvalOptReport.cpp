@@ -129,7 +129,7 @@ void ModuleRep::writeEvalOptReport()
     evalOpt_.log.flush();
 }
 
-bool ModuleRep::checkCompactModelEligibility()
+bool ModuleRep::checkCompactModelEligibility() const
 {
     if (compactModelState_ == 1 || compactModelState_ == 2) return compactModelState_ == 1;
     compactModelState_ = 2;

@@ -1,7 +1,7 @@
 // The module's branches: branch declarations and the lookup and creation of named, element,
 // port and unnamed branches when accesses and contributions are bound. The matrix entries of
 // the classified branches are in deriv/ModuleRepEquations.cpp, the texts of solution variables
-// in codegen/ModuleRepBranchText.cpp.
+// in codegen/BranchVarText.cpp.
 #include <cmath>
 #include <cstdlib>
 #include <memory>

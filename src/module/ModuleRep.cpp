@@ -279,7 +279,21 @@ int ModuleRep::declarationCount(int kind) const
     return found == declarationCounts_.end() ? 0 : found->second;
 }
 
-bool ModuleRep::isOutputVariable(Symbol* symbol)
+int ModuleRep::countSymbolsOfKind(int kind) const
+{
+    return symbols_.countOfKind(kind);
+}
+
+bool ModuleRep::isInstanceParameter(const std::string& name) const
+{
+    // The declaration registered under the name answers; a parameter without one of its own
+    // (declared in a named block) is an instance parameter only by a "$" name.
+    if (const auto* declaration = dynamic_cast<const BaseParamDeclSpec*>(findDeclSpec(name)))
+        return declaration->isInstanceParameter();
+    return !name.empty() && name[0] == '$';
+}
+
+bool ModuleRep::isOutputVariable(const Symbol* symbol) const
 {
     if (context() && context()->session().allVariablesForOutput()) return true;
     if (!symbol || symbol->name() != symbol->key()) return false;
@@ -306,7 +320,7 @@ bool ModuleRep::isPersistentVariable(const std::string& key) const
     auto initialised = initVariables_.find(key);
     if (initialised != initVariables_.end() && initialised->second.readInAnalog) return true;
     Symbol* symbol = findSymbol(key);
-    return symbol && const_cast<ModuleRep*>(this)->isOutputVariable(symbol);
+    return symbol && isOutputVariable(symbol);
 }
 
 bool ModuleRep::hasVectorNets() const
@@ -333,7 +347,7 @@ bool ModuleRep::isCompactModel() const
     return false;
 }
 
-int ModuleRep::indexExprNumber(const GenericExpr* index)
+int ModuleRep::indexExprNumber(const GenericExpr* index) const
 {
     if (!index) return 0;
     std::string text = index->toCText();
@@ -594,7 +608,7 @@ bool ModuleRep::isVectorName(const char* name) const
 // ---------------------------------------------------------------------------------------------
 
 const char* ModuleRep::encodeVectorElementName(
-    const char* name, const GenericExpr* index, const SourceLocation& /*location*/)
+    const char* name, const GenericExpr* index, const SourceLocation& /*location*/) const
 {
     if (!index) return name;
     int kind = getSymbolKind(name);

@@ -147,9 +147,6 @@ public:
     // The C storage text of a name (src/codegen/SymbolStorage.cpp); `element` is the index
     // expression of a vector port element, or null.
     std::string getMangledSymbolName(const char* symbol, void* element) const override;
-    // The storage text that getMangledSymbolName answers for the key of one of this module's
-    // own symbols when the symbol keeps it; null when the module has to work it out.
-    const std::string* keptStorageText(const Symbol& symbol) const;
 
     int fileId() const { return fileId_; }
     const std::string& sourcePath() const { return sourcePath_; }
@@ -201,7 +198,7 @@ public:
     // the design's interned texts.
     // The index is not checked here (see encodeCheckedElementName).
     virtual const char* encodeVectorElementName(
-        const char* name, const GenericExpr* index, const SourceLocation& location);
+        const char* name, const GenericExpr* index, const SourceLocation& location) const;
     // Registers an out-of-module net reference with the reference kind as access code and the
     // flow mark as flag; its index.
     virtual int addNetOomr(
@@ -278,8 +275,9 @@ public:
     // The symbols of the kind in the table now.
     int countSymbolsOfKind(int kind) const;
     // True with -G, or for a module-level symbol whose declared attributes hold "desc" or
-    // "units"; the second way marks the module as having behaviour.
-    bool isOutputVariable(Symbol* symbol);
+    // "units"; the second way marks the module as having behaviour (a mark found on asking,
+    // so the code generator may ask while it only reads the module).
+    bool isOutputVariable(const Symbol* symbol) const;
     // Some vector port, node, branch or reg port, or a reg vector or array connected to a
     // child instance.
     bool hasVectorNets() const;
@@ -288,7 +286,7 @@ public:
     bool hasBehaviour() const { return hasBehaviour_; }
     void setHasBehaviour() { hasBehaviour_ = true; }
     // The number of the index expression's C text, from 1 in order of first use; 0 for null.
-    int indexExprNumber(const GenericExpr* index);
+    int indexExprNumber(const GenericExpr* index) const;
     const GenericExpr* indexExpr(int number) const;
     // The emission-mode word; its low bit marks the description mode.
     unsigned emissionMode() const { return emissionMode_; }
@@ -490,9 +488,6 @@ public:
     }
     const std::vector<NoiseContrib*>& noiseSourceList() const { return noiseSources_; }
     const std::vector<NoiseTable*>& noiseTables() const { return noiseTables_; }
-    // The noise table: the sources above with the coefficient records of the noise analysis,
-    // kept in the code generator's state (codegen/NoiseSourceList.cpp).
-    NoiseSourceList& noiseTable() const;
 
     // ddx scopes: each operator bound inside the module gets the next number and is recorded
     // as nested in the scope that is current while it is bound.
@@ -608,9 +603,6 @@ public:
     bool dependencyPair(const std::string& name, std::pair<std::string, std::string>& pair) const;
     // The same pair in place; none when the name is not registered.
     const std::pair<std::string, std::string>* registeredPair(const std::string& name) const;
-    // Set while the functions that have the loader `ldr` in scope are written.
-    bool loaderInScope() const;
-    void setLoaderInScope(bool inScope);
     // A branch whose values the evaluation block reads from its solution slots.
     virtual bool isEvalInput(const std::string& name) const
     {
@@ -725,8 +717,6 @@ public:
     const QuartetTable& derivQuartetsQ() const { return quartetsQ_; }
     const RhsTable& rhsPairs() const { return rhsPairs_; }
     const RhsTable& rhsPairsQ() const { return rhsPairsQ_; }
-    // --- The module's C text (written by the code generator, src/codegen) ---------------
-    const std::string& cText() const;
     // Set when the module has an analog block and by section writers; a module without it is
     // stored without C text.
     bool hasAnalogBehavior() const { return hasAnalogBehavior_; }
@@ -735,15 +725,9 @@ public:
         hasAnalogBehavior_ = true;
         hasBehaviour_ = true;
     }
-    // The last step of the end of the module: the code generator writes the header part, then
-    // the body part.
-    void generateCText(const CompilerSettings& settings);
     // Stores the structure text and, with analog behaviour, the C text with the registration
     // function in the work database; the describer writes the structure text.
     void store(WorkDatabase& database, const ModuleDescriber& describer);
-    // Hands the C text with the registration function after it to the function (the code
-    // generator writes the registration function); the text lives for the call only.
-    void useRegisteredCText(const std::function<void(const char*)>& use);
     // The storage texts the emitters read go to the code generator's record, which queues them
     // while a chain pass (mode bit 4) runs; the texts offered as the functions and names a
     // statement reads are storage texts, so one record serves both names of each operation.
@@ -770,20 +754,11 @@ public:
     // header part).
     bool minimizeMemory() const { return minimizeMemory_; }
     void setMinimizeMemory(bool on) { minimizeMemory_ = on; }
-    // Set while a load body or evaluation block writes the analog block.
-    bool emittingAnalogBlock() const;
-    void setEmittingAnalogBlock(bool on);
     // Set with the module's used values once the evaluation optimisation is granted.
     bool usesEvalOptimisation() const { return usesEvalOptimisation_; }
     void setUsesEvalOptimisation(bool on) { usesEvalOptimisation_ = on; }
     std::set<std::string>& evalUsedValues() { return evalUsedValues_; }
     const std::set<std::string>& evalUsedValues() const { return evalUsedValues_; }
-    // Element names whose index is checked at run time.
-    const std::set<std::string>& indexCheckSet() const;
-    // Records the enumerator's index; "name=index".
-    std::string enumEntry(std::string name, int value);
-    // The recorded index of the enumerator; -1 when never recorded.
-    int enumIndex(const std::string& name) const;
     // The non-algebraic contents bits that the registration function hands to the simulator.
     unsigned nonAlgebraicContentsMask() const { return analogOperatorMask(); }
     int repeatCount() const { return repeatCounter_; }
@@ -791,20 +766,11 @@ public:
     // message, $fclose and $fflush tasks note themselves from their context checks.
     void noteStrobeTask(bool inInitialStep) { markSystemTaskUse(inInitialStep); }
     int strobeTaskState() const { return systemTaskUse_; }
-    // The branches that branch symbols point at, in name order: every branch of the module
-    // enters its name as a branch symbol with the branch as target.
-    std::vector<const Branch*> branchesInNameOrder() const;
     // A parameter is an instance parameter: a "$" name, or one carrying vlx_instance_param.
     bool isInstanceParameter(const std::string& name) const;
     // How new symbols get their C identifiers: the session's run-wide set and settings (the
     // analog functions' own symbols are named the same way).
     SymbolNaming symbolNaming();
-    // The counts and the ddt-scale mark that the enumeration writers leave (none before).
-    int localStateVarCount() const;
-    int vectorCount() const;
-    int persistentRealCount() const;
-    int persistentIntCount() const;
-    bool ddtScale() const;
 
     // --- The replay of the module's items at `endmodule` (ModuleReplay.cpp) -------------
     // Declares the header's parameters and ports, the system parameters and the items in their
@@ -905,7 +871,7 @@ public:
     void writeEvalOptReport();
     // True when the module may use the compact-model optimisations; the first call decides
     // and tells the reasons against, later calls answer the cached decision.
-    bool checkCompactModelEligibility();
+    bool checkCompactModelEligibility() const;
     int compactModelState() const { return compactModelState_; }
     // The chosen initial-step block while the optimisation is on; none otherwise.
     StatementRep* evalOptBlock() const
@@ -1005,8 +971,6 @@ public:
     // Resistance decision, analog-operator registrations and the matrix entries of every
     // classified branch; nothing without an analog block.
     void registerBranchEquations();
-    // The C text of a solution variable's name.
-    std::string branchVarText(const std::string& name) const;
     // Whether the settings allow merging nodes (not -Xno-alias, -B or DISABLE_NODE_ALIASING)
     // and whether all currents are output (-B).
     bool nodeAliasingAllowed() const;
@@ -1026,9 +990,6 @@ public:
     void buildVariableTable();
     void assignGivenFlagBits();
     void checkAnalogFunctionOrder();
-    // The call sites of every analog function, then its body's data flow and load code, the
-    // last declared function first (codegen/AnalogFunctionCText.cpp).
-    void analyseAnalogFunctionBodies();
     void checkStaticInitialBlock();
     // Refuses a literal index outside the name's declared range (none for a null name).
     void checkArrayIndex(const char* name, long long index);
@@ -1103,20 +1064,19 @@ public:
     }
     const std::set<std::string>& groundNodeSet() const { return groundNodes_; }
 
-private:
-    // The operators' parts of registerBranchEquations, branchVarText and printSummary, defined
-    // with the analog operators (functions/ModuleRepOperators.cpp): the matrix entries of every
-    // registered operator in state-name order; the C text of an operator's solution variable;
-    // the conditionally structural and the branch ddt operators' lines of the summary.
-    void registerOperatorJacobianEntries();
+    // The C text of an analog operator's solution variable, defined with the analog operators
+    // (functions/ModuleRepOperators.cpp); the code generator's text of a solution variable
+    // asks it for an operator's state.
     static std::string operatorBranchVarText(
         const AnalogOperator& op, const std::string& stateName);
-    std::string ddtOperatorSummaryText() const;
 
-    std::string symbolStorageText(const char* symbolName, void* element) const;
-    std::string variableStorageText(const Symbol& symbol, bool integer) const;
-    std::string parameterStorageText(const Symbol& symbol) const;
-    std::string vectorElementStorageText(const char* name) const;
+private:
+    // The operators' parts of registerBranchEquations and printSummary, defined with the analog
+    // operators (functions/ModuleRepOperators.cpp): the matrix entries of every registered
+    // operator in state-name order; the conditionally structural and the branch ddt operators'
+    // lines of the summary.
+    void registerOperatorJacobianEntries();
+    std::string ddtOperatorSummaryText() const;
 
     // Made by the code generator (codegen/ModuleEmissionState.cpp, which also defines the
     // name-registry, block-cache and data-flow-state accessors); the pointer brings the state's
@@ -1187,7 +1147,8 @@ private:
     bool pendingPlainCName_ = false;
     bool definitionDone_ = false;
     std::map<int, int> declarationCounts_;
-    bool hasBehaviour_ = false;
+    // Found while the module is asked about its output variables (isOutputVariable).
+    mutable bool hasBehaviour_ = false;
     std::vector<const char*> headerPortNames_;
     std::set<std::string> headerPortSet_;
     // Expressions bound at the end of the module (not owned), and the flag set meanwhile.
@@ -1211,8 +1172,9 @@ private:
     std::map<const GenericExpr*, unsigned long long> exprSerials_;
     std::map<std::string, AttributeList> declaredAttributes_;
     std::vector<std::unique_ptr<InheritedConnection>> connections_;
-    std::map<std::string, int> indexExprNumbers_;
-    std::map<int, const GenericExpr*> indexExprs_;
+    // Numbered on first use, also while the C text is written (indexExprNumber).
+    mutable std::map<std::string, int> indexExprNumbers_;
+    mutable std::map<int, const GenericExpr*> indexExprs_;
     bool hasAnalogBehavior_ = false;
     // Declarations of parameters and variables, and the module's statements.
     std::vector<OwnedSpec> declSpecs_;
@@ -1247,7 +1209,8 @@ private:
     std::map<int, ddxOp*> ddxScopes_;
     // End of the module (ModuleCompletion.cpp and neighbours).
     EvalOptState evalOpt_;
-    int compactModelState_ = 0;
+    // Decided on the first asking (checkCompactModelEligibility).
+    mutable int compactModelState_ = 0;
     OwnedContainer topAnalogInitial_;
     OwnedContainer topAnalog_;
     std::vector<StatementRep*> initialStepBlocks_;

@@ -10,6 +10,7 @@
 #include "driver/TreeHost.h"
 #include "pipeline/FinishModule.h"
 
+#include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
@@ -93,7 +94,7 @@ void ModuleRep::completeModule()
         checkOperators();
         assignGivenFlagBits();
         checkAnalogFunctionOrder();
-        analyseAnalogFunctionBodies();
+        VLX::analyseAnalogFunctionBodies(*this);
         noteFunctionBehaviour();
         reportTimeVarying();
         classifyMemoryStates();
@@ -117,7 +118,7 @@ void ModuleRep::completeModule()
         decideEvalOptimisation();
         countBranchKinds();
         if (isCompactModel()) checkStaticInitialBlock();
-        if (settings) generateCText(*settings);
+        if (settings) VLX::generateCText(*this, *settings);
         enterStage(ModuleStage::completed);
     } catch (...) {
         if (stage() < ModuleStage::completed) enterStage(ModuleStage::completed);

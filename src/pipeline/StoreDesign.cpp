@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Diagnostics.h"
@@ -100,7 +101,7 @@ void ModuleRep::store(WorkDatabase& database, const ModuleDescriber& describer)
         stored(nullptr);
         return;
     }
-    useRegisteredCText(stored);
+    VLX::useRegisteredCText(*this, stored);
 }
 
 } // namespace VLX

@@ -11,6 +11,7 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
+#include "codegen/ModuleCodeGen.h"
 #include "module/Symbol.h"
 
 namespace ac_stim_code_test {
@@ -89,7 +90,7 @@ TEST(AcStimCodeTest, ContributionFactors)
         }
         EXPECT_EQ(text, expected);
         if (!expected.empty()) {
-            expectMatchesGolden(functionAround(module.cText(), expected), row.label);
+            expectMatchesGolden(functionAround(moduleCText(module), expected), row.label);
         }
     }
 }
@@ -113,7 +114,7 @@ TEST(AcStimCodeTest, StimulusDerivativesOfAssignments)
         assignments[static_cast<std::size_t>(k)]->emitAcStimDerivatives(none);
         EXPECT_EQ(none, "") << k;
     }
-    expectMatchesGolden(functionAround(source.module->cText(), text));
+    expectMatchesGolden(functionAround(moduleCText(*source.module), text));
 }
 
 TEST(AcStimCodeTest, CrossEventArgumentReports)
@@ -136,7 +137,7 @@ TEST(AcStimCodeTest, CrossEventArgumentReports)
     EXPECT_EQ(texts[1 - withUnknowns], "");
     const std::string& report = texts[static_cast<std::size_t>(withUnknowns)];
     expectMatchesGolden(report, "report");
-    expectMatchesGolden(functionAround(module.cText(), report), "function");
+    expectMatchesGolden(functionAround(moduleCText(module), report), "function");
     EXPECT_EQ(countOf(report, "][0] = "), 1u) << report;
 }
 
@@ -163,7 +164,7 @@ TEST(AcStimCodeTest, CrossingReadsOnlyOperatorBranchesTheInstanceHolds)
         body += std::string("@(cross(") + c.crossing + ", 1)) ;\nI(a, b) <+ V(a, b);\nend";
         CompiledSource source(body);
         ASSERT_EQ(source.error, "") << c.crossing;
-        const std::string& text = source.module->cText();
+        const std::string& text = moduleCText(*source.module);
         ASSERT_EQ(source.module->analogOperators().size(), 1u) << c.crossing;
         // The report reads the operator's solution variable; the private data holds the
         // operator's branch.

@@ -67,12 +67,12 @@ struct CompiledModule : testsupport::CompiledModule {
         VLX::Symbol* symbol = f ? f->findVariable(name) : nullptr;
         return symbol ? symbol->cIdentifier() : "<no symbol " + name + ">";
     }
-    const std::string& text() const { return module->cText(); }
+    const std::string& text() const { return moduleCText(*module); }
     // Marks the function as the limiter of a $limit call and writes the module text again.
     void makeLimiter(const std::string& name)
     {
         function(name)->setLimiterFlag();
-        module->generateCText(session->session().options().settings());
+        generateCText(*module, session->session().options().settings());
     }
 };
 
@@ -551,7 +551,7 @@ analog sc = 1;
     }
     // The guard of a parameter: the given-flag test, two closing parentheses and a blank.
     std::string guard = specOf(mod, "p")->emitRangeCheck();
-    EXPECT_EQ(guard, "if(!(" + ModuleCodeGen::reader(mod).genGivenFlagTest("p") + ")) ");
+    EXPECT_EQ(guard, "if(!(" + givenFlagTest(mod, "p") + ")) ");
     EXPECT_EQ(guard.substr(guard.size() - 3), ")) ");
     EXPECT_EQ(specOf(mod, "va")->emitRangeCheck(), "");
     // A scalar variable writes nothing.
@@ -645,7 +645,7 @@ analog r = fz(1.0, z) + g(2.0);
 )";
     CompiledModule m(body, {"-Xno-inline"});
     ASSERT_EQ(m.error, "");
-    const std::string text = m.module->cText();
+    const std::string text = moduleCText(*m.module);
     expectMatchesGolden(
         testsupport::functionText(text, "_genericAnalogLoad(VLX_DeviceInst", "\n\nstatic "),
         "genericAnalogLoad");

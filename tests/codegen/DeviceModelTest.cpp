@@ -40,7 +40,7 @@ struct CompiledModule : testsupport::CompiledModule {
         : testsupport::CompiledModule(body, std::move(options))
     {
     }
-    const std::string& text() const { return module->cText(); }
+    const std::string& text() const { return moduleCText(*module); }
     std::string registration() const
     {
         std::string text;

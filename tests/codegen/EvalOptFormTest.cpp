@@ -47,7 +47,7 @@ using testsupport::functionText;
 void expectCompiles(VLX::ModuleRep& module)
 {
     TempDirectory dir;
-    std::string stored = module.cText();
+    std::string stored = moduleCText(module);
     VLX::ModuleCodeGen(module).genRegisterCallbacks(stored);
     std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "m"));
     ASSERT_EQ(
@@ -124,7 +124,7 @@ TEST(EvalOptFormTest, SectionsFollowWhatTheAnalogBlockUses)
         ASSERT_EQ(source.error, "");
         ASSERT_NE(source.module, nullptr);
         ASSERT_TRUE(source.module->usesEvalOptimisation());
-        const std::string& text = source.module->cText();
+        const std::string& text = moduleCText(*source.module);
         const std::string mod = source.module->cName();
         auto expand = [&](std::string piece) {
             for (std::size_t at = piece.find("MOD"); at != std::string::npos;
@@ -146,8 +146,8 @@ TEST(EvalOptFormTest, NoUsedValuesRecordBothCountersAsZero)
 {
     OptimisedSource optimised("analog I(a, b) <+ 1.0;");
     ASSERT_NE(optimised.source.module, nullptr);
-    EXPECT_EQ(optimised.source.module->enumIndex("_CNT_evalReal_"), 0);
-    EXPECT_EQ(optimised.source.module->enumIndex("_CNT_evalInt_"), 0);
+    EXPECT_EQ(enumIndex(*optimised.source.module, "_CNT_evalReal_"), 0);
+    EXPECT_EQ(enumIndex(*optimised.source.module, "_CNT_evalInt_"), 0);
 }
 
 // Accesses of different branches that share a node read one solution slot of that node, copied
@@ -158,7 +158,7 @@ TEST(EvalOptFormTest, IdentifiersOfOneNodeShareOneSolutionSlot)
     CompiledSource& source = optimised.source;
     ASSERT_EQ(source.error, "");
     ASSERT_NE(source.module, nullptr);
-    const std::string& text = source.module->cText();
+    const std::string& text = moduleCText(*source.module);
     std::string reals = enumText(text, "enum _EvalRealVar_");
     EXPECT_EQ(countOf(reals, "    _V_SOL"), 2u) << reals;
     EXPECT_EQ(countOf(text, "] = VLX_V("), 2u);

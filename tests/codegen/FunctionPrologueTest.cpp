@@ -53,7 +53,7 @@ TEST(FunctionPrologueTest, AnalogBlockFlagDropsOnlyThePlainParameterPointers)
                           "V(a, b) <+ x; end");
     ASSERT_EQ(source.error, "");
     VLX::ModuleRep& m = *source.module;
-    m.setEmittingAnalogBlock(true);
+    m.emissionState().emittingAnalogBlock = true;
     std::string local;
     VLX::ModuleCodeGen(m).genLocalDecls(local, true);
     expectMatchesGolden(local, "local");
@@ -61,7 +61,7 @@ TEST(FunctionPrologueTest, AnalogBlockFlagDropsOnlyThePlainParameterPointers)
     std::string defaults;
     VLX::ModuleCodeGen(m).genParamPointerDeclsWithDefaults(defaults);
     expectMatchesGolden(defaults, "defaults");
-    m.setEmittingAnalogBlock(false);
+    m.emissionState().emittingAnalogBlock = false;
 }
 
 TEST(FunctionPrologueTest, StandardBlockUnderMinimizeMemory)
@@ -185,7 +185,7 @@ TEST(FunctionPrologueTest, EvaluationEnumerationEntriesRecordFlaggedPositions)
     std::string text;
     VLX::ModuleCodeGen(m).genEvalVarEnumEntries(text, entries);
     EXPECT_EQ(text, "    _EV_x,  /* 0: x */\n    _EV_y,  /* 1: y */\n    _EV_z,  /* 2: z */\n");
-    EXPECT_EQ(m.enumIndex(m.findSymbol("y")->cIdentifier()), 1);
+    EXPECT_EQ(enumIndex(m, m.findSymbol("y")->cIdentifier()), 1);
 }
 
 // The persistent-variable function and the per-call reset of a module without

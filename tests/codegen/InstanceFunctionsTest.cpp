@@ -40,7 +40,7 @@ struct Compiled : testsupport::SourceUnderTest {
               std::string(testsupport::electricalPrelude()) + moduleText + "\n", FinishedModule)
     {
     }
-    const std::string& text() const { return module->cText(); }
+    const std::string& text() const { return moduleCText(*module); }
     const std::string& mod() const { return module->cName(); }
     std::string cast() const
     {
@@ -113,7 +113,7 @@ endmodule)");
     ASSERT_EQ(
         m.module->memoryStates(), (std::set<std::string> {"Zb", "Zeta", "ab", "alpha", "cnt"}));
     m.module->addMemoryState("s");
-    m.module->generateCText(m.session->session().options().settings());
+    generateCText(*m.module, m.session->session().options().settings());
     expectMatchesGolden(m.function("static void " + mod + "_setMemoryStates("), "setMemoryStates");
     expectMatchesGolden(
         m.function("static void " + mod + "_resetMemoryStates("), "resetMemoryStates");

@@ -64,7 +64,7 @@ TEST(InvarianceCache, RunsOfInvariantStatementsSaveAndRestoreWhatLaterCodeNeeds)
     EXPECT_EQ(cache.cachedByRun().at(1), std::set<std::string> {"x"});
     EXPECT_EQ(cache.cachedByRun().at(2), std::set<std::string> {"x"});
 
-    const std::string& text = m.cText();
+    const std::string& text = moduleCText(m);
     const std::string storage = m.getMangledSymbolName("x", nullptr);
     const std::string id = m.findSymbol("x")->cIdentifier();
     const std::string save1 = "pPrivateInfo->_cache1_" + id + " = " + storage + ";\n";
@@ -125,10 +125,10 @@ TEST(InvarianceCache, DynamicStatementsStayOutsideRuns)
         CompiledSource source(row.body);
         ASSERT_EQ(source.error, "") << row.label;
         EXPECT_EQ(source.module->blockCache()->runCount(), row.runs) << row.label;
-        EXPECT_EQ(countOf(source.module->cText(), "if(pPrivateInfo->_execInvarCode)"),
+        EXPECT_EQ(countOf(moduleCText(*source.module), "if(pPrivateInfo->_execInvarCode)"),
             static_cast<std::size_t>(2 * row.runs))
             << row.label << "\n"
-            << source.module->cText();
+            << moduleCText(*source.module);
     }
 }
 
@@ -145,8 +145,8 @@ TEST(InvarianceCache, WithTheOptimisationOffNoRunExists)
     for (CompiledSource* source : {&off, &timed}) {
         ASSERT_EQ(source->error, "");
         // Every line that names the invariance flag or a cache field.
-        expectMatchesGolden(codegentest::linesWith(source->module->cText(), "_execInvarCode") +
-                codegentest::linesWith(source->module->cText(), "_cache"),
+        expectMatchesGolden(codegentest::linesWith(moduleCText(*source->module), "_execInvarCode") +
+                codegentest::linesWith(moduleCText(*source->module), "_cache"),
             source == &off ? "off" : "timed");
         EXPECT_FALSE(source->module->blockCacheOn());
         EXPECT_EQ(source->module->blockCache()->runCount(), 0);
@@ -177,23 +177,23 @@ TEST(NamedBlockLocals, MinimizeMemoryStartsTheBlockAfresh)
     ASSERT_EQ(small.error, "");
     VLX::ModuleRep& m = *small.module;
     ASSERT_TRUE(m.isMemoryState("blk kept"));
-    m.setEmittingAnalogBlock(true);
+    m.emissionState().emittingAnalogBlock = true;
     auto storage = [&m](const char* key) { return m.getMangledSymbolName(key, nullptr); };
     const std::string expected = storage("blk n") + " = 0;\n" + storage("blk x") + " = 0;\n" +
         storage("blk k") + " = 2.5;\n" + "VLX_StringAssign(&(" + storage("blk tag") +
         "), \"on\", pInst);\n";
-    m.setEmittingAnalogBlock(false);
-    expectMatchesGolden(functionAround(m.cText(), expected));
+    m.emissionState().emittingAnalogBlock = false;
+    expectMatchesGolden(functionAround(moduleCText(m), expected));
 
     CompiledSource plain(body);
     ASSERT_EQ(plain.error, "");
     VLX::ModuleRep& p = *plain.module;
-    p.setEmittingAnalogBlock(true);
+    p.emissionState().emittingAnalogBlock = true;
     auto plainStorage = [&p](const char* key) { return p.getMangledSymbolName(key, nullptr); };
     const std::string unexpected = plainStorage("blk n") + " = 0;\n" + plainStorage("blk x") +
         " = 0;\n" + plainStorage("blk k") + " = 2.5;\n";
-    p.setEmittingAnalogBlock(false);
-    EXPECT_EQ(p.cText().find(unexpected), std::string::npos) << p.cText();
+    p.emissionState().emittingAnalogBlock = false;
+    EXPECT_EQ(moduleCText(p).find(unexpected), std::string::npos) << moduleCText(p);
 }
 
 } // namespace

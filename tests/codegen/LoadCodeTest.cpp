@@ -116,9 +116,9 @@ TEST(LoadCodeTest, SwitchBranchCallsTheFlowChangeBeforeEachPart)
     std::string text = m.load();
     // Each flow change comes before the part it is for.
     expectMatchesGolden(text);
-    std::string potential = "_changeFlow(" + m.module->branchVarText("br") +
+    std::string potential = "_changeFlow(" + branchVarText(*m.module, "br") +
         ", 0, 1, _rhsVal, _quartetVal, pInst, ldr);\n";
-    std::string flow = "_changeFlow(" + m.module->branchVarText("br") +
+    std::string flow = "_changeFlow(" + branchVarText(*m.module, "br") +
         ", 1, 1, _rhsVal, _quartetVal, pInst, ldr);\n";
     EXPECT_EQ(count(text, potential), 1u) << text;
     EXPECT_GE(count(text, flow), 2u) << text;

@@ -140,23 +140,23 @@ TEST(MemoryStates, InitialStepVariablesReadByTheAnalogBlockPersist)
     std::string x = m.getMangledSymbolName("x", nullptr);
     std::string unread = m.getMangledSymbolName("unread", nullptr);
     // The declared value is given once, when the instance is set up.
-    EXPECT_EQ(countOf(m.cText(), x + " = 5;\n"), 1u) << m.cText();
+    EXPECT_EQ(countOf(moduleCText(m), x + " = 5;\n"), 1u) << moduleCText(m);
     expectMatchesGolden(codegentest::functionAround(
-                            m.cText(), "_initPersistentVariables(VLX_DeviceInst *pInst )\n{"),
+                            moduleCText(m), "_initPersistentVariables(VLX_DeviceInst *pInst )\n{"),
         "initPersistentVariables");
     // The unread one is reset in every function that runs the analog block.
-    EXPECT_GT(countOf(m.cText(), unread + " = 7;\n"), 1u);
+    EXPECT_GT(countOf(moduleCText(m), unread + " = 7;\n"), 1u);
 
     // Under MINIMIZE_MEMORY the persistent one is stored in the private data, the other in the
     // per-call temporaries.
     CompiledSource small(body, {}, [](AmsConfig& config) { config.minimizeMemory = true; });
     ASSERT_EQ(small.error, "");
     VLX::ModuleRep& s = *small.module;
-    s.setEmittingAnalogBlock(true);
+    s.emissionState().emittingAnalogBlock = true;
     expectMatchesGolden("x: " + s.getMangledSymbolName("x", nullptr) +
             "\nunread: " + s.getMangledSymbolName("unread", nullptr) + "\n",
         "minimizeMemoryStorage");
-    s.setEmittingAnalogBlock(false);
+    s.emissionState().emittingAnalogBlock = false;
 }
 
 TEST(MemoryStates, StringParameterReadInTheAnalogBlockStopsTheEvaluationOptimisation)

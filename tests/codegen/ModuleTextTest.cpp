@@ -97,7 +97,7 @@ TEST(ModuleTextTest, BodyStartsWithTheChildNameTable)
     EXPECT_TRUE(
         startsWith(body, "static const char *ChildModuleDefNames__module1[] = {\n    0\n};\n\n\n"))
         << body;
-    EXPECT_FALSE(module->loaderInScope());
+    EXPECT_FALSE(module->emissionState().loaderInScope);
 }
 
 TEST(ModuleTextTest, ChildNamesOnceEachInByteOrderAsCStrings)
@@ -226,7 +226,7 @@ TEST(ModuleTextTest, StoresCTextWithRegistrationOnlyWithAnalogBehaviour)
         auto module = std::make_unique<ModuleRep>(
             nullptr, analog ? "withcode" : "plain", nullptr, SourceLocation());
         module->setCName("_module1");
-        module->generateCText(settings);
+        generateCText(*module, settings);
         if (analog) module->setHasAnalogBehavior();
         module->store(db, VLX::moduleDescriptions());
         CppSQLite3Query row = db.connection().execQuery(analog
@@ -236,10 +236,10 @@ TEST(ModuleTextTest, StoresCTextWithRegistrationOnlyWithAnalogBehaviour)
         EXPECT_EQ(row.getIntField(0), analog ? 0 : 1);
         if (analog) {
             std::string stored = row.getStringField(1);
-            std::string expected = module->cText();
+            std::string expected = moduleCText(*module);
             ModuleCodeGen(*module).genRegisterCallbacks(expected);
             EXPECT_EQ(stored, expected);
-            expectMatchesGolden(stored.substr(module->cText().size()), "registration");
+            expectMatchesGolden(stored.substr(moduleCText(*module).size()), "registration");
         }
     }
 }
@@ -274,9 +274,9 @@ TEST(ModuleCFileTest, GeneratedModuleCompilesAndDefinesTheEntry)
         TempDirectory dir;
         auto module = makeModule("res", "_module1");
         module->addChildInstance("sub");
-        module->generateCText(settingsWith(c.maxSoftExpArg, c.minimizeMemory));
+        generateCText(*module, settingsWith(c.maxSoftExpArg, c.minimizeMemory));
         module->setHasAnalogBehavior();
-        std::string stored = module->cText();
+        std::string stored = moduleCText(*module);
         ModuleCodeGen(*module).genRegisterCallbacks(stored);
         std::string source = dir.write("m.c", VLX::moduleCFileText(stored, c.suffix));
         std::string object = dir.file("m.o");
@@ -317,7 +317,7 @@ TEST(ModuleTextTest, DesignStoresModulesInNameOrderAndDeletesThem)
     for (const char* name : {"b", "a"}) {
         auto* module = new ModuleRep(nullptr, name, nullptr, SourceLocation());
         module->setCName(std::string("_module_") + name);
-        module->generateCText(settings);
+        generateCText(*module, settings);
         module->setHasAnalogBehavior();
         design.addModule(module);
     }

@@ -212,7 +212,7 @@ TEST(NoiseTableTest, RecordsOfContributionsAndOperators)
         SCOPED_TRACE(row.label);
         CompiledSource source(row.body);
         ASSERT_EQ(source.error, "");
-        const NoiseSourceList& table = source.module->noiseTable();
+        const NoiseSourceList& table = ModuleCodeGen(*source.module).noiseTable();
         EXPECT_EQ(table.contribRecords().size(), row.contributionRecords);
         EXPECT_EQ(table.opRecords().size(), row.operatorRecords);
         EXPECT_EQ(entryNames(table), row.names);
@@ -228,7 +228,7 @@ TEST(NoiseTableTest, DdtOperandCoefficientAndRestoredMode)
     CompiledSource source("analog I(a, b) <+ ddt(white_noise(1));");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    NoiseSourceList& table = module.noiseTable();
+    NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
     ASSERT_EQ(table.opRecords().size(), 1u);
     EXPECT_EQ(table.opRecords()[0].entries[0].coefficient, "1.0");
     // The analysis writes its coefficients as the evaluation block does and then leaves the
@@ -244,7 +244,7 @@ TEST(NoiseTableTest, ModuleLevelTexts)
                           "if (n > 0) I(a, b) <+ flicker_noise(2, 1);\n"
                           "I(a, b) <+ white_noise(3);\nend");
     ASSERT_EQ(source.error, "");
-    const NoiseSourceList& table = source.module->noiseTable();
+    const NoiseSourceList& table = ModuleCodeGen(*source.module).noiseTable();
     std::string entries;
     table.emitEnumEntries(entries);
     EXPECT_EQ(entries,
@@ -263,14 +263,14 @@ TEST(NoiseTableTest, ModuleLevelTexts)
     EXPECT_EQ(reset,
         "if((ldr->pDoNoise)(ldr, pInst))\n{\n"
         "for(_i = 0; _i < 3; ++_i) VLX_clearNoiseSrc(&(pInst->pNoiseSrcs[_i]));\n}\n");
-    expectMatchesGolden(functionAround(source.module->cText(), reset));
+    expectMatchesGolden(functionAround(moduleCText(*source.module), reset));
 }
 
 TEST(NoiseTableTest, ModuleWithoutNoiseWritesNoNoiseText)
 {
     CompiledSource source("analog I(a, b) <+ V(a, b);");
     ASSERT_EQ(source.error, "");
-    const NoiseSourceList& table = source.module->noiseTable();
+    const NoiseSourceList& table = ModuleCodeGen(*source.module).noiseTable();
     std::string text;
     table.emitResetBlock(text);
     table.emitSourceInfo(text);
@@ -278,7 +278,7 @@ TEST(NoiseTableTest, ModuleWithoutNoiseWritesNoNoiseText)
     table.emitLoadNoise(text);
     EXPECT_EQ(text, "");
     EXPECT_EQ(table.emitNoiseReport(), "");
-    const std::string& c = source.module->cText();
+    const std::string& c = moduleCText(*source.module);
     // The analog stamp ends without a noise report.
     expectMatchesGolden(
         functionAround(c, "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n"));
@@ -293,8 +293,8 @@ TEST(NoiseLoadTest, PlainShapeSetsUpAndAddsBesideEachContribution)
                           "I(a, b) <+ n;\nI(a) <+ 2*n;\nend");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const std::string& c = module.cText();
-    ASSERT_EQ(module.noiseTable().contribRecords().size(), 2u);
+    const std::string& c = moduleCText(module);
+    ASSERT_EQ(ModuleCodeGen(module).noiseTable().contribRecords().size(), 2u);
     // Each addition under the noise test, scaled by the square root of the multiplicity.
     expectMatchesGolden(functionAround(c, "VLX_addNoise("));
     // The source is set up once with each addition (and once more at its assignment).
@@ -308,10 +308,10 @@ TEST(NoiseLoadTest, DirectSourceIsScaledByTheMultiplicity)
     CompiledSource source("analog I(a, b) <+ white_noise(1);");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const auto& records = module.noiseTable().contribRecords();
+    const auto& records = ModuleCodeGen(module).noiseTable().contribRecords();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].entries[0].coefficient, "1.0");
-    expectMatchesGolden(functionAround(module.cText(), "VLX_addNoise("));
+    expectMatchesGolden(functionAround(moduleCText(module), "VLX_addNoise("));
 }
 
 TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
@@ -320,7 +320,7 @@ TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
                           "I(a, b) <+ idt(flicker_noise(2, 1));\nend");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const NoiseSourceList& table = module.noiseTable();
+    const NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
     ASSERT_EQ(table.opRecords().size(), 2u);
     const auto& ddt = table.opRecords()[0];
     ASSERT_EQ(ddt.op->operatorName(), "ddt");
@@ -333,7 +333,7 @@ TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
         "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\n"
         "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), " +
             target + ", 0, " + opMf + "*(1.0), ldr );\n");
-    expectMatchesGolden(functionAround(module.cText(), "VLX_addNoiseForOp_ddt("));
+    expectMatchesGolden(functionAround(moduleCText(module), "VLX_addNoiseForOp_ddt("));
     EXPECT_EQ(VLX::emitOpNoiseCoefficients(ddt, *ddt.op),
         "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\nargData[" + ddt.entries[0].name +
             "] = 1.0;\n");
@@ -360,7 +360,7 @@ TEST(NoiseLoadTest, EvaluationShapeOfContributions)
     CompiledSource source("analog I(a, b) <+ 3*flicker_noise(2, 1);");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const NoiseSourceList& table = module.noiseTable();
+    const NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
     ASSERT_EQ(table.contribRecords().size(), 1u);
     const auto& record = table.contribRecords()[0];
     const std::string comment = "(a, b): " + record.statement->branchIndexText();
@@ -392,7 +392,7 @@ TEST(NoiseLoadTest, ReportLinesOfTheAnalogStamp)
                           "I(a, b) <+ ddt(white_noise(1));\nend");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const NoiseSourceList& table = module.noiseTable();
+    const NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
     ASSERT_EQ(table.opRecords().size(), 1u);
     const std::string pair = table.contribRecords()[0].statement->rhsPairArrayText();
     const std::string report = "VLX_reportStaticFlickerCoeff(pInst, 0, " + storage(module, "e") +
@@ -406,7 +406,7 @@ TEST(NoiseLoadTest, ReportLinesOfTheAnalogStamp)
         "VLX_reportNoiseContribForOp_ddt(pPrivateInfo->_" +
         table.opRecords()[0].op->stateName() + ", 2, pContext);\n";
     EXPECT_EQ(table.emitNoiseReport(), report);
-    expectMatchesGolden(functionAround(module.cText(), "\n" + report + "\n}\n\n"));
+    expectMatchesGolden(functionAround(moduleCText(module), "\n" + report + "\n}\n\n"));
 }
 
 // With NO_STATE_VAR_FOR_DDT_NOISE under the evaluation optimisation, a ddt whose operand depends
@@ -428,7 +428,7 @@ TEST(NoiseLoadTest, NoiseBranchDdtAddsThroughItsJacobianEntries)
         CompiledSource source(row.body);
         ASSERT_EQ(source.error, "");
         ModuleRep& module = *source.module;
-        const NoiseSourceList& table = module.noiseTable();
+        const NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
         ASSERT_EQ(table.opRecords().size(), 1u);
         const VLX::AnalogOperator& op = *table.opRecords()[0].op;
         source.session->session().config().noStateVarForDdtNoise = true;
@@ -462,7 +462,7 @@ TEST(NoiseLoadTest, ModuleWithEverySourceKindCompiles)
                           "I(a, b) <+ ddt(white_noise(2)) + idt(white_noise(3));\n"
                           "x = 2 * x + ac_stim(\"ac\");\nI(b) <+ x * V(a) + ac_stim();\nend");
     ASSERT_EQ(source.error, "");
-    std::string stored = source.module->cText();
+    std::string stored = moduleCText(*source.module);
     ModuleCodeGen(*source.module).genRegisterCallbacks(stored);
     TempDirectory dir;
     std::string file = dir.write("m.c", VLX::moduleCFileText(stored, "noise"));

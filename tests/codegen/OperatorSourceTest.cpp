@@ -92,7 +92,7 @@ TEST(OperatorSourceTest, ModuleTextOfEachForm)
         ASSERT_EQ(source.error, "");
         ASSERT_NE(source.module, nullptr);
         ModuleRep& module = *source.module;
-        const std::string& text = module.cText();
+        const std::string& text = moduleCText(module);
         std::vector<std::string> present;
         for (const std::string& piece : c.present) present.push_back(expand(piece, module));
         expectMatchesGolden(functionsAround(text, present), c.label);
@@ -124,7 +124,7 @@ TEST(OperatorSourceTest, DdtIsReferencedWhereItsValueIsRead)
         CompiledSource source(c.body);
         ASSERT_EQ(source.error, "");
         // Every line that names the operator.
-        expectMatchesGolden(linesWith(source.module->cText(), "opddt"), c.label);
+        expectMatchesGolden(linesWith(moduleCText(*source.module), "opddt"), c.label);
     }
 }
 
@@ -148,7 +148,7 @@ TEST(OperatorSourceTest, OneDerivativeLinePerUnknown)
         SCOPED_TRACE(c.body);
         CompiledSource source(c.body);
         ASSERT_EQ(source.error, "");
-        const std::string load = functionAround(source.module->cText(),
+        const std::string load = functionAround(moduleCText(*source.module),
             "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{");
         expectMatchesGolden(load, "case" + std::to_string(&c - cases));
         EXPECT_EQ(countOf(load, c.piece), 2u) << load;
@@ -188,7 +188,7 @@ TEST(OperatorSourceTest, LimexpInAnAnalogFunctionIsAnExponential)
     CompiledSource source("analog function real f;\n  input y;\n  real y;\n  f = limexp(2 * y);\n"
                           "endfunction\nanalog I(a, b) <+ f(V(a, b));");
     ASSERT_EQ(source.error, "");
-    const std::string& text = source.module->cText();
+    const std::string& text = moduleCText(*source.module);
     // The function's own body computes the exponential; only the copy expanded into the
     // analog block has a runtime limexp object.
     EXPECT_FALSE(contains(text, "[-1]")) << text;
@@ -214,7 +214,7 @@ TEST(OperatorSourceTest, ModuleWithEveryFormCompilesWithTheStandIn)
             });
         ASSERT_EQ(source.error, "");
         ASSERT_NE(source.module, nullptr);
-        std::string stored = source.module->cText();
+        std::string stored = moduleCText(*source.module);
         for (const char* piece :
             {"VLX_createOpBranch_ddt(", "VLX_createLimexp(", "VLX_createLastCrossing(",
                 "VLX_LastCrossingVal(", "VLX_linExp_deriv(", "VLX_hypotDeriv(", "_Q_opddt1 = "})

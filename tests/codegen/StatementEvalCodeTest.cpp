@@ -165,7 +165,7 @@ TEST(StatementEvalCodeTest, TableModelSetUpPrecedesItsCall)
         SCOPED_TRACE(row.label);
         CompiledSource source(std::string(arrays) + row.body, row.options);
         ASSERT_TRUE(source.error.empty()) << source.error;
-        const std::string text = source.module->cText();
+        const std::string text = moduleCText(*source.module);
         const std::string xa = source.module->getMangledSymbolName("xa", nullptr);
         const std::string ya = source.module->getMangledSymbolName("ya", nullptr);
         const std::string setUp = "if(!pPrivateInfo->_table_model_0)\n    "
@@ -182,7 +182,7 @@ TEST(StatementEvalCodeTest, LimitCallDeclaresItsStateAndLoadsItsQuantity)
 {
     CompiledSource source("analog I(a, b) <+ $limit(V(a, b), \"pnjlim\", 0.025, 0.6);");
     ASSERT_TRUE(source.error.empty()) << source.error;
-    const std::string text = source.module->cText();
+    const std::string text = moduleCText(*source.module);
     const std::string a = source.module->getMangledSymbolName("a", nullptr);
     const std::string b = source.module->getMangledSymbolName("b", nullptr);
     const std::string& mod = source.module->cName();

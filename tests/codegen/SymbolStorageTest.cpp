@@ -110,7 +110,7 @@ TEST(SymbolStorageTest, TextsByKindAndSwitches)
         if (c.persistent) fileAttribute(m.module(), c.name, "desc");
         m->setMinimizeMemory(c.m);
         m->setUsesEvalOptimisation(c.e);
-        m->setEmittingAnalogBlock(c.b);
+        m->emissionState().emittingAnalogBlock = c.b;
         m->setEmissionMode(c.d ? 1u : 0u);
         EXPECT_EQ(m->getMangledSymbolName(c.name, nullptr), c.expected)
             << c.name << " kind " << c.kind << " M" << c.m << " E" << c.e << " B" << c.b << " D"
@@ -130,13 +130,13 @@ TEST(SymbolStorageTest, EvaluationOptimisedTextOnlyForUsedOrOutputSymbols)
     m->findSymbol("br")->setKind(SymbolBranch);
     for (const auto& item : m->symbols()) item.second->setCIdentifier(item.first);
     m->setUsesEvalOptimisation(true);
-    m->setEmittingAnalogBlock(true);
+    m->emissionState().emittingAnalogBlock = true;
     m->evalUsedValues() = {"n", "p", "br"};
     EXPECT_EQ(m->getMangledSymbolName("n", nullptr), "realVars[_V_SOLn]");
     EXPECT_EQ(m->getMangledSymbolName("p", nullptr), "realVars[_EVAL_REAL_PARAMp]");
     EXPECT_EQ(m->getMangledSymbolName("br", nullptr), "realVars[_I_SOLbr]");
     EXPECT_EQ(m->getMangledSymbolName("q", nullptr), "pInst->pStateVars[q]");
-    m->setEmittingAnalogBlock(false);
+    m->emissionState().emittingAnalogBlock = false;
     EXPECT_EQ(m->getMangledSymbolName("n", nullptr), "pInst->pStateVars[n]");
 }
 
@@ -239,10 +239,10 @@ TEST(SymbolStorageTest, VectorElementsAndTheIndexCheck)
     std::string expression = formatElementName(
         typeCode, ElementIndexForm::Expression, m->indexExprNumber(&runTime), "bus");
     EXPECT_EQ(m->getMangledSymbolName(literal.c_str(), nullptr), "(VLX_VECTOR( vid, 3))");
-    EXPECT_TRUE(m->indexCheckSet().empty());
+    EXPECT_TRUE(m->emissionState().indexCheckSet.empty());
     EXPECT_EQ(m->getMangledSymbolName(expression.c_str(), nullptr),
         "(VLX_VECTOR( vid, " + runTime.toCText() + "))");
-    EXPECT_EQ(m->indexCheckSet(), std::set<std::string>({expression}));
+    EXPECT_EQ(m->emissionState().indexCheckSet, std::set<std::string>({expression}));
     EXPECT_EQ(m->getMangledSymbolName("_netoomr12", nullptr), "pInst->netOOMR[12]");
 }
 
@@ -330,12 +330,12 @@ TEST(ModuleEnumTest, ParameterEnumerationsInstanceFirstThenKeyOrder)
         "enum _RealParam_M_E {\n    " + mfactor +
             "=0, /* $mfactor */ \n    b=1, /* instance_param b */\n    A=2, /* A */\n"
             "    a=3, /* a */\n    _CNT_rp_M\n};\n");
-    EXPECT_EQ(m->enumIndex(mfactor), 0);
-    EXPECT_EQ(m->enumIndex("a"), 3);
-    EXPECT_EQ(m->enumIndex("_CNT_rp_M"), -1);
+    EXPECT_EQ(enumIndex(m.module(), mfactor), 0);
+    EXPECT_EQ(enumIndex(m.module(), "a"), 3);
+    EXPECT_EQ(enumIndex(m.module(), "_CNT_rp_M"), -1);
     // A later writer of the same name wins.
-    m->enumEntry("a", 7);
-    EXPECT_EQ(m->enumIndex("a"), 7);
+    ModuleCodeGen(m.module()).enumEntry("a", 7);
+    EXPECT_EQ(enumIndex(m.module(), "a"), 7);
 }
 
 TEST(ModuleEnumTest, EligibleCompactModelLeavesHierarchicalSystemParametersOut)
@@ -356,10 +356,10 @@ TEST(ModuleEnumTest, EligibleCompactModelLeavesHierarchicalSystemParametersOut)
         // Kept, they are instance parameters, ahead of g in key order.
         int next = 1;
         for (Symbol* symbol : hierarchical)
-            EXPECT_EQ(m->enumIndex(symbol->cIdentifier()), standing.eligible ? -1 : next++)
+            EXPECT_EQ(enumIndex(m.module(), symbol->cIdentifier()), standing.eligible ? -1 : next++)
                 << symbol->name();
-        EXPECT_EQ(m->enumIndex(m->findSymbol("$mfactor")->cIdentifier()), 0);
-        EXPECT_EQ(m->enumIndex("g"), standing.eligible ? 1 : 6);
+        EXPECT_EQ(enumIndex(m.module(), m->findSymbol("$mfactor")->cIdentifier()), 0);
+        EXPECT_EQ(enumIndex(m.module(), "g"), standing.eligible ? 1 : 6);
     }
 }
 
@@ -372,8 +372,8 @@ TEST(ModuleEnumTest, PortsByPositionVectorPortsLeaveAGap)
     std::string out;
     ModuleCodeGen(m.module()).genPortEnum(out);
     EXPECT_EQ(out, "\nenum _Port_M_E {\na=0, /* a */\nb=2, /* b */\n_CNT_port_M\n};\n\n");
-    EXPECT_EQ(m->enumIndex("b"), 2);
-    EXPECT_EQ(m->enumIndex("v"), -1);
+    EXPECT_EQ(enumIndex(m.module(), "b"), 2);
+    EXPECT_EQ(enumIndex(m.module(), "v"), -1);
 }
 
 TEST(ModuleEnumTest, LocalStateNodesThenBranchesInOneSequence)
@@ -393,9 +393,9 @@ TEST(ModuleEnumTest, LocalStateNodesThenBranchesInOneSequence)
         "\nenum _LocalStateVar_M_E {\n\n    /* Internal nodes */\n    n1=0, /* n1 */\n"
         "    n2=1, /* n2 */\n\n    /* Branches */\n    br,  /* VoltageBranch for br */\n"
         "_CNT_locsv_M\n};\n\n");
-    EXPECT_EQ(m->enumIndex("br"), 2);
-    EXPECT_EQ(m->enumIndex("ib"), -1);
-    EXPECT_EQ(m->localStateVarCount(), 3);
+    EXPECT_EQ(enumIndex(m.module(), "br"), 2);
+    EXPECT_EQ(enumIndex(m.module(), "ib"), -1);
+    EXPECT_EQ(m->emissionState().localStateVarCount, 3);
 }
 
 TEST(ModuleEnumTest, VariablesVectorsAndPersistentCounts)
@@ -423,12 +423,12 @@ TEST(ModuleEnumTest, VariablesVectorsAndPersistentCounts)
         ModuleCodeGen(m.module()).genVariableEnums(out);
         ModuleCodeGen(m.module()).genVectorEnum(out);
         EXPECT_EQ(section(out, "enum _RealVar_"), c.realEnum);
-        EXPECT_EQ(m->persistentRealCount(), c.minimize ? c.persistentReal : 0);
-        EXPECT_EQ(m->enumIndex("g"), -1);
-        EXPECT_EQ(m->enumIndex("bus"), 0);
-        EXPECT_EQ(m->enumIndex("rv"), 1);
-        EXPECT_EQ(m->enumIndex("ru"), -1);
-        EXPECT_EQ(m->vectorCount(), 2);
+        EXPECT_EQ(m->emissionState().persistentRealCount, c.minimize ? c.persistentReal : 0);
+        EXPECT_EQ(enumIndex(m.module(), "g"), -1);
+        EXPECT_EQ(enumIndex(m.module(), "bus"), 0);
+        EXPECT_EQ(enumIndex(m.module(), "rv"), 1);
+        EXPECT_EQ(enumIndex(m.module(), "ru"), -1);
+        EXPECT_EQ(m->emissionState().vectorCount, 2);
     }
 }
 
@@ -474,10 +474,10 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
         "\nenum _TempInt_M{\n_TEMP_INTj, \n_CNT_tempInt_M\n};\n"
         "\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_M];\nint _IV[_CNT_tempInt_M];\n"
         "} _TemporaryVars_M;\n\n");
-    EXPECT_EQ(m->enumIndex("b"), 0);
-    EXPECT_EQ(m->enumIndex("x"), 1);
-    EXPECT_EQ(m->enumIndex("j"), 0);
-    EXPECT_EQ(m->enumIndex("o"), -1);
+    EXPECT_EQ(enumIndex(m.module(), "b"), 0);
+    EXPECT_EQ(enumIndex(m.module(), "x"), 1);
+    EXPECT_EQ(enumIndex(m.module(), "j"), 0);
+    EXPECT_EQ(enumIndex(m.module(), "o"), -1);
 
     ModuleUnderTest empty;
     empty->setCName("E");
@@ -498,7 +498,7 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
         "enum _TempReal_I{\n_CNT_tempReal_I\n};\n\nenum _TempInt_I{\n_TEMP_INTn, \n"
         "_CNT_tempInt_I\n};\n\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_I];\n"
         "int _IV[_CNT_tempInt_I];\n} _TemporaryVars_I;\n\n");
-    EXPECT_EQ(integers->enumIndex("n"), 0);
+    EXPECT_EQ(enumIndex(integers.module(), "n"), 0);
 }
 
 // --- The header compiles ----------------------------------------------------------------------
@@ -530,9 +530,9 @@ TEST(InstanceStructureTest, HeaderWithEveryEnumerationCompiles)
         config.minimizeMemory = minimize;
         CompilerSettings settings;
         settings.fromConfiguration(config);
-        m->generateCText(settings);
+        generateCText(m.module(), settings);
         m->setHasAnalogBehavior();
-        std::string stored = m->cText();
+        std::string stored = moduleCText(m.module());
         ModuleCodeGen(m.module()).genRegisterCallbacks(stored);
         EXPECT_EQ(stored.find("_TemporaryVars__module1") != std::string::npos, minimize);
         TempDirectory dir;

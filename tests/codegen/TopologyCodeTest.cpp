@@ -53,7 +53,7 @@ TEST(IntrinsicBranchLoads, SwitchBranchTakesBothFormsUnderItsFlowFlag)
     std::string text;
     ModuleCodeGen(mod).genIntrinsicBranchLoads(text, true);
     expectMatchesGolden(text);
-    std::string branch = mod.branchVarText("_ub_a_b");
+    std::string branch = branchVarText(mod, "_ub_a_b");
     std::string unknown = mod.dependencyVarName("_ub_a_b");
     std::string pairUnknown = mod.dependencyVarName("a", "b");
     auto rhs = [&](const char* a, const char* b) { return std::to_string(mod.rhsPairIndex(a, b)); };
@@ -69,12 +69,12 @@ TEST(IntrinsicBranchLoads, SwitchBranchTakesBothFormsUnderItsFlowFlag)
         "if(pPrivateInfo->branchFlow[" + branch + "->pBranchInfo->id])\n{\n" + "_rhsVal[" +
         rhs("_ub_a_b", nullptr) + "] -= VLX_I(" + branch + ", ldr, pInst);\n" + "_quartetVal[" +
         entry("_ub_a_b", nullptr, unknown) + "] -= 1.0;\n" + "}\nelse\n{\n" + "_rhsVal[" +
-        rhs("_ub_a_b", nullptr) + "] -= VLX_V2(" + mod.branchVarText("a") + ", " +
-        mod.branchVarText("b") + ", ldr, pInst);\n" + "_quartetVal[" +
+        rhs("_ub_a_b", nullptr) + "] -= VLX_V2(" + branchVarText(mod, "a") + ", " +
+        branchVarText(mod, "b") + ", ldr, pInst);\n" + "_quartetVal[" +
         entry("_ub_a_b", nullptr, pairUnknown) + "] -= 1.0;\n" + "}\n}\n" +
         "\n    /* ==== End of branch contributions ==== */\n\n";
     EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
-    EXPECT_EQ(mod.branchVarText("a").find("pInst"), 0u)
+    EXPECT_EQ(branchVarText(mod, "a").find("pInst"), 0u)
         << "node state variables are instance fields";
 }
 
@@ -151,12 +151,12 @@ end
     const std::string op = mod.analogOperators().begin()->first;
     VLX::DerivQuartetKey opKey {op, "0", "a", "b", true};
     EXPECT_EQ(ModuleCodeGen(mod).genDerivQuartetCall(opKey, "DC_ENTRY"),
-        "VLX_getDerivDoubletOpBranch_idt(pPrivateInfo->_" + op + ", " + mod.branchVarText("a") +
-            ", " + mod.branchVarText("b") + ", DC_ENTRY, NONLIN_DEP, pContext)");
+        "VLX_getDerivDoubletOpBranch_idt(pPrivateInfo->_" + op + ", " + branchVarText(mod, "a") +
+            ", " + branchVarText(mod, "b") + ", DC_ENTRY, NONLIN_DEP, pContext)");
     VLX::DerivQuartetKey nodeKey {"_opx", "0", "a", "0", false};
     EXPECT_EQ(ModuleCodeGen(mod).genDerivQuartetCall(nodeKey, "DDT_ENTRY"),
-        "(pInst->pSimInterface->pGetDerivQuartet)(" + mod.branchVarText("_opx") + ", 0, " +
-            mod.branchVarText("a") + ", 0, DDT_ENTRY, LIN_DEP, pInst, pContext)");
+        "(pInst->pSimInterface->pGetDerivQuartet)(" + branchVarText(mod, "_opx") + ", 0, " +
+            branchVarText(mod, "a") + ", 0, DDT_ENTRY, LIN_DEP, pInst, pContext)");
 }
 
 TEST(BranchLoadReset, ClearsTheBranchRowsOnly)

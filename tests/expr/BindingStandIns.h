@@ -87,7 +87,7 @@ public:
         return branchNamed(std::string("_pb_") + element, element, "");
     }
     const char* encodeVectorElementName(
-        const char* name, const GenericExpr* index, const SourceLocation&) override
+        const char* name, const GenericExpr* index, const SourceLocation&) const override
     {
         if (!index) return name;
         elementNames_.push_back(std::string(name) + "[" +
@@ -131,7 +131,7 @@ private:
     std::map<std::string, int> kinds_;
     std::map<std::string, std::unique_ptr<Symbol>> symbols_;
     std::map<std::string, std::unique_ptr<Branch>> branches_;
-    std::vector<std::string> elementNames_;
+    mutable std::vector<std::string> elementNames_;
     // electrical (V, I), checked as a source's would be, over the current test session.
     const Discipline& electrical() const
     {

@@ -221,7 +221,7 @@ TEST(DdtTest, ArgumentDataSlotsOfReferencedDdts)
         std::string out;
         ModuleCodeGen(*f.module()).genArgDataEnum(out);
         EXPECT_EQ(out, c.expected);
-        EXPECT_EQ(f.module()->ddtScale(), c.referenceSecond);
+        EXPECT_EQ(f.module()->emissionState().ddtScale, c.referenceSecond);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/CondStmnt.h"
+#include "codegen/ModuleCodeGen.h"
 #include "module/Branch.h"
 #include "module/SymbolKind.h"
 
@@ -574,11 +575,11 @@ TEST(BranchSteps, GroundNodesAreDropped)
 TEST(BranchSteps, SolutionVariableTexts)
 {
     BranchModule m;
-    EXPECT_EQ(m->branchVarText("0"), "0");
-    EXPECT_EQ(m->branchVarText("_netoomr3"), "pInst->netOOMR[3]");
-    EXPECT_EQ(m->branchVarText("a"), m->getMangledSymbolName("a", nullptr));
+    EXPECT_EQ(branchVarText(*m, "0"), "0");
+    EXPECT_EQ(branchVarText(*m, "_netoomr3"), "pInst->netOOMR[3]");
+    EXPECT_EQ(branchVarText(*m, "a"), m->getMangledSymbolName("a", nullptr));
     EXPECT_NE(errorText([&] {
-        m->branchVarText("nothing");
+        branchVarText(*m, "nothing");
     }).find("Internal error: the solution variable 'nothing' has no C text."),
         std::string::npos);
 }

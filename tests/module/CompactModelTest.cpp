@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/ModuleCodeGen.h"
 #include "module/Branch.h"
 #include "module/EvalOptState.h"
 
@@ -128,7 +129,7 @@ TEST(CompactModelStorage, ArrayArgumentsFollowTheCompleteModulesEligibility)
         const std::string told = scannertest::collectedMessages();
         EXPECT_EQ(told.find("does not have any analog behavior"), std::string::npos) << told;
         EXPECT_EQ(told.find("The module has $simprobe.") != std::string::npos, refused) << told;
-        const std::string& text = m.cText();
+        const std::string& text = moduleCText(m);
         const std::string storage = refused ? "_ARP[" : "pInst->m_model->m_params.ARP[";
         for (const char* name : {"xs", "ys", "num", "den", "nt"}) {
             const std::string id = m.findSymbol(name)->cIdentifier();

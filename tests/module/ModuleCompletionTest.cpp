@@ -15,6 +15,7 @@
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/TopStmntContainer.h"
+#include "codegen/ModuleCodeGen.h"
 #include "config/AmsConfig.h"
 #include "parser/GramAttribute.h"
 
@@ -142,7 +143,7 @@ TEST(ModuleCompletion, WithoutAnalogBlockNothingIsBehaviourOrMemory)
     EXPECT_FALSE(m->evalOpt().enabled);
     EXPECT_EQ(done.out, "");
     EXPECT_EQ(done.err, "");
-    EXPECT_FALSE(m->cText().empty());
+    EXPECT_FALSE(moduleCText(m.module()).empty());
 }
 
 TEST(ModuleCompletion, ArraysNotAssignedDigitallyAreMemoryStates)

@@ -290,7 +290,7 @@ end
     CompiledSource m(body);
     ASSERT_EQ(m.error, "");
     // The derivative of y is that of the result temporary, itself made from the argument's.
-    std::string text = masked(m.module->cText());
+    std::string text = masked(moduleCText(*m.module));
     EXPECT_TRUE(contains(text, "y__ddx___da = _ufnid#___ddx___da;")) << text;
     EXPECT_TRUE(contains(text, "_ufnid#_x__ddx___da = 1;")) << text;
     CompiledSource called(body, {"-Xno-inline"});
@@ -303,7 +303,7 @@ TEST(InlineExpansion, OutputArgumentCallCompilesWithTheRuntime)
     CompiledSource m(std::string("real r, z;\n") + kOutputFunction +
         "analog begin\n  r = fz(V(a, b), z);\n  I(a, b) <+ r + z;\nend");
     ASSERT_EQ(m.error, "");
-    std::string stored = m.module->cText();
+    std::string stored = moduleCText(*m.module);
     // fz has no C functions; an unexpanded call would name one.
     EXPECT_FALSE(contains(stored, "_fz(")) << stored;
     VLX::ModuleCodeGen(*m.module).genRegisterCallbacks(stored);

@@ -76,7 +76,7 @@ public:
         return branchNamed(name, "a", "b");
     }
     const char* encodeVectorElementName(
-        const char* name, const VLX::GenericExpr*, const SourceLocation&) override
+        const char* name, const VLX::GenericExpr*, const SourceLocation&) const override
     {
         return name;
     }

@@ -68,7 +68,7 @@ protected:
     }
     // The set-up of the analog and ddx operators of an argument, written ahead of the task's
     // call: in the load form with the derivatives of the operators' inputs.
-    std::string operatorSetUpText(const GenericExpr* value) const;
+    std::string operatorSetUpText(GenericExpr* value) const;
 
 private:
     ExprList working_;

@@ -3,6 +3,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SelectList.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CodeScratch.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
@@ -84,7 +85,7 @@ DivisionFlags divisionFlags(const GenericExpr& node, const GenericExpr& divisor,
             if (!integer) flags.guard = false;
             flags.instance = false;
         }
-        flags.loader = module->loaderInScope();
+        flags.loader = module->emissionState().loaderInScope;
     }
     return flags;
 }
@@ -117,7 +118,7 @@ const std::string& boundStorageText(
     if (symbol && symbol->key() == name)
         if (TopItem* owner = item.parent())
             if (ModuleRep* module = owner->asModule())
-                if (const std::string* kept = module->keptStorageText(*symbol)) return *kept;
+                if (const std::string* kept = keptStorageText(*module, *symbol)) return *kept;
     scratch = item.getMangledSymbolName(name.c_str(), nullptr);
     return scratch;
 }

@@ -123,20 +123,18 @@ std::string collectOperatorPreCode(GenericExpr& expression)
     return code;
 }
 
-bool holdsOperator(const GenericExpr& expression)
+bool holdsOperator(GenericExpr& expression)
 {
     ExprCollection found;
-    const_cast<GenericExpr&>(expression)
-        .collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-            return isAnalogOrDdxOperator(node);
-        });
+    expression.collectMatching(found,
+        [](const GenericExpr& node, const ExprCollection&) { return isAnalogOrDdxOperator(node); });
     return !found.empty();
 }
 
-std::string operatorPrecomputeText(const GenericExpr* expression)
+std::string operatorPrecomputeText(GenericExpr* expression)
 {
     if (!expression) return std::string();
-    auto& root = const_cast<GenericExpr&>(*expression);
+    GenericExpr& root = *expression;
     // In creation order, so that an operator reads the values of the operators inside it: the
     // argument of ddt(ddx(...)) is the ddx value, and ddx(ddt(...)) reads the ddt state.
     std::string text;
@@ -153,13 +151,12 @@ std::string operatorPrecomputeText(const GenericExpr* expression)
     return text;
 }
 
-std::string ddxRecomputeText(const GenericExpr* expression, bool withDerivatives)
+std::string ddxRecomputeText(GenericExpr* expression, bool withDerivatives)
 {
     if (!expression) return std::string();
     std::string text;
     CWriter out(text);
-    for (GenericExpr* node :
-        collectInCreationOrder(const_cast<GenericExpr&>(*expression), isDdxOperator)) {
+    for (GenericExpr* node : collectInCreationOrder(*expression, isDdxOperator)) {
         auto* op = static_cast<ddxOp*>(node);
         if (op->enclosingDdx() != nullptr) continue;
         if (withDerivatives)
@@ -170,13 +167,13 @@ std::string ddxRecomputeText(const GenericExpr* expression, bool withDerivatives
     return text;
 }
 
-std::string operatorLoadPrecomputeText(const GenericExpr* expression)
+std::string operatorLoadPrecomputeText(GenericExpr* expression)
 {
     if (!expression) return std::string();
     // The ddx values first, since an operator's argument may read one; an operator's code with
     // derivatives sets up the operators of its arguments before it.
     std::string text = ddxRecomputeText(expression, false);
-    for (GenericExpr* node : outermostAnalogOperators(const_cast<GenericExpr&>(*expression)))
+    for (GenericExpr* node : outermostAnalogOperators(*expression))
         std::unique_ptr<CodeValue>(node->generateCode(text, 0));
     return text;
 }

@@ -895,7 +895,7 @@ const std::string& targetStorageText(
 {
     const Symbol* symbol = assignment.targetSymbol();
     if (symbol && symbol->key() == assignment.targetKey())
-        if (const std::string* kept = module.keptStorageText(*symbol)) return *kept;
+        if (const std::string* kept = keptStorageText(module, *symbol)) return *kept;
     scratch = module.getMangledSymbolName(assignment.targetKey().c_str(), nullptr);
     return scratch;
 }

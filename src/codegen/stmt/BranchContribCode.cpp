@@ -274,11 +274,11 @@ std::string BranchContribStmnt::branchIndexText() const
         enclosingModule(this), ModuleStage::checked, "the branch index text", location());
     if (branch_ == nullptr)
         raiseCompileError(location(), VLX_MSG(InternalBranchContributionNotFound));
-    if (branch_->branchType() != 0) return module->branchVarText(branch_->name()) + ", 0";
+    if (branch_->branchType() != 0) return branchVarText(*module, branch_->name()) + ", 0";
     const std::string& first = branch_->firstNode();
     const std::string& second = branch_->secondNode();
-    return (first.empty() ? std::string("0") : module->branchVarText(first)) + ", " +
-        (second.empty() ? std::string("0") : module->branchVarText(second));
+    return (first.empty() ? std::string("0") : branchVarText(*module, first)) + ", " +
+        (second.empty() ? std::string("0") : branchVarText(*module, second));
 }
 
 int BranchContribStmnt::rhsPairIndex() const

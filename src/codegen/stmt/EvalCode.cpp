@@ -56,14 +56,13 @@ bool OperatorOrder::operator()(const AnalogOperator* a, const AnalogOperator* b)
     return a->stateName() < b->stateName();
 }
 
-OperatorDerivativeMap reactiveOperatorDerivatives(const GenericExpr& expression)
+OperatorDerivativeMap reactiveOperatorDerivatives(GenericExpr& expression)
 {
     OperatorDerivativeMap derivatives;
     ExprCollection operators;
-    const_cast<GenericExpr&>(expression)
-        .collectMatching(operators, [](const GenericExpr& node, const ExprCollection&) {
-            return node.asAnalogOperator() != nullptr;
-        });
+    expression.collectMatching(operators, [](const GenericExpr& node, const ExprCollection&) {
+        return node.asAnalogOperator() != nullptr;
+    });
     for (GenericExpr* node : operators) {
         auto* op = static_cast<AnalogOperator*>(node);
         std::unique_ptr<GenericExpr> derivative(expression.derivative(op));
@@ -102,10 +101,10 @@ std::vector<std::string> ddtUnknownsOf(
     return unknowns;
 }
 
-std::string emitLaplaceScaleReport(const GenericExpr* expression)
+std::string emitLaplaceScaleReport(GenericExpr* expression)
 {
     if (!expression) return std::string();
-    return lapLinearScaleReports(const_cast<GenericExpr&>(*expression));
+    return lapLinearScaleReports(*expression);
 }
 
 } // namespace VLX

@@ -39,11 +39,11 @@ struct OperatorOrder {
 using OperatorDerivativeMap = std::map<AnalogOperator*, std::string, OperatorOrder>;
 // Every analog operator inside the expression, with the C text of the expression's partial
 // derivative with respect to it; operators with a zero derivative are left out.
-OperatorDerivativeMap reactiveOperatorDerivatives(const GenericExpr& expression);
+OperatorDerivativeMap reactiveOperatorDerivatives(GenericExpr& expression);
 
 // One "VLX_lapReportLinearScale(" line per Laplace operator of the expression with respect to
 // which the expression's derivative is a constant expression.
-std::string emitLaplaceScaleReport(const GenericExpr* expression);
+std::string emitLaplaceScaleReport(GenericExpr* expression);
 
 // The identifiers of the expression that name real variables or real arrays, in tree order;
 // every node collected is a SymbolicIdentifier.

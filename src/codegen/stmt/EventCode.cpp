@@ -6,6 +6,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/Event.h"
 #include "codegen/CWriter.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "driver/TextHelpers.h"
@@ -121,7 +122,7 @@ void CrossEvent::emitCrossArgDerivReport(std::string& text) const
     if (unknowns.empty() || module == nullptr) return;
     const std::string table = "pPrivateInfo->crossArgDerivVars_" + intToString(index());
     auto nodeText = [&](const std::string& node) {
-        return node.empty() || node == "0" ? std::string("0") : module->branchVarText(node);
+        return node.empty() || node == "0" ? std::string("0") : branchVarText(*module, node);
     };
     CWriter out(text);
     std::size_t i = 0;

@@ -41,7 +41,7 @@ namespace {
 
 // The store of a for loop's initialisation or increment value into its target.
 void appendLoopStore(std::string& text, const StatementRep& loop, int kind, const std::string& key,
-    const std::string& target, const ExprList* indices, const std::string& value)
+    const std::string& target, ExprList* indices, const std::string& value)
 {
     CWriter out(text);
     BorrowedSelect select(indices, 0);
@@ -70,7 +70,7 @@ void appendLoopStore(std::string& text, const StatementRep& loop, int kind, cons
 
 // The derivative variables of a real loop variable after its store.
 void loopDerivatives(std::string& text, int kind, const Symbol* symbol, const std::string& target,
-    const ExprList* indices, const CodeValue& value)
+    ExprList* indices, const CodeValue& value)
 {
     if ((kind != 10 && kind != 16) || symbol == nullptr || value.derivatives() == nullptr) return;
     BorrowedSelect select(indices, 0);

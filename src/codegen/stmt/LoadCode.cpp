@@ -8,6 +8,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
 #include "codegen/CWriter.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/stmt/EvalCode.h"
 #include "deriv/VarDepState.h"
@@ -34,7 +35,7 @@ std::string changeFlowCall(
 {
     std::string flow = accessKind == 1 ? "0" : "1";
     std::string zero = zeroDerivs ? "1" : "0";
-    return module.cName() + "_changeFlow(" + module.branchVarText(branch.name()) + ", " + flow +
+    return module.cName() + "_changeFlow(" + branchVarText(module, branch.name()) + ", " + flow +
         ", " + zero + ", _rhsVal, _quartetVal, pInst, ldr);\n";
 }
 

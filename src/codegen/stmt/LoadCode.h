@@ -52,9 +52,7 @@ CodeValuePtr generateWithPreCode(GenericExpr& expression, std::string& text);
 // range select, 0 otherwise.
 class BorrowedSelect {
 public:
-    BorrowedSelect(const ExprList* indices, int kind) : list_(const_cast<ExprList*>(indices), kind)
-    {
-    }
+    BorrowedSelect(ExprList* indices, int kind) : list_(indices, kind) { }
     ~BorrowedSelect() { list_.releaseIndices(); }
     BorrowedSelect(const BorrowedSelect&) = delete;
     BorrowedSelect& operator=(const BorrowedSelect&) = delete;

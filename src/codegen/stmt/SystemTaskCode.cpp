@@ -141,7 +141,7 @@ void SystemTask::emitLoadCode(EmitContext& ctx)
     emitEvalCode(ctx);
 }
 
-std::string SystemTask::operatorSetUpText(const GenericExpr* value) const
+std::string SystemTask::operatorSetUpText(GenericExpr* value) const
 {
     return loadForm_ ? operatorLoadPrecomputeText(value) : operatorPrecomputeText(value);
 }
@@ -156,7 +156,7 @@ void StrobeTaskBase::emitEvalCode(EmitContext& ctx)
     const ExprList& arguments = workingArguments();
     // The analog and ddx operators of every argument, a format conversion's too, are set up
     // ahead of the message.
-    for (const GenericExpr* argument : arguments) out.put({operatorSetUpText(argument)});
+    for (GenericExpr* argument : arguments) out.put({operatorSetUpText(argument)});
     for (size_t position = 0; position < arguments.size();) {
         GenericExpr* argument = arguments[position++];
         if (argument == nullptr) {

@@ -2,6 +2,7 @@
 // analog operator's state and an out-of-module net.
 #include <string>
 
+#include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
@@ -11,11 +12,11 @@
 
 namespace VLX {
 
-std::string ModuleRep::branchVarText(const std::string& name) const
+std::string branchVarText(const ModuleRep& module, const std::string& name)
 {
     // A node whose ground name was dropped from its branch is empty: it is the ground too.
     if (name == "0" || name.empty()) return "0";
-    if (Symbol* symbol = findSymbol(name)) {
+    if (Symbol* symbol = module.findSymbol(name)) {
         switch (symbol->kind()) {
         case SymbolScalarPort:
         case SymbolVectorPort:
@@ -26,12 +27,13 @@ std::string ModuleRep::branchVarText(const std::string& name) const
         case SymbolVectorNode:
         case SymbolReg:
         case SymbolRegArray:
-            return getMangledSymbolName(name.c_str(), nullptr);
+            return module.getMangledSymbolName(name.c_str(), nullptr);
         default:
             break;
         }
     } else if (isOperatorTempName(name)) {
-        if (AnalogOperator* op = findAnalogOperator(name)) return operatorBranchVarText(*op, name);
+        if (AnalogOperator* op = module.findAnalogOperator(name))
+            return module.operatorBranchVarText(*op, name);
     } else if (name.compare(0, 8, "_netoomr") == 0 && name.size() > 8 &&
         name.find_first_not_of("0123456789", 8) == std::string::npos) {
         return "pInst->netOOMR[" + name.substr(8) + "]";
