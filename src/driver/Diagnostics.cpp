@@ -7,8 +7,24 @@
 #include <limits>
 #include <stdexcept>
 
+#include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/PrintableText.h"
+
+namespace {
+
+void formatWarning(std::string& out, const DiagnosticLocation* location, const char* format, ...)
+    VLX_PRINTF(3, 4);
+
+void formatWarning(std::string& out, const DiagnosticLocation* location, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    formatMessage(out, "Warning: ", location, format, args);
+    va_end(args);
+}
+
+} // namespace
 
 void Diagnostics::message(const std::string& text) const
 {
@@ -24,12 +40,21 @@ void Diagnostics::vstatus(int level, const char* format, va_list args) const
 }
 
 void Diagnostics::vwarning(
-    int level, const DiagnosticLocation* location, const char* format, va_list args) const
+    const DiagnosticLocation* location, const char* format, va_list args) const
 {
-    if (level > warningLevel()) return;
+    if (warningLevelOf(raisedEntryOf(format, args)) > warningLevel()) return;
     std::string text;
     formatMessage(text, "Warning: ", location, format, args);
     message(text);
+}
+
+void Diagnostics::warningText(
+    const MessageEntry* row, const DiagnosticLocation* location, const std::string& text) const
+{
+    if (warningLevelOf(row) > warningLevel()) return;
+    std::string shown;
+    formatWarning(shown, location, "%s", text.c_str());
+    message(shown);
 }
 
 bool Diagnostics::strict() const

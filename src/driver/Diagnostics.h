@@ -1,5 +1,6 @@
 // The ways a message leaves a run. Through the host: the host's message entry receives status
-// messages up to the -V level, warnings up to the -W level, and every other complete message
+// messages up to the -V level, warnings up to the -W level (from the level of their catalogue
+// row), and every other complete message
 // text; -strict makes the strict warnings compile errors. Around the host: standard output and
 // standard error, for the reports written before there is a session or where the run has no
 // session at hand. Either way a text leaves in its printable form (PrintableText.h): control
@@ -13,6 +14,7 @@
 
 #include "driver/DiagnosticLocation.h"
 #include "driver/HostCallbacks.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 
 class CompilerOptions;
@@ -75,8 +77,12 @@ public:
     // Sends one complete text to the host's message entry when it is set.
     void message(const std::string& text) const;
     void vstatus(int level, const char* format, va_list args) const;
-    void vwarning(
-        int level, const DiagnosticLocation* location, const char* format, va_list args) const;
+    // A warning, shown from the level of its catalogue row: the row of the format, or of the
+    // one text a "%s" format is handed (see warningLevelOf for a text without a row).
+    void vwarning(const DiagnosticLocation* location, const char* format, va_list args) const;
+    // A warning text formatted earlier from the given row (null: a text without a row).
+    void warningText(
+        const MessageEntry* row, const DiagnosticLocation* location, const std::string& text) const;
     bool strict() const;
     int statusLevel() const;
     int warningLevel() const;

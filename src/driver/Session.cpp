@@ -87,16 +87,21 @@ void Session::status(int level, const char* format, ...)
     va_end(args);
 }
 
-void Session::vwarning(
-    int level, const DiagnosticLocation* location, const char* format, va_list args)
+void Session::vwarning(const DiagnosticLocation* location, const char* format, va_list args)
 {
-    diagnostics_.vwarning(level, location, format, args);
+    diagnostics_.vwarning(location, format, args);
 }
 
-void Session::warning(int level, const DiagnosticLocation* location, const char* format, ...)
+void Session::warning(const DiagnosticLocation* location, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    vwarning(level, location, format, args);
+    vwarning(location, format, args);
     va_end(args);
+}
+
+void Session::warningText(
+    const MessageEntry* row, const DiagnosticLocation* location, const std::string& text)
+{
+    diagnostics_.warningText(row, location, text);
 }

@@ -94,9 +94,12 @@ public:
     // Messages through host callback 0, filtered by the -V and -W levels.
     void vstatus(int level, const char* format, va_list args);
     void status(int level, const char* format, ...) VLX_PRINTF(3, 4);
-    void vwarning(int level, const DiagnosticLocation* location, const char* format, va_list args);
-    void warning(int level, const DiagnosticLocation* location, const char* format, ...)
-        VLX_PRINTF(4, 5);
+    // Warnings, shown from the level of their catalogue row (see Diagnostics::vwarning).
+    void vwarning(const DiagnosticLocation* location, const char* format, va_list args);
+    void warning(const DiagnosticLocation* location, const char* format, ...) VLX_PRINTF(3, 4);
+    // A warning text formatted earlier from the given row (null: a text without a row).
+    void warningText(
+        const MessageEntry* row, const DiagnosticLocation* location, const std::string& text);
     // Sends one complete text to host callback 0 when the entry is set.
     void sendMessage(const std::string& text) const;
 

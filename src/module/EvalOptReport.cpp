@@ -88,7 +88,7 @@ void ModuleRep::writeEvalOptReport()
         }
         evalOpt_.log.open(path, started ? std::ios::app : std::ios::trunc);
         if (!evalOpt_.log.is_open() && context())
-            warn(1, context(), VLX_MSG(FailedOpenLogFile), path.c_str());
+            warn(context(), VLX_MSG(FailedOpenLogFile), path.c_str());
     }
     evalOpt_.logOn = true;
 

@@ -381,7 +381,7 @@ void ModuleRep::declarePortDirection(const char* name, int direction, const Rang
         raiseErrorAtName(
             context(), name, VLX_MSG(ConflictingPortDirectionSpecifications), text.c_str());
     } else {
-        warnAtName(1, context(), name, VLX_MSG(RepeatedPortDirectionSpecification), text.c_str());
+        warnAtName(context(), name, VLX_MSG(RepeatedPortDirectionSpecification), text.c_str());
     }
     setVectorRange(name, range);
 }

@@ -302,7 +302,7 @@ void ModuleRep::checkVectorBounds()
             text = text || bound->valueType() == ValueString;
         }
         if (real && context() != nullptr)
-            warnAtLocation(1, context(), at, VLX_MSG(RealValuedArrayBounds), name);
+            warnAtLocation(context(), at, VLX_MSG(RealValuedArrayBounds), name);
         if (text) raiseCompileError(at, VLX_MSG(ConflictSettingBounds), name);
         for (GenericExpr* bound : bounds)
             if (bound != nullptr && bound->isNumericLiteral() &&

@@ -186,7 +186,7 @@ void ParamsetRep::checkParam(ParamsetParam& param)
         defineSymbol(param.name, SymbolIntegerParam);
         if (value->valueType() == ValueReal)
             warnAtName(
-                1, context(), param.name, VLX_MSG(AttemptInitializeIntegerParameter), param.name);
+                context(), param.name, VLX_MSG(AttemptInitializeIntegerParameter), param.name);
         break;
     case 0:
         // A string value would make an integer parameter hold a string in C.

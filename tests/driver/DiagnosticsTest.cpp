@@ -37,12 +37,15 @@ void status(const Diagnostics& diagnostics, int level, const char* format, ...)
     va_end(args);
 }
 
+// A warning with the text of a catalogue row of the given level.
 void warning(const Diagnostics& diagnostics, int level, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    diagnostics.vwarning(level, nullptr, format, args);
+    std::string text = formatTextV(format, args);
     va_end(args);
+    const MessageEntry row {MessageId {}, "Test", MessageKind::Warning, level, format};
+    diagnostics.warningText(&row, nullptr, text);
 }
 
 // Runs the writes with standard output and standard error both in one file, as a log taken with
