@@ -8,6 +8,7 @@
 #include "driver/DiagnosticLocation.h"
 #include "driver/SourceLocation.h"
 
+class Console;
 class TreeHost;
 
 #define VLX_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
@@ -24,6 +25,9 @@ void formatErrorTextV(
     std::string& out, const DiagnosticLocation* location, const char* format, va_list args);
 void formatErrorText(std::string& out, const DiagnosticLocation* location, const char* format, ...)
     VLX_PRINTF(3, 4);
+
+// The console of the context's session; without a context, the run's console.
+const Console& consoleOf(TreeHost* context);
 
 void statusMessage(int level, TreeHost* context, const char* format, ...) VLX_PRINTF(3, 4);
 // Warnings through the session of the context, shown from the level of their catalogue row (the

@@ -28,9 +28,11 @@ std::string configuredDatabasePath(const AmsConfig& config)
 Session::Session(std::unique_ptr<AmsConfig> config, const std::string& home,
     const HostCallbacks* callbacks, bool forceAms, bool openDatabase)
     : config_(std::move(config)), diagnostics_(callbacks),
-      workDatabase_(configuredDatabasePath(requireConfig(config_)))
+      workDatabase_(configuredDatabasePath(requireConfig(config_)), console_)
 {
+    config_->setConsole(console_);
     options_ = std::make_unique<CompilerOptions>();
+    options_->setConsole(console_);
     diagnostics_.setOptions(options_.get());
     options_->setHomeDirectory(home);
     includePath_.addInstallationHome(home);

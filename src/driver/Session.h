@@ -133,8 +133,11 @@ public:
     const CompilerOptions& options() const { return *options_; }
     WorkDatabase& workDatabase() { return workDatabase_; }
     const HostCallbacks* callbacks() const { return diagnostics_.callbacks(); }
-    // The routes of the run's messages: the host, its levels and -strict, the console.
+    // The routes of the run's messages: the host, its levels and -strict.
     const Diagnostics& diagnostics() const { return diagnostics_; }
+    // The run's console, which the session hands on to the work database, the model-library
+    // build and the stages.
+    const Console& console() const { return console_; }
     const std::string& versionText() const { return versionText_; }
     // The writers of the module descriptions that the run's designs use; whoever starts the
     // run sets them before its compilation units are prepared.
@@ -186,6 +189,7 @@ private:
     std::string versionText_;
     std::unique_ptr<CompilerOptions> options_;
     Diagnostics diagnostics_;
+    Console console_;
     IncludePath includePath_;
     WorkDatabase workDatabase_;
     const VLX::ModuleDescriber* describer_ = nullptr;

@@ -20,6 +20,12 @@ bool nameDiagnosticLocation(TreeHost* context, const char* name, std::string& fi
 
 } // namespace
 
+const Console& consoleOf(TreeHost* context)
+{
+    static const Console runConsole;
+    return context ? context->session().console() : runConsole;
+}
+
 void statusMessage(int level, TreeHost* context, const char* format, ...)
 {
     va_list args;

@@ -491,7 +491,7 @@ Symbol* ModuleRep::cloneSymbolAs(const Symbol* source, const std::string& name)
     std::string key = prefix + name;
     TreeHost* parse = context();
     if (parse != nullptr && parse->session().options().settings().debugMangling()) {
-        Diagnostics::toOutput("Cloning '" + key + "'\n", false);
+        parse->session().console().toOutput("Cloning '" + key + "'\n", false);
     }
     auto found = symbols_.find(key);
     if (found != symbols_.end()) return found->second.get();

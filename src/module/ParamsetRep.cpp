@@ -212,6 +212,7 @@ Symbol* ParamsetRep::defineSymbol(const char* name, int kind)
         naming.identifiers = &session.cIdentifiers();
         naming.mode = session.options().settings().mangleMode();
         naming.debug = session.options().settings().debugMangling();
+        naming.console = session.console();
     }
     auto symbol =
         std::make_unique<Symbol>(naming, key, key, kind, nullptr, this, nullptr, nullptr, false);
