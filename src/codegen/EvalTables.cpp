@@ -261,7 +261,7 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
     stats += "\n  Total: " + number(passed) + " out of " + number(declared) + "\n\n";
     evalOptReport("\n" + stats);
     module().evalOpt().log.flush();
-    Diagnostics::toError(stats, true);
+    consoleOf(module().context()).toError(stats, true);
 }
 
 void ModuleCodeGen::genEvalDataStruct(std::string& text) const

@@ -34,7 +34,7 @@ void ModuleRep::reportTimeVarying()
 {
     if (!timeVarying_) return;
     warnAtName(
-        2, context(), name(), VLX_MSG(ModuleTimeVaryingConstructs), blockCacheModuleName(name()));
+        context(), name(), VLX_MSG(ModuleTimeVaryingConstructs), blockCacheModuleName(name()));
     emission_->blockCache->disable();
 }
 

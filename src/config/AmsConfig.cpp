@@ -234,7 +234,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     // An empty directory, or one whose leading reference is empty ("$UNSET/work"), would put
     // the work area at the file-system root.
     if (workingDirectoryIsEmpty(workDir, reader)) {
-        Diagnostics::toOutput(VLX_MSG(ConfigurationValueAMSWORKING), false);
+        console_.toOutput(VLX_MSG(ConfigurationValueAMSWORKING), false);
         workDir = kWorkingDirDefault;
     }
     workDir += "/";
@@ -250,7 +250,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     {
         std::ostringstream message;
         digitalSimulator = digitalSimulatorKind(digitalSim, message);
-        Diagnostics::toOutput(message.str(), false);
+        console_.toOutput(message.str(), false);
     }
     digitalGui = key.switchValue("DIGITAL_GUI", "");
     libmapFile = key.text("LIBMAP_FILE", "ams.map");
@@ -437,7 +437,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
         else if (kindName == "spice" || kindName == "scs")
             defaultExtKind = SourceSpice;
         else if (!kindName.empty())
-            Diagnostics::toOutput(VLX_MSG(UnsupportedTypeGivenDEFAULT), false);
+            console_.toOutput(VLX_MSG(UnsupportedTypeGivenDEFAULT), false);
     }
 
     // Language compatibility and digital-flow flags.
@@ -459,7 +459,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     }
     simulatorLang = key.text("SIMULATOR_LANG", "spice");
     if (simulatorLang != "spectre" && simulatorLang != "spice") {
-        Diagnostics::toOutput(VLX_MSG(SIMULATORLANGCanOnly), false);
+        console_.toOutput(VLX_MSG(SIMULATORLANGCanOnly), false);
         simulatorLang = "spice";
     }
     outputInventory = key.streamNumber("OUTPUT_INVENTORY", 1);
@@ -478,7 +478,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
             toolChain = ToolChainMsvc;
         } else {
             toolChain = ToolChainMingw;
-            Diagnostics::toOutput("Invalid value '" + tools +
+            console_.toOutput("Invalid value '" + tools +
                     "' for CML_TOOLS variable, default 'mingw' will be used.\n",
                 false);
         }
@@ -626,7 +626,7 @@ SourceFileKind AmsConfig::fileKind(const std::string& name) const
             auto found = extensionKinds->find(extension);
             if (found != extensionKinds->end()) kind = found->second;
         } else {
-            Diagnostics::toError(VLX_MSG(SetupErrorReadingConfiguration), true);
+            console_.toError(VLX_MSG(SetupErrorReadingConfiguration), true);
         }
     } else {
         kind = defaultExtKind;

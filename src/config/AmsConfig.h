@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/ConfigQueries.h"
+#include "driver/Console.h"
 
 class AmsConfig {
 public:
@@ -49,6 +50,10 @@ public:
     // file cannot be read or a reference refers back to itself. Answers true.
     bool load(const std::string& workDirArgument, const std::string& sessionArgument,
         const std::vector<std::string>& files, const std::string& extraText, bool printSummary);
+    // The console the record's reports go to (the notices of a load, the setup error of
+    // fileKind, the summary); by default the run's. Kept by reset and clear.
+    void setConsole(const Console& console) { console_ = console; }
+    const Console& console() const { return console_; }
     // Back to the construction state (list fields are kept).
     void reset();
     // Releases the text fields and both extension tables.
@@ -232,13 +237,17 @@ public:
     // load has run.
     std::unique_ptr<std::map<std::string, SourceFileKind>> extensionKinds;
     std::unique_ptr<std::set<std::string>> foreignExtensions;
+
+private:
+    Console console_;
 };
 
 // Finds every "ams.cfg" along the ";"-separated search path (environment references expanded,
 // missing directories skipped), adds the extra files, and loads them with extraText into the
 // record. A configuration that cannot be read (a listed file that cannot be opened, a reference
 // that refers back to itself) is reported on standard output as an "Error: " line and the
-// answer is false; the caller ends the run with status 1. Otherwise the answer is true.
+// answer is false; the caller ends the run with status 1. Otherwise the answer is true. The
+// reports go to the console given, which the record keeps.
 bool readConfiguration(const std::string& workDirArgument, const std::string& sessionArgument,
     const char* searchPath, const std::vector<std::string>& extraFiles,
-    const std::string& extraText, AmsConfig& config, bool printSummary);
+    const std::string& extraText, AmsConfig& config, bool printSummary, const Console& console);

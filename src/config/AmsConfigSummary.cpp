@@ -138,5 +138,5 @@ void AmsConfig::printSummary() const
     if (!libraryVerboseFile.empty())
         out << "  Library messages are written to " << libraryVerboseFile << "\n";
     out << "\n\n";
-    Diagnostics::toOutput(out.str(), true);
+    console_.toOutput(out.str(), true);
 }

@@ -4,14 +4,14 @@
 #include "config/AmsConfig.h"
 #include "config/ConfigError.h"
 #include "config/ConfigExpansion.h"
-#include "driver/Diagnostics.h"
 #include "driver/FailureText.h"
 #include "driver/PathHelpers.h"
 
 bool readConfiguration(const std::string& workDirArgument, const std::string& sessionArgument,
     const char* searchPath, const std::vector<std::string>& extraFiles,
-    const std::string& extraText, AmsConfig& config, bool printSummary)
+    const std::string& extraText, AmsConfig& config, bool printSummary, const Console& console)
 {
+    config.setConsole(console);
     try {
         std::vector<std::string> directories;
         splitPathList(searchPath != nullptr ? searchPath : "", directories, true);
@@ -35,7 +35,7 @@ bool readConfiguration(const std::string& workDirArgument, const std::string& se
         }
         return config.load(workDirArgument, sessionArgument, files, extraText, printSummary);
     } catch (const std::exception& error) {
-        Diagnostics::toOutput("Error: " + failureText(error) + "\n", true);
+        console.toOutput("Error: " + failureText(error) + "\n", true);
         return false;
     }
 }

@@ -79,7 +79,7 @@ void ModuleRep::classifyMemoryStates()
     }
     analogBlock_->classifyFlow(flow);
     for (const std::string& state : memoryStates_)
-        warnAtName(2, context(), name(), VLX_MSG(ModuleMemoryState), memoryStateModuleName(name()),
+        warnAtName(context(), name(), VLX_MSG(ModuleMemoryState), memoryStateModuleName(name()),
             state.c_str());
     if (!memoryStates_.empty()) hasMemoryStates_ = true;
     hasBehaviour_ = true;

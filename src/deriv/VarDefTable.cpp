@@ -474,7 +474,7 @@ void VarDefTable::reportNeverSet(ModuleRep& module) const
         if (symbol != nullptr && symbol->isExpansionTemp()) continue;
         // A name of a named block as its source writes it: the block path joined by dots.
         const std::string shown = symbol != nullptr ? symbol->hierarchicalName() : name;
-        warn(1, module.context(), VLX_MSG(VariableModuleNeverSet), shown.c_str(),
+        warn(module.context(), VLX_MSG(VariableModuleNeverSet), shown.c_str(),
             module.name() ? module.name() : "");
     }
 }

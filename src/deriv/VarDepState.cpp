@@ -236,7 +236,7 @@ void VarDepState::assign(const Anchor& anchor, const Symbol* symbol, DependencyL
         return;
     }
     if (!map.empty())
-        warnAtName(1, anchor.context, anchor.name, VLX_MSG(VariableNotRealDerivativesIgnored),
+        warnAtName(anchor.context, anchor.name, VLX_MSG(VariableNotRealDerivativesIgnored),
             symbol->hierarchicalName().c_str());
 }
 
@@ -252,7 +252,7 @@ void VarDepState::addAssignment(
         return;
     }
     if (!map.empty())
-        warnAtName(1, anchor.context, anchor.name, VLX_MSG(VariableNotRealDerivativesIgnoredNoStop),
+        warnAtName(anchor.context, anchor.name, VLX_MSG(VariableNotRealDerivativesIgnoredNoStop),
             symbol->hierarchicalName().c_str());
 }
 

@@ -50,15 +50,15 @@ void warnAt(TreeHost* context, const GenericExpr* item, const std::string& text)
 {
     if (!context) return;
     if (item)
-        warnAtLocation(1, context, item->location(), "%s", text.c_str());
+        warnAtLocation(context, item->location(), "%s", text.c_str());
     else
-        warn(1, context, "%s", text.c_str());
+        warn(context, "%s", text.c_str());
 }
 
 void warnAtAttribute(TreeHost* context, const char* name, const std::string& text)
 {
     if (!context) return;
-    warnAtName(1, context, name, "%s", text.c_str());
+    warnAtName(context, name, "%s", text.c_str());
 }
 
 } // namespace

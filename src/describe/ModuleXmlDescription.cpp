@@ -188,12 +188,9 @@ void writeModuleXml(const ModuleView& module, const XmlWarningSink& warn)
 {
     ModuleXmlDescription description(module);
     description.gather();
-    if (!description.writeDocument() && warn) {
-        std::string text = "Unable to write the XML interface file '";
-        text += description.outputPath();
-        text += "'.";
-        warn(1, text);
-    }
+    if (!description.writeDocument() && warn)
+        warn(MessageId::UnableWriteXmlInterfaceFile,
+            formatText(VLX_MSG(UnableWriteXmlInterfaceFile), description.outputPath().c_str()));
 }
 
 namespace {
@@ -201,8 +198,8 @@ namespace {
 XmlWarningSink sessionWarningSink(ModuleRep& module)
 {
     TreeHost* context = module.context();
-    return [context](int level, const std::string& text) {
-        if (context) context->session().warning(level, nullptr, "%s", text.c_str());
+    return [context](MessageId id, const std::string& text) {
+        if (context) context->session().warningText(&messageEntry(id), nullptr, text);
     };
 }
 
@@ -235,12 +232,9 @@ void ModuleXmlExport::addNamedBlockVariables()
 void ModuleXmlExport::write()
 {
     XmlWarningSink warn = sessionWarningSink(module_);
-    if (!description_->writeDocument() && warn) {
-        std::string text = "Unable to write the XML interface file '";
-        text += description_->outputPath();
-        text += "'.";
-        warn(1, text);
-    }
+    if (!description_->writeDocument() && warn)
+        warn(MessageId::UnableWriteXmlInterfaceFile,
+            formatText(VLX_MSG(UnableWriteXmlInterfaceFile), description_->outputPath().c_str()));
 }
 
 } // namespace VLX

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "driver/MessageCatalogue.h"
+
 namespace VLX {
 
 class ModuleRep;
 struct ModuleView;
 
-// Receives a warning of the given level.
-using XmlWarningSink = std::function<void(int level, const std::string& text)>;
+// Receives a warning: its catalogue row and its text.
+using XmlWarningSink = std::function<void(MessageId id, const std::string& text)>;
 
 class ModuleXmlDescription {
 public:

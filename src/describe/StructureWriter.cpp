@@ -612,8 +612,8 @@ std::string StructureWriter::writeInheritedConnections()
         const std::string& value = symbol.inheritedConn->defaultValue;
         if (value.empty()) {
             if (module_.context)
-                warn(1, module_.context, VLX_MSG(InvalidSyntaxInheritedConnection),
-                    symbol.key.c_str());
+                warn(
+                    module_.context, VLX_MSG(InvalidSyntaxInheritedConnection), symbol.key.c_str());
             continue;
         }
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;

@@ -232,9 +232,9 @@ bool CompilationUnit::protectSources()
     for (SourceFile* file : sourceSet(true)->files()) {
         // A protected source gets the checks its compile would make.
         if (isEncryptedSourceName(file->givenName().c_str()))
-            ok = checkProtectedSourceFile(file->givenName()) && ok;
+            ok = checkProtectedSourceFile(file->givenName(), session().console()) && ok;
         else
-            ok = encryptSourceFile(file->givenName()) && ok;
+            ok = encryptSourceFile(file->givenName(), session().console()) && ok;
     }
     return ok;
 }

@@ -183,7 +183,7 @@ bool CompilerOptions::parse(int count, const char* const* words)
     };
     auto libraryFailed = [&]() {
         valid_ = false;
-        Diagnostics::toOutput(librarySearch_.errorText() + "\n", true);
+        console_.toOutput(librarySearch_.errorText() + "\n", true);
         librarySearch_.clearError();
     };
 

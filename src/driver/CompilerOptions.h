@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/CompilerSettings.h"
+#include "driver/Console.h"
 #include "driver/LibrarySearch.h"
 
 class CompilerOptions {
@@ -17,6 +18,8 @@ public:
 
     // Reads the argument words; answers whether the command line is valid.
     bool parse(int count, const char* const* words);
+    // Where parse reports a library search that failed; by default the run's console.
+    void setConsole(const Console& console) { console_ = console; }
     void parseMacroDefinition(const std::string& text);
     void addMacroDefinition(const std::string& name, const std::string& value);
     // Applies one -X switch of the fixed table; false when the word is not one of them.
@@ -87,6 +90,7 @@ private:
     std::string preprocessOutputFile_;
     std::vector<std::string> inputFiles_;
     LibrarySearch librarySearch_;
+    Console console_;
     CompilerSettings settings_;
     std::string homeDirectory_;
     std::string sessionName_;

@@ -24,7 +24,7 @@ enum class MessageKind {
 };
 
 enum class MessageId : int {
-#define VLX_MESSAGE(id, kind, text) id,
+#define VLX_MESSAGE(id, kind, level, text) id,
 #include "driver/MessageCatalogue.def"
 #undef VLX_MESSAGE
 };
@@ -33,11 +33,13 @@ struct MessageEntry {
     MessageId id;
     const char* name;
     MessageKind kind;
+    // The -W level from which a warning is shown; 0 for the other kinds.
+    int level;
     const char* format;
 };
 
 inline constexpr MessageEntry kMessageCatalogue[] = {
-#define VLX_MESSAGE(id, kind, text) {MessageId::id, #id, MessageKind::kind, text},
+#define VLX_MESSAGE(id, kind, level, text) {MessageId::id, #id, MessageKind::kind, level, text},
 #include "driver/MessageCatalogue.def"
 #undef VLX_MESSAGE
 };
@@ -69,4 +71,21 @@ inline const MessageEntry* catalogueEntryOf(const char* format)
     for (const MessageEntry& entry : kMessageCatalogue)
         if (std::strcmp(entry.format, format) == 0) return &entry;
     return nullptr;
+}
+
+// The level a warning text put together at run time from pieces is shown from: such a text has
+// no row of its own.
+inline constexpr int kUnlistedWarningLevel = 1;
+
+// The level from which a warning with the text of the given row is shown: the row's own, or that
+// of the warning row with the same text when the row found is of another kind; a text without a
+// row (null) is an unlisted one.
+inline int warningLevelOf(const MessageEntry* row)
+{
+    if (row == nullptr) return kUnlistedWarningLevel;
+    if (row->kind == MessageKind::Warning) return row->level;
+    for (const MessageEntry& entry : kMessageCatalogue)
+        if (entry.kind == MessageKind::Warning && std::strcmp(entry.format, row->format) == 0)
+            return entry.level;
+    return kUnlistedWarningLevel;
 }

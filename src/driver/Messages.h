@@ -8,6 +8,7 @@
 #include "driver/DiagnosticLocation.h"
 #include "driver/SourceLocation.h"
 
+class Console;
 class TreeHost;
 
 #define VLX_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
@@ -25,13 +26,17 @@ void formatErrorTextV(
 void formatErrorText(std::string& out, const DiagnosticLocation* location, const char* format, ...)
     VLX_PRINTF(3, 4);
 
+// The console of the context's session; without a context, the run's console.
+const Console& consoleOf(TreeHost* context);
+
 void statusMessage(int level, TreeHost* context, const char* format, ...) VLX_PRINTF(3, 4);
-void warnAtLocation(int level, TreeHost* context, const SourceLocation& location,
-    const char* format, ...) VLX_PRINTF(4, 5);
-void warn(int level, TreeHost* context, const char* format, ...) VLX_PRINTF(3, 4);
-void warnAtName(int level, TreeHost* context, const char* name, const char* format, ...)
-    VLX_PRINTF(4, 5);
-// A level-1 warning, or a compile error under -strict.
+// Warnings through the session of the context, shown from the level of their catalogue row (the
+// row of the format, or of the one text a "%s" format is handed).
+void warnAtLocation(TreeHost* context, const SourceLocation& location, const char* format, ...)
+    VLX_PRINTF(3, 4);
+void warn(TreeHost* context, const char* format, ...) VLX_PRINTF(2, 3);
+void warnAtName(TreeHost* context, const char* name, const char* format, ...) VLX_PRINTF(3, 4);
+// A warning, or a compile error under -strict.
 void warnOrStrictErrorAtLocation(
     TreeHost* context, const SourceLocation& location, const char* format, ...) VLX_PRINTF(3, 4);
 void warnOrStrictErrorAtName(TreeHost* context, const char* name, const char* format, ...)

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "config/AmsConfig.h"
-#include "driver/ConsoleReport.h"
+#include "driver/Console.h"
 #include "driver/PathHelpers.h"
 #include "modellib/ModuleDatabase.h"
 
@@ -37,7 +37,7 @@ public:
         if (descriptor_ >= 0) ::close(descriptor_); // closing the file releases the lock
     }
 
-    bool acquire(const std::string& path, std::string& error)
+    bool acquire(const std::string& path, const Console& console, std::string& error)
     {
         descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         // Without the work area's folder there is no stored design to guard: reading it fails
@@ -46,8 +46,8 @@ public:
         if (descriptor_ < 0) return failed("open", path, error);
         if (lockFile(LOCK_EX | LOCK_NB)) return true;
         if (errno != EWOULDBLOCK) return failed("take", path, error);
-        writeToStandardError(
-            "Waiting for the build of another run in this work area (lock " + path + ").\n");
+        console.toError(
+            "Waiting for the build of another run in this work area (lock " + path + ").\n", false);
         if (lockFile(LOCK_EX)) return true;
         return failed("take", path, error);
     }
@@ -74,22 +74,22 @@ private:
 // The report of a failed build step on standard error: an error, whatever part of the build
 // raised it. A failure whose messages are out already (a tool's own) has no text here, and
 // ends with an empty line.
-void reportBuildFailure(const std::string& text)
+void reportBuildFailure(const Console& console, const std::string& text)
 {
     if (text.empty()) {
-        writeToStandardError("\n");
+        console.toError("\n", false);
         return;
     }
     static const char kPrefix[] = "Error: ";
     static const char kInternal[] = "Internal error: ";
     bool marked = text.compare(0, sizeof kPrefix - 1, kPrefix) == 0 ||
         text.compare(0, sizeof kInternal - 1, kInternal) == 0;
-    writeToStandardError((marked ? text : kPrefix + text) + "\n");
+    console.toError((marked ? text : kPrefix + text) + "\n", false);
 }
 
 } // namespace
 
-bool buildModelLibrary(const AmsConfig& config)
+bool buildModelLibrary(const AmsConfig& config, const Console& console)
 {
     std::string parent;
     directoryOfPath(config.workingDirectory, &parent, nullptr);
@@ -101,7 +101,7 @@ bool buildModelLibrary(const AmsConfig& config)
         notice += "       ********* Verilog source cache is running in DEVELOPER mode. *********\n";
         notice += "\n";
         notice += kRuleLine;
-        writeToStandardError(notice);
+        console.toError(notice, false);
     }
 
     auto library = std::make_unique<VLX::ModuleDatabase>(
@@ -110,15 +110,20 @@ bool buildModelLibrary(const AmsConfig& config)
     library->setLibraryIndex(0);
     library->setForceBuild(true);
     library->setToolChainSettings(VLX::ToolChainSettings::fromConfig(config));
+    library->setConsole(console);
 
+    // The texts of the build's tools, unchanged on standard error.
+    const VLX::MessageCallback toolTexts = [&console](const std::string& text) {
+        console.toError(text, false);
+    };
     std::vector<std::unique_ptr<VLX::ModuleDescriptor>> descriptors;
     std::string errorText;
     bool answer = false;
     WorkAreaBuildLock lock;
-    if (!lock.acquire(library->databasePath() + "/build.lock", errorText)) {
-        reportBuildFailure(errorText);
+    if (!lock.acquire(library->databasePath() + "/build.lock", console, errorText)) {
+        reportBuildFailure(console, errorText);
     } else if (!library->open(descriptors, errorText)) {
-        reportBuildFailure(errorText);
+        reportBuildFailure(console, errorText);
     } else {
         std::vector<VLX::ModuleDescriptor*> selected;
         for (const auto& descriptor : descriptors)
@@ -126,9 +131,9 @@ bool buildModelLibrary(const AmsConfig& config)
                 selected.push_back(descriptor.get());
         // A module whose stored offsets are not its C's would take its values in other slots.
         if (!library->checkParamOffsets(selected, errorText)) {
-            reportBuildFailure(errorText);
-        } else if (!library->platformCompile(selected, writeToStandardError, errorText)) {
-            reportBuildFailure(errorText);
+            reportBuildFailure(console, errorText);
+        } else if (!library->platformCompile(selected, toolTexts, errorText)) {
+            reportBuildFailure(console, errorText);
         } else {
             // Objects of modules that are no longer stored (or are stored under another row
             // id) would stay in the work area for ever.
@@ -136,14 +141,15 @@ bool buildModelLibrary(const AmsConfig& config)
             for (const auto& descriptor : descriptors) stored.push_back(descriptor.get());
             answer = library->removeUnnamedObjects(stored, errorText);
             if (!answer) {
-                reportBuildFailure(errorText);
+                reportBuildFailure(console, errorText);
             } else if (selected.empty()) {
-                writeToStandardError("No stored module has compiled code: the work area has no "
-                                     "model library.\n");
+                console.toError("No stored module has compiled code: the work area has no "
+                                "model library.\n",
+                    false);
             } else {
                 // The last line of a build that succeeded names what it built.
-                writeToStandardError(
-                    "Built the model library '" + library->libraryFileName() + "'.\n");
+                console.toError(
+                    "Built the model library '" + library->libraryFileName() + "'.\n", false);
             }
         }
     }

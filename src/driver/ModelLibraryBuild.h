@@ -3,6 +3,8 @@
 #pragma once
 
 class AmsConfig;
+class Console;
 
 // True when the library was built; the work area and the tool chain are the configuration's.
-bool buildModelLibrary(const AmsConfig& config);
+// The build's reports and the texts of its tools go to the console given.
+bool buildModelLibrary(const AmsConfig& config, const Console& console);

@@ -51,9 +51,10 @@ std::unique_ptr<Session> createSession(int argc, const char* const* argv, const 
     std::string workDir = prescanAmsWork(argc, argv);
     auto record = std::make_unique<AmsConfig>();
     // A configuration that cannot be read at all (a file that cannot be opened, a reference
-    // that refers back to itself) has been reported by the reader; the run stops there.
+    // that refers back to itself) has been reported by the reader, on the run's console; the
+    // run stops there.
     if (!readConfiguration(
-            workDir, sessionName, searchPath.c_str(), {}, std::string(), *record, false))
+            workDir, sessionName, searchPath.c_str(), {}, std::string(), *record, false, Console()))
         return nullptr;
     auto session =
         std::make_unique<Session>(std::move(record), home, callbacks, false, openDatabase);
@@ -73,8 +74,10 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
     const std::string& programPath, const std::string& home, const std::string& searchPath,
     bool disableAms, bool endsProcess)
 {
-    // The run's console texts go to the standard streams, from this thread only.
-    ConsoleRedirect console(StandardStreams::instance());
+    // The run's console texts go to the standard streams, from this thread only; the failures
+    // of a run that has no session yet are reported there.
+    ConsoleRedirect redirect(StandardStreams::instance());
+    const Console console;
     int status = 1;
     std::unique_ptr<Session> session;
     try {
@@ -113,7 +116,7 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
                 status = session->hashAll(units, hashes);
                 std::string listing;
                 for (const std::string& hash : hashes) listing += "Hash Code : " + hash + "\n";
-                Diagnostics::toOutput(listing, true);
+                session->console().toOutput(listing, true);
             } else {
                 status = session->compileAll(units);
             }
@@ -134,13 +137,13 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
         if (session)
             session->workDatabase().reportFailure(error.errorCode(), error.errorMessage().c_str());
         else
-            Diagnostics::toError(std::string(error.what()) + "\n", true);
+            console.toError(std::string(error.what()) + "\n", true);
         status = 1;
     } catch (const CppSQLite3Exception& error) {
         if (session)
             session->workDatabase().reportFailure(error);
         else
-            Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
+            console.databaseError(error.errorCode(), error.errorMessage(), false);
         status = 1;
     } catch (const std::exception& error) {
         // Library failures outside the modes (database, file system) end the run here.
@@ -148,7 +151,7 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
         if (session)
             session->sendMessage(text);
         else
-            Diagnostics::toOutput(text, false);
+            console.toOutput(text, false);
         status = 1;
     } catch (const RunEnded& ended) {
         status = ended.status;

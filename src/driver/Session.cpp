@@ -28,9 +28,11 @@ std::string configuredDatabasePath(const AmsConfig& config)
 Session::Session(std::unique_ptr<AmsConfig> config, const std::string& home,
     const HostCallbacks* callbacks, bool forceAms, bool openDatabase)
     : config_(std::move(config)), diagnostics_(callbacks),
-      workDatabase_(configuredDatabasePath(requireConfig(config_)))
+      workDatabase_(configuredDatabasePath(requireConfig(config_)), console_)
 {
+    config_->setConsole(console_);
     options_ = std::make_unique<CompilerOptions>();
+    options_->setConsole(console_);
     diagnostics_.setOptions(options_.get());
     options_->setHomeDirectory(home);
     includePath_.addInstallationHome(home);
@@ -87,16 +89,21 @@ void Session::status(int level, const char* format, ...)
     va_end(args);
 }
 
-void Session::vwarning(
-    int level, const DiagnosticLocation* location, const char* format, va_list args)
+void Session::vwarning(const DiagnosticLocation* location, const char* format, va_list args)
 {
-    diagnostics_.vwarning(level, location, format, args);
+    diagnostics_.vwarning(location, format, args);
 }
 
-void Session::warning(int level, const DiagnosticLocation* location, const char* format, ...)
+void Session::warning(const DiagnosticLocation* location, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    vwarning(level, location, format, args);
+    vwarning(location, format, args);
     va_end(args);
+}
+
+void Session::warningText(
+    const MessageEntry* row, const DiagnosticLocation* location, const std::string& text)
+{
+    diagnostics_.warningText(row, location, text);
 }

@@ -94,9 +94,12 @@ public:
     // Messages through host callback 0, filtered by the -V and -W levels.
     void vstatus(int level, const char* format, va_list args);
     void status(int level, const char* format, ...) VLX_PRINTF(3, 4);
-    void vwarning(int level, const DiagnosticLocation* location, const char* format, va_list args);
-    void warning(int level, const DiagnosticLocation* location, const char* format, ...)
-        VLX_PRINTF(4, 5);
+    // Warnings, shown from the level of their catalogue row (see Diagnostics::vwarning).
+    void vwarning(const DiagnosticLocation* location, const char* format, va_list args);
+    void warning(const DiagnosticLocation* location, const char* format, ...) VLX_PRINTF(3, 4);
+    // A warning text formatted earlier from the given row (null: a text without a row).
+    void warningText(
+        const MessageEntry* row, const DiagnosticLocation* location, const std::string& text);
     // Sends one complete text to host callback 0 when the entry is set.
     void sendMessage(const std::string& text) const;
 
@@ -130,8 +133,11 @@ public:
     const CompilerOptions& options() const { return *options_; }
     WorkDatabase& workDatabase() { return workDatabase_; }
     const HostCallbacks* callbacks() const { return diagnostics_.callbacks(); }
-    // The routes of the run's messages: the host, its levels and -strict, the console.
+    // The routes of the run's messages: the host, its levels and -strict.
     const Diagnostics& diagnostics() const { return diagnostics_; }
+    // The run's console, which the session hands on to the work database, the model-library
+    // build and the stages.
+    const Console& console() const { return console_; }
     const std::string& versionText() const { return versionText_; }
     // The writers of the module descriptions that the run's designs use; whoever starts the
     // run sets them before its compilation units are prepared.
@@ -183,6 +189,7 @@ private:
     std::string versionText_;
     std::unique_ptr<CompilerOptions> options_;
     Diagnostics diagnostics_;
+    Console console_;
     IncludePath includePath_;
     WorkDatabase workDatabase_;
     const VLX::ModuleDescriber* describer_ = nullptr;

@@ -20,6 +20,12 @@ bool nameDiagnosticLocation(TreeHost* context, const char* name, std::string& fi
 
 } // namespace
 
+const Console& consoleOf(TreeHost* context)
+{
+    static const Console runConsole;
+    return context ? context->session().console() : runConsole;
+}
+
 void statusMessage(int level, TreeHost* context, const char* format, ...)
 {
     va_list args;
@@ -28,25 +34,24 @@ void statusMessage(int level, TreeHost* context, const char* format, ...)
     va_end(args);
 }
 
-void warnAtLocation(
-    int level, TreeHost* context, const SourceLocation& location, const char* format, ...)
+void warnAtLocation(TreeHost* context, const SourceLocation& location, const char* format, ...)
 {
     DiagnosticLocation where(location.beginFileName(), static_cast<uint32_t>(location.beginLine));
     va_list args;
     va_start(args, format);
-    context->session().vwarning(level, &where, format, args);
+    context->session().vwarning(&where, format, args);
     va_end(args);
 }
 
-void warn(int level, TreeHost* context, const char* format, ...)
+void warn(TreeHost* context, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    context->session().vwarning(level, nullptr, format, args);
+    context->session().vwarning(nullptr, format, args);
     va_end(args);
 }
 
-void warnAtName(int level, TreeHost* context, const char* name, const char* format, ...)
+void warnAtName(TreeHost* context, const char* name, const char* format, ...)
 {
     // Without a parse context there is no session to route the warning through.
     if (!context) return;
@@ -56,9 +61,9 @@ void warnAtName(int level, TreeHost* context, const char* name, const char* form
     va_start(args, format);
     if (nameDiagnosticLocation(context, name, file, line)) {
         DiagnosticLocation where(file, static_cast<uint32_t>(line));
-        context->session().vwarning(level, &where, format, args);
+        context->session().vwarning(&where, format, args);
     } else {
-        context->session().vwarning(level, nullptr, format, args);
+        context->session().vwarning(nullptr, format, args);
     }
     va_end(args);
 }
@@ -79,7 +84,8 @@ void warnOrStrictErrorAtLocation(
             throw VLX::CompilerError(error.what(), entry);
         }
     }
-    warnAtLocation(1, context, location, "%s", text.c_str());
+    DiagnosticLocation where(location.beginFileName(), static_cast<uint32_t>(location.beginLine));
+    context->session().warningText(entry, &where, text);
 }
 
 void warnOrStrictErrorAtName(TreeHost* context, const char* name, const char* format, ...)
@@ -96,7 +102,15 @@ void warnOrStrictErrorAtName(TreeHost* context, const char* name, const char* fo
             throw VLX::CompilerError(error.what(), entry);
         }
     }
-    warnAtName(1, context, name, "%s", text.c_str());
+    if (!context) return;
+    std::string file;
+    int line = 0;
+    if (nameDiagnosticLocation(context, name, file, line)) {
+        DiagnosticLocation where(file, static_cast<uint32_t>(line));
+        context->session().warningText(entry, &where, text);
+    } else {
+        context->session().warningText(entry, nullptr, text);
+    }
 }
 
 void raiseErrorAtName(TreeHost* context, const char* name, const char* format, ...)

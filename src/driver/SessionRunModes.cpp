@@ -78,7 +78,7 @@ int Session::compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units)
             ok = unit->compile(override, endsProcess_ && &unit == &units.back());
             if (!ok) break;
         }
-        if (ok && !options_->simulatorMode()) ok = buildModelLibrary(*config_);
+        if (ok && !options_->simulatorMode()) ok = buildModelLibrary(*config_, console_);
         answer = ok ? 0 : 1;
     }
     VLX_CATCH_MODE_ERRORS(answer)

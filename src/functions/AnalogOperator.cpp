@@ -160,11 +160,11 @@ void AnalogOperator::propagateFlagsToArguments(const DefinitionTable& definition
 }
 
 void AnalogOperator::propagateFlagsToArray(
-    const ArrayOrId& array, const Symbol* symbol, const DefinitionTable& definitions)
+    const ArrayOrId& array, const Symbol* symbol, const DefinitionTable& definitions) const
 {
     if (array.name != nullptr) {
         if (symbol != nullptr && symbol->kind() == SymbolRealArray)
-            propagateFlagsToDefinitions(symbol->key(), definitions, 2u, 0u);
+            propagateFlagsToDefinitions(symbol->key(), definitions, 2u, 0u, consoleOf(context()));
     } else {
         propagateDependencyFlags(array.expression.get(), definitions, 2u, 0u);
     }

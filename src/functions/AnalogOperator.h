@@ -145,8 +145,8 @@ protected:
     virtual void propagateFlagsToCoefficients(const DefinitionTable&) { }
     // The usage bit 2 into a coefficient array: its expressions, or the definitions of the real
     // array variable it names.
-    static void propagateFlagsToArray(
-        const ArrayOrId& array, const Symbol* symbol, const DefinitionTable& definitions);
+    void propagateFlagsToArray(
+        const ArrayOrId& array, const Symbol* symbol, const DefinitionTable& definitions) const;
 
 private:
     std::string name_;

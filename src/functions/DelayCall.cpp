@@ -36,7 +36,7 @@ GenericExpr* DelayCall::clone(const SubstitutionMap& map) const
 void DelayCall::markNestedOperators(ModuleRep& module)
 {
     if (maxDelay_ != nullptr && maxDelay_->isBiasDependent())
-        warnAtLocation(1, context(), location(), VLX_MSG(MaxdelayArgumentArgumentNot));
+        warnAtLocation(context(), location(), VLX_MSG(MaxdelayArgumentArgumentNot));
     if (maxDelay_ == nullptr && delay_->isBiasDependent())
         raiseCompileError(location(), VLX_MSG(MaxdelayArgumentArgumentProvided));
     AnalogOperator::markNestedOperators(module);

@@ -60,7 +60,7 @@ void LimexpFunc::bindInModule(StatementRep* scope, TopItem* owner)
 
 void LimexpFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
-    warnAtLocation(1, context(), location(), VLX_MSG(LimexpOperatorBeingUsed));
+    warnAtLocation(context(), location(), VLX_MSG(LimexpOperatorBeingUsed));
     // Without a registry index the call is emitted and lowered as exp of its argument.
     FunctionCall::bindInAnalogFunction(scope, owner);
 }
@@ -68,7 +68,7 @@ void LimexpFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 void LimexpFunc::checkStatementContext(StatementRep* statement)
 {
     if (statement == nullptr || !statement->inStaticContext())
-        warnAtLocation(1, context(), location(), VLX_MSG(LimexpOperatorBeingUsedNon));
+        warnAtLocation(context(), location(), VLX_MSG(LimexpOperatorBeingUsedNon));
     argument(0)->checkStatementContext(statement);
 }
 

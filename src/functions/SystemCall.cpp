@@ -261,7 +261,7 @@ GenericExpr* SystemCall::create(
     }
 
     if (std::strcmp(name, "$limexp") == 0) {
-        warnAtName(1, context, name, VLX_MSG(UseLimexpDeprecatedLimexp));
+        warnAtName(context, name, VLX_MSG(UseLimexpDeprecatedLimexp));
         // The limexp node checks its own arguments.
         return new LimexpFunc(context, arguments, location, nullptr);
     }
@@ -279,7 +279,7 @@ GenericExpr* SystemCall::create(
         raiseErrorAtName(context, name, VLX_MSG(UnableRecognizeSystemCall), name);
     // Outside a Verilog-A source the call stands for 1; say so, since the result is unlikely
     // to be what the author meant.
-    warnAtName(1, context, name, VLX_MSG(UnableRecognizeSystemCallWarning), name);
+    warnAtName(context, name, VLX_MSG(UnableRecognizeSystemCallWarning), name);
     return new IntegerConst(context, 1, location, nullptr);
 }
 

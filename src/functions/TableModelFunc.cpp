@@ -136,7 +136,7 @@ void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
             if (!dataSeen && fileName_ == nullptr)
                 fileName_ = expression;
             else if (controlString_ != nullptr)
-                warnAtLocation(1, context(), expression->location(), VLX_MSG(TableModelNoMore));
+                warnAtLocation(context(), expression->location(), VLX_MSG(TableModelNoMore));
             else
                 controlString_ = expression;
             continue;

@@ -413,7 +413,7 @@ void UserFunctionCall::expand(
         if (!scope.acceptsReference(actual, kind, direction, warning))
             raiseCompileError(actual->location(), VLX_MSG(AttemptPassInvalidExpression),
                 direction.c_str(), formal.c_str(), calleeName);
-        if (!warning.empty()) warnAtLocation(1, parse, location(), "%s", warning.c_str());
+        if (!warning.empty()) warnAtLocation(parse, location(), "%s", warning.c_str());
         substitute(formal, cloneExpr(actual));
     }
 

@@ -103,5 +103,5 @@ void errMapFileStatement(ScannerHost& context)
 void errBeginKeywordUnsupported(ScannerHost& context, const std::string& text)
 {
     std::string message = "The `begin_keyword directive does not support '" + text + "'.";
-    context.reportWarning(message.c_str());
+    context.reportWarning(nullptr, message.c_str());
 }

@@ -41,9 +41,10 @@ std::string format(const char* fmt, ...)
     context->reportError(text.c_str(), located);
 }
 
-void warning(ScannerHost* context, const std::string& text)
+// A warning formatted from the catalogue row of the id.
+void warning(ScannerHost* context, MessageId id, const std::string& text)
 {
-    context->reportWarning(text.c_str());
+    context->reportWarning(&messageEntry(id), text.c_str());
 }
 
 } // namespace
@@ -167,40 +168,48 @@ void reportReservedMacroPrefix(ScannerHost* context, const std::string& name)
 {
     if (isStrict(context))
         error(context, format(VLX_MSG(MacroDefinitionLRMReserves), name.c_str()));
-    warning(context, format(VLX_MSG(MacroDefinitionLRMReservesVAMS), name.c_str()));
+    warning(context, MessageId::MacroDefinitionLRMReservesVAMS,
+        format(VLX_MSG(MacroDefinitionLRMReservesVAMS), name.c_str()));
 }
 
 void warnRedefiningMacro(ScannerHost* context)
 {
-    warning(context, VLX_MSG(RedefiningMacro));
+    warning(context, MessageId::RedefiningMacro, VLX_MSG(RedefiningMacro));
 }
 
 void warnDeferredDirective(ScannerHost* context, const std::string& matched)
 {
-    warning(context, "Presumed digital directive '" + matched + "' is deferred.");
+    // The directive's text is any length of source: the warning has no catalogue row.
+    std::string text = "Presumed digital directive '" + matched + "' is deferred.";
+    context->reportWarning(nullptr, text.c_str());
 }
 
 void warnUndefDirective(ScannerHost* context, const std::string& name)
 {
-    warning(context, format(VLX_MSG(CannotUndefCompilerDirective), name.c_str()));
+    warning(context, MessageId::CannotUndefCompilerDirective,
+        format(VLX_MSG(CannotUndefCompilerDirective), name.c_str()));
 }
 
 void warnUndefReservedMacro(ScannerHost* context, const std::string& name)
 {
     if (isStrict(context))
-        warning(context, format(VLX_MSG(CannotUndefineReservedMacro), name.c_str()));
+        warning(context, MessageId::CannotUndefineReservedMacro,
+            format(VLX_MSG(CannotUndefineReservedMacro), name.c_str()));
     else
-        warning(context, format(VLX_MSG(UndefineReservedMacroLRM), name.c_str()));
+        warning(context, MessageId::UndefineReservedMacroLRM,
+            format(VLX_MSG(UndefineReservedMacroLRM), name.c_str()));
 }
 
 void warnUndefNotDefined(ScannerHost* context, const std::string& name)
 {
-    warning(context, format(VLX_MSG(MacroNotDefinedUndef), name.c_str()));
+    warning(context, MessageId::MacroNotDefinedUndef,
+        format(VLX_MSG(MacroNotDefinedUndef), name.c_str()));
 }
 
 void warnSkippedCode(ScannerHost* context, const std::string& text)
 {
-    warning(context, format(VLX_MSG(CodeSkippedIfdefSyntactically), text.c_str()));
+    warning(context, MessageId::CodeSkippedIfdefSyntactically,
+        format(VLX_MSG(CodeSkippedIfdefSyntactically), text.c_str()));
 }
 
 void errCommandLineReservedDirective(const std::string& name)
@@ -216,7 +225,7 @@ void errCommandLineReservedPrefix(const std::string& name)
 void warnCommandLineReservedPrefix(Session& session, const std::string& name)
 {
     if (session.isStrict()) errCommandLineReservedPrefix(name);
-    session.warning(1, nullptr, VLX_MSG(CommandLineMacroDefinitionLRM), name.c_str());
+    session.warning(nullptr, VLX_MSG(CommandLineMacroDefinitionLRM), name.c_str());
 }
 
 bool isStrict(ScannerHost* context)

@@ -201,7 +201,7 @@ bool Scanner::open()
             // Decrypted before the directory changes, so that a relative name still resolves.
             file.reset();
             std::string text;
-            if (!readEncryptedSource(*m_fileName, text))
+            if (!readEncryptedSource(*m_fileName, text, m_context->session().console()))
                 raiseError(VLX_MSG(UnableDecryptEncryptedFile), m_fileName->c_str());
             input = std::make_unique<std::istringstream>(
                 std::move(text), std::ios::in | std::ios::binary);

@@ -11,6 +11,8 @@
 
 #include "driver/SourceLocation.h"
 
+struct MessageEntry;
+
 class CompilationUnit;
 class Session;
 class TextBufferNode;
@@ -103,9 +105,10 @@ public:
     // Throws VLX::CompilerError with the error text (and the catalogue row of a message handed
     // over as the catalogue writes it).
     [[noreturn]] void reportError(const char* message, bool located = true);
-    // A level-1 warning at the current token's line and columns, named by the source file.
-    virtual void reportWarning(const char* message) = 0;
-    // A level-1 warning, or a compile error under -strict: at the location, or at the place
+    // A warning at the current token's line and columns, named by the source file, shown from
+    // the level of the catalogue row its text was formatted from (null: a text without a row).
+    virtual void reportWarning(const MessageEntry* row, const char* message) = 0;
+    // A warning, or a compile error under -strict: at the location, or at the place
     // where the scanner produced the interned name.
     virtual void reportWarningOrStrictError(const SourceLocation& location, const char* text) = 0;
     virtual void reportWarningOrStrictErrorAtName(const char* name, const char* text) = 0;

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "driver/ConsoleReport.h"
 #include "modellib/Tool.h"
 #include "modellib/ToolRunner.h"
 #include "modellib/ToolServices.h"
@@ -70,10 +69,7 @@ bool CompilerCommand::compile(
 
 void CompilerCommand::report(const std::string& text) const
 {
-    if (console_)
-        reportError(*console_, text);
-    else
-        reportError(text, false);
+    console_.reportError(text);
 }
 
 } // namespace VLX

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/Console.h"
 #include "modellib/MessageCallback.h"
 #include "modellib/ToolChainSettings.h"
-
-class ConsoleSink;
 
 namespace VLX {
 
@@ -26,9 +25,9 @@ public:
     // Where the caller keeps the log after the run; the failure message names that place
     // instead of the log's place during the run.
     void setKeptLogPath(const std::string& path) { keptLogPath_ = path; }
-    // Where the failure reports go when the compile runs for the run on another thread; by
-    // default the run's console.
-    void setConsole(ConsoleSink* console) { console_ = console; }
+    // Where the failure reports go (a compile that runs for the run on another thread is given
+    // the sink of its module's texts); by default the run's console.
+    void setConsole(const Console& console) { console_ = console; }
 
     const std::string& tool() const { return tool_; }
     const std::vector<std::string>& baseArguments() const { return arguments_; }
@@ -42,7 +41,7 @@ private:
     std::string tool_;
     std::vector<std::string> arguments_;
     std::string keptLogPath_;
-    ConsoleSink* console_ = nullptr;
+    Console console_;
 
     void report(const std::string& text) const;
 };

@@ -5,7 +5,6 @@
 #include <system_error>
 #include <utility>
 
-#include "driver/ConsoleReport.h"
 #include "modellib/SharedObjectCheck.h"
 #include "modellib/Tool.h"
 #include "modellib/ToolRunner.h"
@@ -64,7 +63,7 @@ bool LinkerCommand::link(
 {
     Tool tool(tool_);
     if (!tool.found()) {
-        reportError("Failed to find " + tool_ + " in the system path.", false);
+        console_.reportError("Failed to find " + tool_ + " in the system path.");
         return false;
     }
     std::filesystem::path library(libraryFile);
@@ -73,9 +72,8 @@ bool LinkerCommand::link(
     if (!directory.empty() && !std::filesystem::exists(directory, failure)) {
         std::filesystem::create_directories(directory, failure);
         if (failure) {
-            reportError("Failed to create design CML directory\n    " +
-                    quotedPath(directory.string()) + "\n     error: " + failure.message() + "\n",
-                true);
+            console_.reportError("Failed to create design CML directory\n    " +
+                quotedPath(directory.string()) + "\n     error: " + failure.message() + "\n");
             return false;
         }
     }
@@ -108,41 +106,38 @@ bool LinkerCommand::link(
     if (std::filesystem::exists(std::filesystem::symlink_status(partialLog, failure))) {
         std::filesystem::rename(partialLog, logPath, failure);
         if (failure) {
-            reportError("Failed to write the CML linker log : " + logPath +
-                    "\n    error: " + failure.message(),
-                false);
+            console_.reportError("Failed to write the CML linker log : " + logPath +
+                "\n    error: " + failure.message());
             std::filesystem::remove(partialLog, failure);
             std::filesystem::remove(partial, failure);
             return false;
         }
     }
     if (!ok) {
-        reportError("Failed to link the library : " + libraryFile + "\n" +
-                "see the CML linker log : " + logPath,
-            false);
+        console_.reportError("Failed to link the library : " + libraryFile + "\n" +
+            "see the CML linker log : " + logPath);
     } else if (!std::filesystem::is_regular_file(partial, failure)) {
-        reportError("The linker " + tool.fullPath + " succeeded but wrote no library for : " +
-                libraryFile + "\nsee the CML linker log : " + logPath,
-            false);
+        console_.reportError("The linker " + tool.fullPath +
+            " succeeded but wrote no library for : " + libraryFile +
+            "\nsee the CML linker log : " + logPath);
         ok = false;
     } else if (std::string problem = loadProblem(partial.string()); !problem.empty()) {
-        reportError("The linker " + tool.fullPath + " succeeded but wrote a library that would " +
-                "not load (" + problem + "); it does not replace the library : " + libraryFile +
-                "\nsee the CML linker log : " + logPath,
-            false);
+        console_.reportError("The linker " + tool.fullPath +
+            " succeeded but wrote a library that would " + "not load (" + problem +
+            "); it does not replace the library : " + libraryFile +
+            "\nsee the CML linker log : " + logPath);
         ok = false;
     } else if (std::string missing = exportProblem(partial.string()); !missing.empty()) {
-        reportError("The linker " + tool.fullPath + " succeeded but wrote a library without " +
-                "every module it must hold (" + missing + "); it does not replace the library : " +
-                libraryFile + "\nsee the CML linker log : " + logPath,
-            false);
+        console_.reportError("The linker " + tool.fullPath +
+            " succeeded but wrote a library without " + "every module it must hold (" + missing +
+            "); it does not replace the library : " + libraryFile +
+            "\nsee the CML linker log : " + logPath);
         ok = false;
     } else {
         std::filesystem::rename(partial, library, failure);
         if (failure) {
-            reportError("Failed to replace the library : " + libraryFile +
-                    "\n    error: " + failure.message(),
-                false);
+            console_.reportError("Failed to replace the library : " + libraryFile +
+                "\n    error: " + failure.message());
             ok = false;
         }
     }

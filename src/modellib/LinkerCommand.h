@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/Console.h"
 #include "modellib/MessageCallback.h"
 #include "modellib/ToolChainSettings.h"
 
@@ -25,6 +26,8 @@ public:
     // The functions the linked library must export (the registration function of each module
     // it holds): a library without one of them does not replace the library.
     void requireExports(std::vector<std::string> names) { exports_ = std::move(names); }
+    // Where the failure reports go; by default the run's console.
+    void setConsole(const Console& console) { console_ = console; }
 
     const std::string& tool() const { return tool_; }
     const std::vector<std::string>& options() const { return options_; }
@@ -43,6 +46,7 @@ private:
     std::vector<std::string> options_;
     std::vector<std::string> libraries_;
     std::vector<std::string> exports_;
+    Console console_;
 };
 
 } // namespace VLX

@@ -198,7 +198,7 @@ bool ModuleDatabase::open(
 {
     // Database and file-system failures end the reading with their own text.
     try {
-        WorkDatabase database(joined(databasePath(), databaseFile_));
+        WorkDatabase database(joined(databasePath(), databaseFile_), console_);
         if (!database.openCompiledDatabase()) {
             error = VLX_MSG(FailedOpenDesignDatabase);
             return false;
@@ -255,13 +255,13 @@ bool ModuleDatabase::readNaturesAndDisciplines(WorkDatabase& database, const std
     for (CppSQLite3Query query = database.selectNatures(path); !query.eof(); query.nextRow()) {
         const char* body = query.getStringField(2);
         if (!body) continue;
-        StructureReader reader(body);
+        StructureReader reader(body, console_);
         natures[textField(query, 1)] = readNatureBlock(reader);
     }
     for (CppSQLite3Query query = database.selectDisciplines(path); !query.eof(); query.nextRow()) {
         const char* body = query.getStringField(2);
         if (!body) continue;
-        StructureReader reader(body);
+        StructureReader reader(body, console_);
         std::unique_ptr<DisciplineDescriptor> discipline = readDisciplineBlock(reader, natures);
         if (!discipline) return false;
         disciplines[textField(query, 1)] = std::move(discipline);
@@ -290,7 +290,7 @@ bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path
         int fileId = query.getIntField(2, 0);
         std::string text = database.selectStructure(id);
         const char* cursor = text.c_str();
-        StructureReader reader(cursor);
+        StructureReader reader(cursor, console_);
         // A structure text with a format error is no module to build: its values would be
         // made up. The text was written by a compile, so the work database is damaged: that is
         // told once, with the first error found, not once for each line read after it.
@@ -328,7 +328,7 @@ std::unique_ptr<ModuleDescriptor> ModuleDatabase::newModuleDescriptor(std::uint6
     descriptor->moduleId = moduleId;
     descriptor->fileId = fileId;
     descriptor->sourcePath = forwardSlashes(normalizePath(sourcePath));
-    if (!structure.bindToDescriptor(*descriptor, disciplines)) return nullptr;
+    if (!structure.bindToDescriptor(*descriptor, disciplines, console_)) return nullptr;
     descriptor->structure = &structure;
     return descriptor;
 }

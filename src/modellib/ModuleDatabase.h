@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/Console.h"
 #include "modellib/DisciplineDescriptor.h"
 #include "modellib/MessageCallback.h"
 #include "modellib/ModuleDescriptor.h"
@@ -44,6 +45,9 @@ public:
     void setLibraryIndex(std::uint64_t index) { libraryIndex_ = index; }
     void setForceBuild(bool force) { forceBuild_ = force; }
     void setDeveloperMode(bool developer) { developerMode_ = developer; }
+    // The console the library's reports go to; by default the run's.
+    void setConsole(const Console& console) { console_ = console; }
+    const Console& console() const { return console_; }
 
     const std::string& directory() const { return directory_; }
     const std::string& analogFilesDir() const { return analogFilesDir_; }
@@ -196,6 +200,7 @@ private:
     std::vector<std::pair<NatureTable, DisciplineTable>> laterTables_;
     // The C texts of the modules read by open, by row id: read with their structures.
     std::map<int, std::string> analogCodes_;
+    Console console_;
 };
 
 // The 32 lower-case hexadecimal digits of the MD5 of the text.

@@ -60,7 +60,7 @@ ModuleStructure::ModuleStructure(const std::string& moduleName) : name(moduleNam
 }
 
 bool ModuleStructure::bindToDescriptor(
-    ModuleDescriptor& target, const DisciplineTable& disciplineTable)
+    ModuleDescriptor& target, const DisciplineTable& disciplineTable, const Console& console)
 {
     descriptor = &target;
 
@@ -70,8 +70,8 @@ bool ModuleStructure::bindToDescriptor(
         int terminal = indexFromName(binding.netName);
         auto found = disciplineTable.find(binding.discipline);
         if (found == disciplineTable.end()) {
-            reportError(
-                "Unable to find discipline '" + binding.discipline + "' in the database.\n", true);
+            console.reportError(
+                "Unable to find discipline '" + binding.discipline + "' in the database.\n");
             bound = false;
             continue;
         }

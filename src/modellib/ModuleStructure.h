@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/Console.h"
 #include "modellib/AttrItem.h"
 #include "modellib/ChildDef.h"
 #include "modellib/DisciplineDescriptor.h"
@@ -38,7 +39,8 @@ public:
     // and binds the terminals' disciplines from the table; a missing discipline is reported and
     // leaves its port without one, and the answer is then false (the other terminals are still
     // bound, so that every missing discipline is reported).
-    bool bindToDescriptor(ModuleDescriptor& target, const DisciplineTable& disciplineTable);
+    bool bindToDescriptor(ModuleDescriptor& target, const DisciplineTable& disciplineTable,
+        const Console& console = Console());
 
     PooledString name;
     ModuleDescriptor* descriptor = nullptr;

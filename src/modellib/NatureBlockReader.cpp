@@ -43,13 +43,13 @@ int domainCode(const std::string& word)
 }
 
 // The named nature of the table; a missing one is reported and gives false.
-bool resolveNature(
-    const NatureTable& natures, const std::string& name, const NatureDescriptor*& target)
+bool resolveNature(const NatureTable& natures, const std::string& name,
+    const NatureDescriptor*& target, const Console& console)
 {
     if (name.empty()) return true;
     auto found = natures.find(name);
     if (found == natures.end()) {
-        reportError("Unable to find nature '" + name + "' in the database.\n", true);
+        console.reportError("Unable to find nature '" + name + "' in the database.\n");
         return false;
     }
     target = found->second.get();
@@ -89,8 +89,9 @@ std::unique_ptr<DisciplineDescriptor> readDisciplineBlock(
     std::string potential = readKeywordValue(reader);
     std::string flow = readKeywordValue(reader);
     discipline->domain = domainCode(domain);
-    if (!resolveNature(natures, potential, discipline->potentialNature)) return nullptr;
-    if (!resolveNature(natures, flow, discipline->flowNature)) return nullptr;
+    if (!resolveNature(natures, potential, discipline->potentialNature, reader.console))
+        return nullptr;
+    if (!resolveNature(natures, flow, discipline->flowNature, reader.console)) return nullptr;
     return discipline;
 }
 

@@ -20,7 +20,6 @@
 #include <sched.h>
 #include <sys/stat.h>
 
-#include "driver/ConsoleReport.h"
 #include "driver/Diagnostics.h"
 #include "driver/FailureText.h"
 #include "driver/MessageCatalogue.h"
@@ -151,7 +150,7 @@ public:
     }
 
     // Sends the texts where they would have gone at once.
-    void send(const MessageCallback& callback)
+    void send(const MessageCallback& callback, const Console& console)
     {
         std::vector<Text> texts;
         {
@@ -161,8 +160,8 @@ public:
         for (const Text& text : texts) {
             switch (text.kind) {
             case Kind::callback: callback(text.text); break;
-            case Kind::output: Diagnostics::toOutput(text.text, text.flag); break;
-            case Kind::error: Diagnostics::toError(text.text, text.flag); break;
+            case Kind::output: console.toOutput(text.text, text.flag); break;
+            case Kind::error: console.toError(text.text, text.flag); break;
             }
         }
     }
@@ -221,9 +220,9 @@ namespace {
 
 // The tool run of a started compile and the moves of its object and log into the platform
 // directory; the scratch directory goes afterwards. File-system failures raise. The reports go
-// to the console given (on a worker: its module's texts), else to the run's console.
+// to the console given: on a worker, the sink of its module's texts.
 bool runModuleCompile(
-    ModuleCompile& compile, std::string& object, std::string& error, ConsoleSink* console)
+    ModuleCompile& compile, std::string& object, std::string& error, const Console& console)
 {
     CompilerCommand command(compile.callback, compile.settings);
     command.setConsole(console);
@@ -469,6 +468,7 @@ bool ModuleDatabase::platformCompile(
         }
         if (!exists || forceBuild_) {
             LinkerCommand command(callback, toolSettings_);
+            command.setConsole(console_);
             command.requireExports(std::move(entries));
             bool linked = command.link(library, objects, toolSettings_.messages);
             callback("\n");
@@ -512,7 +512,7 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
     CompilePool pool(jobs.size(), [&jobs](std::size_t slot) {
         ModuleJob& job = jobs[slot];
         try {
-            job.ok = runModuleCompile(job.compile, job.object, job.error, &job.messages);
+            job.ok = runModuleCompile(job.compile, job.object, job.error, Console(job.messages));
         } catch (const std::exception& exception) {
             job.error = failureText(exception);
             job.ok = false;
@@ -534,7 +534,7 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
                 std::size_t seen = pool.newsCount();
                 // Done is read first: every text of a done module is there to be sent.
                 bool done = pool.done(sent);
-                job.messages.send(callback);
+                job.messages.send(callback, console_);
                 if (done) break;
                 if (!wait) return true;
                 // The compile's texts may come more often than the deadline: the clock, not the
@@ -617,9 +617,9 @@ bool ModuleDatabase::checkObjects(const std::vector<ModuleDescriptor*>& selected
     if (objects.size() != selected.size())
         throw std::logic_error("Internal error: the build has " + std::to_string(objects.size()) +
             " objects for " + std::to_string(selected.size()) + " modules.");
-    WorkDatabase database(databasePath() + "/" + databaseFile_);
+    WorkDatabase database(databasePath() + "/" + databaseFile_, console_);
     if (!database.openCompiledDatabase()) {
-        reportError(kDatabaseFailure, false);
+        console_.reportError(kDatabaseFailure);
         return false;
     }
     fs::path platform = platformDirectory();
@@ -630,12 +630,10 @@ bool ModuleDatabase::checkObjects(const std::vector<ModuleDescriptor*>& selected
         if (toolSettings_.toolChain == ToolChainMsvc) continue;
         std::string problem = checkRelocatableObject(objects[at], entries.back());
         if (problem.empty()) continue;
-        reportError("The object file : " + objects[at] + "\nof the module '" + selected[at]->name +
-                "' cannot go into the library (" + problem +
-                "); the library is not replaced.\nCheck the compiler (CML_TOOLS_DIR, PATH) and " +
-                "its log : " +
-                (platform / (fileName + ".log")).string(),
-            false);
+        console_.reportError("The object file : " + objects[at] + "\nof the module '" +
+            selected[at]->name + "' cannot go into the library (" + problem +
+            "); the library is not replaced.\nCheck the compiler (CML_TOOLS_DIR, PATH) and " +
+            "its log : " + (platform / (fileName + ".log")).string());
         // An object of the platform directory is no cache to take again.
         if (fs::path(objects[at]).parent_path() == platform) {
             std::error_code failure;
@@ -652,7 +650,7 @@ bool ModuleDatabase::removeUnnamedObjects(
     try {
         fs::path platform = platformDirectory();
         if (!isDirectory(platform)) return true;
-        WorkDatabase database(databasePath() + "/" + databaseFile_);
+        WorkDatabase database(databasePath() + "/" + databaseFile_, console_);
         if (!database.openCompiledDatabase()) {
             error = kDatabaseFailure;
             return false;
@@ -685,7 +683,7 @@ bool ModuleDatabase::objectCacheValid(
 {
     fs::path platform = platformDirectory();
     if (!isDirectory(platform)) return false;
-    WorkDatabase database(databasePath() + "/" + databaseFile_);
+    WorkDatabase database(databasePath() + "/" + databaseFile_, console_);
     if (!database.openCompiledDatabase()) {
         error = kDatabaseFailure;
         return false;
@@ -729,7 +727,7 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
     switch (startCompile(descriptor, uniqueName(), callback, filesFree, compile, object, error)) {
     case CompileStart::failed: return false;
     case CompileStart::taken: return true;
-    case CompileStart::ready: return runModuleCompile(compile, object, error, nullptr);
+    case CompileStart::ready: return runModuleCompile(compile, object, error, console_);
     case CompileStart::busy: break;
     }
     throw std::logic_error("Internal error: a single compile found its files busy.");
@@ -760,7 +758,7 @@ ModuleDatabase::CompileStart ModuleDatabase::startCompile(const ModuleDescriptor
     }
     ScratchDirectory scratch(cDirectory, developerMode_);
 
-    WorkDatabase database(databasePath() + "/" + databaseFile_);
+    WorkDatabase database(databasePath() + "/" + databaseFile_, console_);
     if (!database.openCompiledDatabase()) {
         error = kDatabaseFailure;
         return CompileStart::failed;
@@ -784,14 +782,16 @@ ModuleDatabase::CompileStart ModuleDatabase::startCompile(const ModuleDescriptor
     if (!filesFree(fileName, customC.string())) return CompileStart::busy;
     bool custom = !customC.empty();
     if (custom) {
-        printMessage(progressName(descriptor) + " *** Custom C code found ***\n      C  : " +
-            quotedPath(customC.string()) + "\n");
+        printMessage(console_,
+            progressName(descriptor) +
+                " *** Custom C code found ***\n      C  : " + quotedPath(customC.string()) + "\n");
         cFile = customC;
         objectFile = fs::path(customC).replace_extension(".o");
         if (platformPathExists(objectFile) &&
             fs::last_write_time(objectFile) > fs::last_write_time(cFile)) {
-            printMessage("      obj: " + quotedPath(objectFile.string()) +
-                "\n           object file is up to date.\n");
+            printMessage(console_,
+                "      obj: " + quotedPath(objectFile.string()) +
+                    "\n           object file is up to date.\n");
             object = objectFile.string();
             return CompileStart::taken;
         }

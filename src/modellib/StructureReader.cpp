@@ -365,7 +365,7 @@ void StructureReader::formatError(const std::string& message)
 {
     ++formatErrors;
     if (!collectErrors)
-        reportStructureFormatError(message);
+        reportStructureFormatError(console, message);
     else if (firstError.empty())
         firstError = message;
 }

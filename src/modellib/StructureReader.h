@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/Console.h"
 #include "modellib/AttrItem.h"
 #include "modellib/ModuleStructure.h"
 #include "modellib/ParamDef.h"
@@ -19,8 +20,11 @@ namespace VLX {
 class StructureReader {
 public:
     // The cursor points into a zero-terminated text that outlives the reader; reading moves it
-    // forward.
-    explicit StructureReader(const char*& textCursor) : cursor(textCursor) { }
+    // forward. The reader's reports go to the console given (by default the run's).
+    explicit StructureReader(const char*& textCursor, const Console& console = Console())
+        : cursor(textCursor), console(console)
+    {
+    }
 
     // Reports a format error of the text (reportStructureFormatError) and counts it: a reader
     // with errors made no module to take. With collectErrors the first message is kept in
@@ -28,6 +32,7 @@ public:
     void formatError(const std::string& message);
 
     const char*& cursor;
+    Console console;
     int formatErrors = 0;
     bool collectErrors = false;
     std::string firstError;

@@ -70,7 +70,7 @@ void refuseInitialiserWrittenVariables(
 
 void declSpecWarning(const ModuleRep* module, const char* name, const char* format)
 {
-    warnAtName(1, declSpecContextOf(module), name, format, name);
+    warnAtName(declSpecContextOf(module), name, format, name);
 }
 
 // The number of values a concatenation initialiser gives, its nested concatenations and

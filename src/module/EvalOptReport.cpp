@@ -75,7 +75,8 @@ std::string evalOptDirectory(const ModuleRep& module)
 void ModuleRep::writeEvalOptReport()
 {
     std::string directory = evalOptDirectory(*this);
-    Diagnostics::toOutput(formatText(VLX_MSG(EvalOptPath), directory.c_str()), true);
+    const Console& console = consoleOf(context());
+    console.toOutput(formatText(VLX_MSG(EvalOptPath), directory.c_str()), true);
 
     std::string path = directory + "/" + kEvalOptLogName;
     if (!evalOpt_.log.is_open()) {
@@ -88,12 +89,12 @@ void ModuleRep::writeEvalOptReport()
         }
         evalOpt_.log.open(path, started ? std::ios::app : std::ios::trunc);
         if (!evalOpt_.log.is_open() && context())
-            warn(1, context(), VLX_MSG(FailedOpenLogFile), path.c_str());
+            warn(context(), VLX_MSG(FailedOpenLogFile), path.c_str());
     }
     evalOpt_.logOn = true;
 
-    Diagnostics::toError(formatText(VLX_MSG(EvalOptBlockState),
-                             evalOpt_.enabled ? "enabled" : "disabled", kEvalOptLogName),
+    console.toError(formatText(VLX_MSG(EvalOptBlockState),
+                        evalOpt_.enabled ? "enabled" : "disabled", kEvalOptLogName),
         true);
     if (!evalOpt_.enabled) {
         std::ofstream& log = evalOpt_.log;
@@ -123,7 +124,7 @@ void ModuleRep::writeEvalOptReport()
         for (int kind : kVariableKinds) variables += declarationCount(kind);
         std::string summary =
             formatText(VLX_MSG(EvalOptSummary), parameters, variables, memoryStates_.size());
-        Diagnostics::toError(summary, true);
+        console.toError(summary, true);
         log << summary;
     }
     evalOpt_.log.flush();

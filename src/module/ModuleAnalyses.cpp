@@ -349,11 +349,11 @@ void ModuleRep::checkStaticInitialBlock()
         std::string file = reader ? reader->location().beginFileName() : std::string();
         int line = reader ? reader->location().beginLine : 0;
         if (!file.empty())
-            parse->session().warning(1, nullptr, VLX_MSG(LineVariableStaticInitial), file.c_str(),
-                line, variable.c_str());
+            parse->session().warning(
+                nullptr, VLX_MSG(LineVariableStaticInitial), file.c_str(), line, variable.c_str());
         else
             parse->session().warning(
-                1, nullptr, VLX_MSG(LineVariableStaticInitialBlock), line, variable.c_str());
+                nullptr, VLX_MSG(LineVariableStaticInitialBlock), line, variable.c_str());
     }
 }
 

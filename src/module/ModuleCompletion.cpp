@@ -54,7 +54,7 @@ void ModuleRep::ContainerDeleter::operator()(TopStmntContainer* container) const
 void ModuleRep::convertVerilogInitialBlocks()
 {
     if (verilogInitialBlocks_.empty()) return;
-    if (context()) warn(1, context(), VLX_MSG(ModuleLeastOneInitial), nameOrEmpty(name()));
+    if (context()) warn(context(), VLX_MSG(ModuleLeastOneInitial), nameOrEmpty(name()));
     SourceLocation location = verilogInitialBlocks_.front()->location();
     auto* events = new EventList;
     events->push_back(new X_StepEvent(context(), "initial_step", nullptr, location, 0));

@@ -121,6 +121,7 @@ SymbolNaming ModuleRep::symbolNaming()
         naming.identifiers = &session.cIdentifiers();
         naming.mode = settings.mangleMode();
         naming.debug = settings.debugMangling();
+        naming.console = session.console();
     } else {
         if (!ownIdentifiers_) ownIdentifiers_ = std::make_unique<CIdentifierSet>();
         naming.identifiers = ownIdentifiers_.get();
@@ -395,7 +396,7 @@ void ModuleRep::declarePortDirection(const char* name, int direction, const Rang
         raiseErrorAtName(
             context(), name, VLX_MSG(ConflictingPortDirectionSpecifications), text.c_str());
     } else {
-        warnAtName(1, context(), name, VLX_MSG(RepeatedPortDirectionSpecification), text.c_str());
+        warnAtName(context(), name, VLX_MSG(RepeatedPortDirectionSpecification), text.c_str());
     }
     setVectorRange(name, range);
 }
@@ -614,7 +615,7 @@ const char* ModuleRep::encodeVectorElementName(
     int kind = getSymbolKind(name);
     int typeCode = vectorKindToType(kind);
     if (typeCode == 0)
-        Diagnostics::toOutput(
+        consoleOf(context()).toOutput(
             "unsupported encodeVectorType = " + std::to_string(kind) + ".\n", false);
     ElementIndexForm form = ElementIndexForm::Literal;
     long long number = 0;
@@ -640,7 +641,7 @@ bool ModuleRep::decodeVectorElementName(const char* text, std::string& base,
 {
     ElementNameParts parts;
     if (!text || !*text || !parseElementName(text, parts)) return false;
-    kind = vectorTypeToKind(parts.typeCode);
+    kind = vectorTypeToKind(parts.typeCode, consoleOf(context()));
     base = parts.base;
     indexExpression = nullptr;
     index = parts.number;

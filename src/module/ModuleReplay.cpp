@@ -302,7 +302,7 @@ void ModuleRep::checkVectorBounds()
             text = text || bound->valueType() == ValueString;
         }
         if (real && context() != nullptr)
-            warnAtLocation(1, context(), at, VLX_MSG(RealValuedArrayBounds), name);
+            warnAtLocation(context(), at, VLX_MSG(RealValuedArrayBounds), name);
         if (text) raiseCompileError(at, VLX_MSG(ConflictSettingBounds), name);
         for (GenericExpr* bound : bounds)
             if (bound != nullptr && bound->isNumericLiteral() &&
@@ -491,7 +491,7 @@ Symbol* ModuleRep::cloneSymbolAs(const Symbol* source, const std::string& name)
     std::string key = prefix + name;
     TreeHost* parse = context();
     if (parse != nullptr && parse->session().options().settings().debugMangling()) {
-        Diagnostics::toOutput("Cloning '" + key + "'\n", false);
+        parse->session().console().toOutput("Cloning '" + key + "'\n", false);
     }
     auto found = symbols_.find(key);
     if (found != symbols_.end()) return found->second.get();

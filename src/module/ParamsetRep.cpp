@@ -186,7 +186,7 @@ void ParamsetRep::checkParam(ParamsetParam& param)
         defineSymbol(param.name, SymbolIntegerParam);
         if (value->valueType() == ValueReal)
             warnAtName(
-                1, context(), param.name, VLX_MSG(AttemptInitializeIntegerParameter), param.name);
+                context(), param.name, VLX_MSG(AttemptInitializeIntegerParameter), param.name);
         break;
     case 0:
         // A string value would make an integer parameter hold a string in C.
@@ -212,6 +212,7 @@ Symbol* ParamsetRep::defineSymbol(const char* name, int kind)
         naming.identifiers = &session.cIdentifiers();
         naming.mode = session.options().settings().mangleMode();
         naming.debug = session.options().settings().debugMangling();
+        naming.console = session.console();
     }
     auto symbol =
         std::make_unique<Symbol>(naming, key, key, kind, nullptr, this, nullptr, nullptr, false);

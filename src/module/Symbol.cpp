@@ -48,7 +48,7 @@ Symbol::Symbol(const SymbolNaming& naming, std::string name, std::string key, in
         cIdentifier_ = identifiers.numbered();
         break;
     }
-    if (naming.debug) Diagnostics::toOutput(name_ + " ==> " + cIdentifier_ + "\n", false);
+    if (naming.debug) naming.console.toOutput(name_ + " ==> " + cIdentifier_ + "\n", false);
 }
 
 std::string Symbol::hierarchicalName() const

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "driver/Console.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -22,6 +23,8 @@ struct SymbolNaming {
     CIdentifierSet* identifiers = nullptr;
     int mode = 0;
     bool debug = false;
+    // Where the debug lines go.
+    Console console;
 };
 
 class Symbol {

@@ -56,11 +56,10 @@ bool isVectorElementName(const char* text)
     return text[1] == '_' && isDigit(text[2]);
 }
 
-int vectorTypeToKind(int typeCode)
+int vectorTypeToKind(int typeCode, const Console& console)
 {
     if (typeCode >= 1 && typeCode <= kTypeCount) return kTypeKinds[typeCode - 1];
-    Diagnostics::toOutput(
-        "unsupported decodeVectorType = " + std::to_string(typeCode) + ".\n", false);
+    console.toOutput("unsupported decodeVectorType = " + std::to_string(typeCode) + ".\n", false);
     return 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class Console;
+
 namespace VLX {
 
 // Form of the index part of an element name.
@@ -22,7 +24,7 @@ struct ElementNameParts {
 bool isVectorElementName(const char* text);
 // The symbol kind of a base with the type code; other codes print
 // "unsupported decodeVectorType = <code>." and give 0.
-int vectorTypeToKind(int typeCode);
+int vectorTypeToKind(int typeCode, const Console& console);
 // The type code of a base of the symbol kind; 0 for kinds without one.
 int vectorKindToType(int kind);
 // The text of an element name.

@@ -1420,7 +1420,7 @@ any_id
 id_or_keyword
     : any_id
     | keyword
-        { $$ = $1; warnAtLocation(1, parseContext, @1, VLX_MSG(KeywordBeingUsedIdentifier), $1); }
+        { $$ = $1; warnAtLocation(parseContext, @1, VLX_MSG(KeywordBeingUsedIdentifier), $1); }
     ;
 keyword
     : LXKW_ABOVE
@@ -2416,7 +2416,7 @@ opt_trailing_id
     : %empty
     | ':' LXT_ID
         { if (parseContext->keywordSet() != Keywords1800_2005)
-              warnAtLocation(1, parseContext, @1,
+              warnAtLocation(parseContext, @1,
                              VLX_MSG(IdFeatureAfterEnd)); }
     ;
 timeunits_decl

@@ -881,13 +881,13 @@ std::string ParseContext::errorText(const char* message, bool located) const
     return text;
 }
 
-void ParseContext::reportWarning(const char* message)
+void ParseContext::reportWarning(const MessageEntry* row, const char* message)
 {
     DiagnosticLocation where(sourceFileName(), 0);
     SourceLocation location = currentTokenLocation();
     where.set(static_cast<uint32_t>(location.beginLine), sourceLineText(location.beginLine),
         static_cast<uint32_t>(location.beginColumn), static_cast<uint32_t>(location.endColumn));
-    session().warning(1, &where, "%s", message);
+    session().warningText(row, &where, message);
 }
 
 void ParseContext::recordLineDirective(

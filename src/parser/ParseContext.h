@@ -196,8 +196,8 @@ public:
     // Throws VLX::CompilerError: located at the current token, or at the source file alone.
     using ScannerHost::reportError;
     std::string errorText(const char* message, bool located) const override;
-    // A level-1 warning at the current token's line and columns, named by the source file.
-    void reportWarning(const char* message) override;
+    // A warning at the current token's line and columns, named by the source file.
+    void reportWarning(const MessageEntry* row, const char* message) override;
     // warnOrStrictErrorAtLocation and warnOrStrictErrorAtName with this context.
     void reportWarningOrStrictError(const SourceLocation& location, const char* text) override;
     void reportWarningOrStrictErrorAtName(const char* name, const char* text) override;

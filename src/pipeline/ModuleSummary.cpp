@@ -48,7 +48,7 @@ void ModuleRep::printSummary()
     if (memoryStates_.empty()) text += "\t[ none ]\n";
     for (const std::string& state : memoryStates_) text += "\t'" + state + "'\n";
     text += "\n=== End of summary information for module '" + moduleName + "':\n\n";
-    Diagnostics::toOutput(text, true);
+    consoleOf(context()).toOutput(text, true);
 }
 
 } // namespace VLX

@@ -85,7 +85,7 @@ void ModuleRep::store(WorkDatabase& database, const ModuleDescriber& describer)
 {
     const CompilerSettings* settings = runSettings();
     if (settings && settings->debugMangling())
-        Diagnostics::toOutput(symbolDumpText(), false);
+        consoleOf(context()).toOutput(symbolDumpText(), false);
     // The structure text tells the simulator where the C text reads the model parameters: on
     // the model only for a module that may use the compact-model optimisations.
     std::string structure = describer.structureText(*this, checkCompactModelEligibility());

@@ -1,7 +1,6 @@
 // AES-256-GCM protection of source files and of texts stored in the work database.
 #include "workdb/SourceProtection.h"
 
-#include "driver/Diagnostics.h"
 #include "workdb/Base64.h"
 
 #include <cryptopp/aes.h>
@@ -101,9 +100,9 @@ struct KeyMaterial {
 
 using GcmCipher = CryptoPP::GCM<CryptoPP::AES, CryptoPP::GCM_2K_Tables>;
 
-void reportLine(const std::string& text)
+void reportLine(const Console& console, const std::string& text)
 {
-    Diagnostics::toError(text + "\n", true);
+    console.toError(text + "\n", true);
 }
 
 // What the system said about the file operation that failed last, as " (reason)"; the caller
@@ -184,17 +183,17 @@ void aesGcmDecrypt(const std::string& input, std::string& output)
     output.swap(plain);
 }
 
-bool encryptSourceFile(const std::string& path)
+bool encryptSourceFile(const std::string& path, const Console& console)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        reportLine(
+        reportLine(console,
             "Error occured during verilog file encryption, Input file \"" + path + "\" not found.");
         return false;
     }
 
     if (isSpecialFile(path)) {
-        reportLine("Error occurred during file open " + path + " : " + kNotRegularFile);
+        reportLine(console, "Error occurred during file open " + path + " : " + kNotRegularFile);
         return false;
     }
 
@@ -203,10 +202,12 @@ bool encryptSourceFile(const std::string& path)
     try {
         CryptoPP::FileSource source(path.c_str(), true, new CryptoPP::StringSink(contents), true);
     } catch (const CryptoPP::FileStore::OpenErr& e) {
-        reportLine("Error occurred during file open " + path + " : " + failureReason(e, errno));
+        reportLine(
+            console, "Error occurred during file open " + path + " : " + failureReason(e, errno));
         return false;
     } catch (const CryptoPP::Exception& e) {
-        reportLine("Error occurred during file read " + path + " : " + failureReason(e, errno));
+        reportLine(
+            console, "Error occurred during file read " + path + " : " + failureReason(e, errno));
         return false;
     }
 
@@ -214,13 +215,15 @@ bool encryptSourceFile(const std::string& path)
     try {
         aesGcmEncrypt(contents, protectedBytes);
     } catch (const CryptoPP::Exception& e) {
-        reportLine("Error occurred during file encryption " + path + " : " + failureReason(e, 0));
+        reportLine(
+            console, "Error occurred during file encryption " + path + " : " + failureReason(e, 0));
         return false;
     }
 
     const std::string outputName = path + "x";
     if (isSpecialFile(outputName)) {
-        reportLine("Error occurred during file open " + outputName + " : " + kNotRegularFile);
+        reportLine(
+            console, "Error occurred during file open " + outputName + " : " + kNotRegularFile);
         return false;
     }
     errno = 0;
@@ -228,30 +231,30 @@ bool encryptSourceFile(const std::string& path)
         CryptoPP::StringSource sink(
             protectedBytes, true, new CryptoPP::FileSink(outputName.c_str(), true));
     } catch (const CryptoPP::FileSink::OpenErr& e) {
-        reportLine(
+        reportLine(console,
             "Error occurred during file open " + outputName + " : " + failureReason(e, errno));
         return false;
     } catch (const CryptoPP::Exception& e) {
-        reportLine(
+        reportLine(console,
             "Error occurred during file write " + outputName + " : " + failureReason(e, errno));
         return false;
     }
 
-    Diagnostics::toOutput("Created verilog encrypted file \"" + outputName + "\".\n", true);
+    console.toOutput("Created verilog encrypted file \"" + outputName + "\".\n", true);
     return true;
 }
 
-bool checkProtectedSourceFile(const std::string& path)
+bool checkProtectedSourceFile(const std::string& path, const Console& console)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        reportLine(
+        reportLine(console,
             "Error occured during verilog file encryption, Input file \"" + path + "\" not found.");
         return false;
     }
     std::string text;
-    if (!readEncryptedSource(path, text)) return false;
-    Diagnostics::toOutput(
+    if (!readEncryptedSource(path, text, console)) return false;
+    console.toOutput(
         "Verilog file \"" + path + "\" is encrypted already; it is left as it is.\n", true);
     return true;
 }
@@ -265,13 +268,14 @@ std::string decryptFile(const std::string& path)
     return plain;
 }
 
-bool readEncryptedSource(const std::string& path, std::string& text)
+bool readEncryptedSource(const std::string& path, std::string& text, const Console& console)
 {
     text.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return false;
     if (isSpecialFile(path)) {
-        reportLine("Error occurred during file decryption " + path + " : " + kNotRegularFile);
+        reportLine(
+            console, "Error occurred during file decryption " + path + " : " + kNotRegularFile);
         return false;
     }
     errno = 0;
@@ -279,41 +283,43 @@ bool readEncryptedSource(const std::string& path, std::string& text)
         text = decryptFile(path);
         return true;
     } catch (const CryptoPP::Exception& e) {
-        reportLine(
+        reportLine(console,
             "Error occurred during file decryption " + path + " : " + failureReason(e, errno));
         text.clear();
         return false;
     }
 }
 
-std::string encryptText(const std::string& text)
+std::string encryptText(const std::string& text, const Console& console)
 {
     std::string bytes;
     try {
         aesGcmEncrypt(text, bytes);
     } catch (const CryptoPP::Exception& e) {
-        reportLine(std::string("Error occurred during text encryption : ") + failureReason(e, 0));
+        reportLine(
+            console, std::string("Error occurred during text encryption : ") + failureReason(e, 0));
         bytes.clear();
     }
     return bytes;
 }
 
-bool decryptText(const std::string& bytes, std::string& text)
+bool decryptText(const std::string& bytes, std::string& text, const Console& console)
 {
     try {
         aesGcmDecrypt(bytes, text);
         return true;
     } catch (const CryptoPP::Exception& e) {
-        reportLine(std::string("Error occurred during text decryption : ") + failureReason(e, 0));
+        reportLine(
+            console, std::string("Error occurred during text decryption : ") + failureReason(e, 0));
         text.clear();
         return false;
     }
 }
 
-std::string decryptText(const std::string& bytes)
+std::string decryptText(const std::string& bytes, const Console& console)
 {
     std::string text;
-    decryptText(bytes, text);
+    decryptText(bytes, text, console);
     return text;
 }
 
@@ -323,9 +329,9 @@ bool isCipherBlock(const std::string& text)
     return text.size() > markerLength && text.compare(0, markerLength, cipherBlockMarker) == 0;
 }
 
-bool encodeCipherBlock(const std::string& text, std::string& block)
+bool encodeCipherBlock(const std::string& text, std::string& block, const Console& console)
 {
-    std::string bytes = encryptText(text);
+    std::string bytes = encryptText(text, console);
     if (bytes.empty()) // a successful encryption holds at least the tag
         return false;
     block = cipherBlockMarker;

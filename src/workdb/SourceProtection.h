@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string>
 
+#include "driver/Console.h"
+
 // Environment variables that replace the built-in key and IV (hexadecimal text).
 constexpr const char* kProtectKeyVariable = "VLXC_PROTECT_KEY";
 constexpr const char* kProtectIvVariable = "VLXC_PROTECT_IV";
@@ -23,29 +25,32 @@ constexpr std::size_t kProtectTagSize = 16;
 
 extern const char* const cipherBlockMarker; // "__cipherblock__"
 
+// The functions that report write to the console given (by default the run's).
+//
 // Writes path + "x", the protected copy of the source file. Every failure is reported as one
 // line on standard error; the answer is false then.
-bool encryptSourceFile(const std::string& path);
+bool encryptSourceFile(const std::string& path, const Console& console = Console());
 
 // Checks a source that is protected already, as reading it to compile would: it must exist and
 // decrypt. Every failure is reported as one line on standard error and answers false; else one
 // line on standard output says that the file stays as it is.
-bool checkProtectedSourceFile(const std::string& path);
+bool checkProtectedSourceFile(const std::string& path, const Console& console = Console());
 
 // Reads a protected source file. Answers false when the file does not exist (nothing printed)
 // or cannot be read or decrypted (one line on standard error naming the file and the reason).
-bool readEncryptedSource(const std::string& path, std::string& text);
+bool readEncryptedSource(
+    const std::string& path, std::string& text, const Console& console = Console());
 
 // Reads and decrypts a whole file; throws the cipher library's exception on failure.
 std::string decryptFile(const std::string& path);
 
 // Ciphertext followed by the tag, as raw bytes; an empty text after a reported failure (a
 // successful result is never empty: it holds at least the tag).
-std::string encryptText(const std::string& text);
+std::string encryptText(const std::string& text, const Console& console = Console());
 // The plain text of ciphertext + tag bytes; empty after a reported failure.
-std::string decryptText(const std::string& bytes);
+std::string decryptText(const std::string& bytes, const Console& console = Console());
 // Like decryptText, but tells a failure apart from an empty plain text.
-bool decryptText(const std::string& bytes, std::string& text);
+bool decryptText(const std::string& bytes, std::string& text, const Console& console = Console());
 
 // The cipher operations; they throw the cipher library's exception on failure.
 void aesGcmEncrypt(const std::string& input, std::string& output);
@@ -59,4 +64,5 @@ void assembleIv(unsigned char (&iv)[kProtectIvSize]);
 bool isCipherBlock(const std::string& text);
 // The marker followed by the Base64 of encryptText(text); false (after the report of
 // encryptText) when the text could not be encrypted.
-bool encodeCipherBlock(const std::string& text, std::string& block);
+bool encodeCipherBlock(
+    const std::string& text, std::string& block, const Console& console = Console());

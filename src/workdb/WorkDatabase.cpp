@@ -4,8 +4,6 @@
 // is ever placed in SQL text.
 #include "workdb/WorkDatabase.h"
 
-#include "driver/ConsoleReport.h"
-#include "driver/Diagnostics.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/PathHelpers.h"
 #include "workdb/Base64.h"
@@ -134,7 +132,8 @@ std::string indexName(const char* create)
 // library): a table missing while modules are stored (they need their files, natures and
 // disciplines), the modules table missing while tables created after it are there, or no table
 // at all in a file that was there where the work area has built a library before.
-void ensureSchema(CppSQLite3DB& db, const std::string& path, bool builtBefore)
+void ensureSchema(
+    CppSQLite3DB& db, const std::string& path, bool builtBefore, const Console& console)
 {
     if (!missingSchema(db).any()) return;
     unsigned indexes = 0;
@@ -179,7 +178,7 @@ void ensureSchema(CppSQLite3DB& db, const std::string& path, bool builtBefore)
             db.execDML(kIndexes[at]);
         } catch (const CppSQLite3Exception& e) {
             if ((e.errorCode() & 0xff) != SQLITE_ERROR) throw;
-            reportWarning("The work database '" + makeAbsolutePath(path) +
+            console.reportWarning("The work database '" + makeAbsolutePath(path) +
                 "' cannot hold the index '" + indexName(kIndexes[at]) + "' (" +
                 std::to_string(e.errorCode()) + ":" + e.errorMessage() +
                 "); the run goes on without it.");
@@ -273,7 +272,8 @@ CppSQLite3Query queryWithId(CppSQLite3DB& db, const char* sql, int id)
 
 } // namespace
 
-WorkDatabase::WorkDatabase(const std::string& path) : path_(path)
+WorkDatabase::WorkDatabase(const std::string& path, const Console& console)
+    : path_(path), console_(console)
 {
 }
 
@@ -347,7 +347,7 @@ void WorkDatabase::reportFailure(int code, const char* message)
     // database fail for the reason given then.
     if (openFailed_ || failureReported_) return;
     failureReported_ = true;
-    Diagnostics::toError(workDatabaseFailureText(makeAbsolutePath(path_), code, message), true);
+    console_.toError(workDatabaseFailureText(makeAbsolutePath(path_), code, message), true);
 }
 
 void WorkDatabase::reportFailure(const CppSQLite3Exception& failure)
@@ -364,7 +364,7 @@ bool WorkDatabase::openOrCreate()
     std::string directory;
     directoryOfPath(path_, &directory, nullptr);
     if (!directory.empty() && !pathExists(directory.c_str()) && !makeDirectories(directory)) {
-        Diagnostics::toOutput(
+        console_.toOutput(
             "While trying to create the design database, unable to create directory '" + directory +
                 "'\n",
             true);
@@ -375,7 +375,7 @@ bool WorkDatabase::openOrCreate()
     // A pipe, a device or a folder is no database file: SQLite would read it as a damaged one.
     struct stat info;
     if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        Diagnostics::toError("Error: The work database '" + makeAbsolutePath(path_) +
+        console_.toError("Error: The work database '" + makeAbsolutePath(path_) +
                 "' is not a regular file.\n    Name a file for it (DESIGN_DATABASE), or choose "
                 "another work area (-amswork).\n",
             true);
@@ -396,7 +396,7 @@ bool WorkDatabase::openOrCreate()
         db_.execDML(kPragmas);
         if (db_.execScalar("PRAGMA auto_vacuum") != kAutoVacuumFull)
             db_.execDML("PRAGMA auto_vacuum = 1;");
-        ensureSchema(db_, path_, builtBefore);
+        ensureSchema(db_, path_, builtBefore, console_);
     } catch (const CppSQLite3Exception& e) {
         reportFailure(e);
         openFailed_ = true;
@@ -422,7 +422,7 @@ bool WorkDatabase::openCompiledDatabase()
 
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) {
-        reportWarning("Compiled module database '" + path_ + "'\ndoes not exist.");
+        console_.reportWarning("Compiled module database '" + path_ + "'\ndoes not exist.");
         return false;
     }
     try {
@@ -431,13 +431,12 @@ bool WorkDatabase::openCompiledDatabase()
             open_ = true;
             return true;
         }
-        reportWarning(
+        console_.reportWarning(
             "Compiled module database '" + path_ + "'\ndoes not appear to have a valid schema.");
     } catch (const CppSQLite3Exception& e) {
-        reportError("Error while accessing the compiled module database '" + path_ + "'\n" +
-                std::to_string(e.errorCode()) + ":" + e.errorMessage() + "\n    " +
-                workDatabaseAdvice(e.errorCode()),
-            false);
+        console_.reportError("Error while accessing the compiled module database '" + path_ +
+            "'\n" + std::to_string(e.errorCode()) + ":" + e.errorMessage() + "\n    " +
+            workDatabaseAdvice(e.errorCode()));
     }
     return false;
 }
@@ -599,9 +598,9 @@ int WorkDatabase::insertModuleProtected(
     // A text that cannot be encrypted fails the insert (encryptText has reported why): the
     // module is never stored as a bare marker or as plain text.
     std::string protectedStructure;
-    if (!encodeCipherBlock(structure, protectedStructure)) return -1;
+    if (!encodeCipherBlock(structure, protectedStructure, console_)) return -1;
     std::string protectedCode;
-    if (cCode && !encodeCipherBlock(cCode, protectedCode)) return -1;
+    if (cCode && !encodeCipherBlock(cCode, protectedCode, console_)) return -1;
     try {
         return storeModuleRow(
             fileId, name, protectedStructure.c_str(), cCode ? protectedCode.c_str() : nullptr);
@@ -761,12 +760,12 @@ CppSQLite3Query WorkDatabase::selectDisciplines(const std::string& path)
         path);
 }
 
-std::string WorkDatabase::decodeCipherBlock(const std::string& block)
+std::string WorkDatabase::decodeCipherBlock(const std::string& block) const
 {
     try {
-        return decryptText(base64Decode(block.substr(std::strlen(cipherBlockMarker))));
+        return decryptText(base64Decode(block.substr(std::strlen(cipherBlockMarker))), console_);
     } catch (const std::exception&) {
-        Diagnostics::toError(VLX_MSG(UnableDecryptEncryptedCode), true);
+        console_.toError(VLX_MSG(UnableDecryptEncryptedCode), true);
         return std::string();
     }
 }

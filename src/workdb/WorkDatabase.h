@@ -5,6 +5,8 @@
 
 #include "workdb/CppSQLite3DB.h"
 
+#include "driver/Console.h"
+
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -41,7 +43,8 @@ public:
     // a nature's and a discipline's row.
     static constexpr int kStatementSlots = 13;
 
-    explicit WorkDatabase(const std::string& path);
+    // The database's reports go to the console given (by default the run's).
+    explicit WorkDatabase(const std::string& path, const Console& console = Console());
     WorkDatabase(const WorkDatabase&) = delete;
     WorkDatabase& operator=(const WorkDatabase&) = delete;
     ~WorkDatabase();
@@ -101,7 +104,7 @@ public:
     std::string selectStructure(int moduleId);
     std::string selectAnalogCode(int moduleId);
     // The plain text of a cipher block; empty after a reported failure.
-    static std::string decodeCipherBlock(const std::string& block);
+    std::string decodeCipherBlock(const std::string& block) const;
 
     // --- updates
     // A database error in either raises WorkDatabaseFatalError.
@@ -150,6 +153,7 @@ private:
     int deleteFileVisited(int fileId, std::set<int>& visited);
 
     std::string path_;
+    Console console_;
     bool failureReported_ = false;
     bool openFailed_ = false;
     CppSQLite3DB db_;

@@ -19,7 +19,8 @@ SearchResult search(AmsConfig& config, const std::string& searchPath,
     const std::vector<std::string>& extraFiles = {}, const std::string& workDir = "")
 {
     ::testing::internal::CaptureStdout();
-    bool ok = readConfiguration(workDir, "", searchPath.c_str(), extraFiles, "", config, false);
+    bool ok = readConfiguration(
+        workDir, "", searchPath.c_str(), extraFiles, "", config, false, Console());
     return {ok, ::testing::internal::GetCapturedStdout()};
 }
 

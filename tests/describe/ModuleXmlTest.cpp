@@ -39,8 +39,8 @@ protected:
     // Writes the view's description and gives the file's text; warnings land in `warnings`.
     std::string write(const ModuleView& view)
     {
-        writeModuleXml(view, [this](int level, const std::string& text) {
-            warnings += std::to_string(level) + ": " + text + "\n";
+        writeModuleXml(view, [this](MessageId id, const std::string& text) {
+            warnings += std::to_string(messageEntry(id).level) + ": " + text + "\n";
         });
         std::ifstream file(view.sourcePath + ".xml", std::ios::binary);
         std::ostringstream text;

@@ -146,7 +146,7 @@ TEST_F(ContextMessagesTest, LongRelaxableTextsAreWhole)
 TEST_F(ContextMessagesTest, NoContextNoCrash)
 {
     // Without a parse context there is no session to send a warning to: nothing happens.
-    warnAtName(1, nullptr, "gain", "unused %s", "gain");
+    warnAtName(nullptr, "gain", "unused %s", "gain");
     warnOrStrictErrorAtName(nullptr, "gain", "odd");
     EXPECT_TRUE(messages().empty());
 }
@@ -157,10 +157,10 @@ TEST_F(ContextMessagesTest, MessagesAtNames)
     static const char known[] = "gain";
     static const char unknown[] = "gain";
     unit_->recordNameOrigin(known, 7, "lib.va");
-    warnAtName(2, &ctx, known, "unused %s", known);
-    warnAtName(1, &ctx, unknown, "unused %s", unknown);
-    warnAtName(1, &ctx, nullptr, "no name");
-    warn(1, &ctx, "plain");
+    warnAtName(&ctx, known, "unused %s", known);
+    warnAtName(&ctx, unknown, "unused %s", unknown);
+    warnAtName(&ctx, nullptr, "no name");
+    warn(&ctx, "plain");
     statusMessage(1, &ctx, "status");
     EXPECT_EQ(messages(),
         (std::vector<std::string> {"Warning: unused gain\n    ['lib.va',7]\n",

@@ -37,12 +37,15 @@ void status(const Diagnostics& diagnostics, int level, const char* format, ...)
     va_end(args);
 }
 
+// A warning with the text of a catalogue row of the given level.
 void warning(const Diagnostics& diagnostics, int level, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    diagnostics.vwarning(level, nullptr, format, args);
+    std::string text = formatTextV(format, args);
     va_end(args);
+    const MessageEntry row {MessageId {}, "Test", MessageKind::Warning, level, format};
+    diagnostics.warningText(&row, nullptr, text);
 }
 
 // Runs the writes with standard output and standard error both in one file, as a log taken with
@@ -117,13 +120,14 @@ TEST(Diagnostics, HostRouteFollowsTheOptions)
 TEST(Diagnostics, ConsoleStreamsKeepTheirOrderInOneLog)
 {
     std::string log = oneLog([] {
-        Diagnostics::toOutput("out1 ", false);
-        Diagnostics::toError("err1 ", false);
-        Diagnostics::toOutput("out2 ", true);
-        Diagnostics::toOutput("out3 ", false);
-        Diagnostics::toError("err2 ", true);
-        Diagnostics::toOutput("out4 ", false);
-        Diagnostics::databaseError(19, "SQLITE_CONSTRAINT[19]: refused", false);
+        const Console console;
+        console.toOutput("out1 ", false);
+        console.toError("err1 ", false);
+        console.toOutput("out2 ", true);
+        console.toOutput("out3 ", false);
+        console.toError("err2 ", true);
+        console.toOutput("out4 ", false);
+        console.databaseError(19, "SQLITE_CONSTRAINT[19]: refused", false);
     });
     EXPECT_EQ(log, "err1 out1 out2 out3 err2 19:SQLITE_CONSTRAINT[19]: refused\nout4 ");
 }
@@ -150,17 +154,18 @@ TEST(Diagnostics, RedirectedConsoleBelongsToItsThread)
 {
     KeptTexts outer;
     KeptTexts inner;
+    const Console console;
     std::string log = oneLog([&] {
         {
             ConsoleRedirect first(outer);
-            Diagnostics::toOutput("a\x01", false);
+            console.toOutput("a\x01", false);
             {
                 ConsoleRedirect second(inner);
-                Diagnostics::toError("b", true);
+                console.toError("b", true);
                 bool refused = false;
-                std::thread other([&refused] {
+                std::thread other([&refused, &console] {
                     try {
-                        Diagnostics::toOutput("lost", true);
+                        console.toOutput("lost", true);
                     } catch (const std::logic_error&) {
                         refused = true;
                     }
@@ -168,14 +173,34 @@ TEST(Diagnostics, RedirectedConsoleBelongsToItsThread)
                 other.join();
                 EXPECT_TRUE(refused);
             }
-            Diagnostics::databaseError(5, "busy", true);
+            console.databaseError(5, "busy", true);
         }
-        Diagnostics::toOutput("c\x01", true);
+        console.toOutput("c\x01", true);
     });
     EXPECT_EQ(outer.texts, (std::vector<std::string> {"out(a\x01)", "err(5:busy\n,flush)"}));
     EXPECT_EQ(inner.texts, (std::vector<std::string> {"err(b,flush)"}));
     // The standard streams write the printable form.
     EXPECT_EQ(log, "c\\x01");
+}
+
+// A console made with a sink writes there, also while a redirect lives; one made without a sink
+// writes to the run's console. The report forms keep their prefixes, streams and flags.
+TEST(Diagnostics, ConsoleMadeWithASinkWritesThere)
+{
+    KeptTexts own;
+    KeptTexts redirected;
+    {
+        ConsoleRedirect redirect(redirected);
+        const Console console(own);
+        console.reportWarning("careful");
+        console.reportError("bad");
+        console.databaseError(5, "busy", false);
+        Console().toOutput("run", false);
+    }
+    EXPECT_EQ(own.texts,
+        (std::vector<std::string> {
+            "err(Warning: careful\n)", "out(Error: bad\n,flush)", "err(5:busy\n)"}));
+    EXPECT_EQ(redirected.texts, (std::vector<std::string> {"out(run)"}));
 }
 
 } // namespace

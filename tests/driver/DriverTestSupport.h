@@ -41,7 +41,7 @@ public:
     Session& makeSession(std::vector<const char*> words)
     {
         auto config = std::make_unique<AmsConfig>();
-        EXPECT_TRUE(readConfiguration("", "", ".", {}, "", *config, false));
+        EXPECT_TRUE(readConfiguration("", "", ".", {}, "", *config, false, Console()));
         host_.message = &SessionTest::collect;
         session_ =
             std::make_unique<Session>(std::move(config), dir_ + "/home", &host_, false, true);

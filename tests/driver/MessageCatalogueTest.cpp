@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -107,6 +108,17 @@ TEST(MessageCatalogue, InternalErrorsSayTheyAreInternal)
         bool internalText = std::strncmp(entry.format, "Internal error", 14) == 0;
         EXPECT_EQ(entry.kind == MessageKind::Internal, internalText)
             << entry.name << ": " << entry.format;
+    }
+}
+
+// A warning's level is its row's: at least 1, so that -W 0 shows none; the other kinds have none.
+TEST(MessageCatalogue, OnlyWarningsHaveALevel)
+{
+    for (const MessageEntry& entry : kMessageCatalogue) {
+        if (entry.kind == MessageKind::Warning)
+            EXPECT_GE(entry.level, 1) << entry.name;
+        else
+            EXPECT_EQ(entry.level, 0) << entry.name;
     }
 }
 
@@ -219,6 +231,23 @@ TEST(MessageCatalogue, ConvertedFoldersSpellNoCatalogueText)
             for (const std::string& literal : spelledLiterals(source.str()))
                 EXPECT_EQ(texts.count(literal), 0u) << file << " spells \"" << literal << "\"";
         }
+    }
+}
+
+// A warning is shown from the level of its catalogue row: no call site names a level of its own.
+TEST(MessageCatalogue, NoCallSiteNamesAWarningLevel)
+{
+    const std::regex levelled(R"(\b(warn|warnAtName|warnAtLocation|warning|vwarning)\(\s*[0-9])");
+    const std::vector<std::string> files =
+        sourceFiles(std::string(VLXC_TEST_SOURCE_DIR) + "/../src");
+    EXPECT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        std::stringstream source;
+        source << in.rdbuf();
+        const std::string text = source.str();
+        for (std::sregex_iterator at(text.begin(), text.end(), levelled), none; at != none; ++at)
+            ADD_FAILURE() << file << " names a warning level: " << at->str();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 
@@ -182,9 +183,11 @@ TEST(SessionMessages, LevelFiltering)
             if (!messages.empty()) {
                 EXPECT_EQ(messages[0], "s" + std::to_string(level) + "\n");
             }
+            // A warning is shown from the level of its catalogue row.
             messages.clear();
             DiagnosticLocation where("a.va", 12);
-            session.warning(level, &where, "w");
+            const MessageEntry row {MessageId {}, "Test", MessageKind::Warning, level, "w"};
+            session.warningText(&row, &where, "w");
             EXPECT_EQ(messages.size(), (c.warningShown >> level) & 1u) << level;
             if (!messages.empty()) {
                 EXPECT_EQ(messages[0], "Warning: w\n    ['a.va',12]\n");
@@ -195,6 +198,49 @@ TEST(SessionMessages, LevelFiltering)
     HostCallbacks silent;
     Session quiet(std::make_unique<AmsConfig>(), "/nohome", &silent, false, false);
     quiet.status(0, "dropped");
+    g_messages = nullptr;
+}
+
+// A warning raised with a catalogue text is shown from its row's level: the row of the format,
+// of the one text a "%s" format is handed (also a copy of it, and the warning row of a text that
+// is an error too), and level 1 for a text put together from pieces, which has no row.
+TEST(SessionMessages, WarningLevelComesFromTheCatalogueRow)
+{
+    std::vector<std::string> messages;
+    g_messages = &messages;
+    HostCallbacks host;
+    host.message = collect;
+    const std::string copied = VLX_MSG(RedefiningMacro);
+    const std::string twin = VLX_MSG(InlineAssignmentsProhibitedWarning);
+    ASSERT_EQ(messageEntry(MessageId::ModuleTimeVaryingConstructs).level, 2);
+    ASSERT_EQ(messageEntry(MessageId::RedefiningMacro).level, 1);
+    ASSERT_EQ(catalogueEntryOf(twin.c_str())->kind, MessageKind::Error);
+    const std::vector<std::string> levelOne = {"Warning: Redefining macro\n",
+        "Warning: Redefining macro\n", "Warning: Redefining macro\n", "Warning: " + twin + "\n",
+        "Warning: pieces 7\n"};
+    const std::string varying =
+        "Warning: " + formatText(VLX_MSG(ModuleTimeVaryingConstructs), "m") + "\n";
+    std::vector<std::string> levelTwo = levelOne;
+    levelTwo.insert(levelTwo.end(), {varying, varying});
+    struct Case {
+        const char* level;
+        std::vector<std::string> shown;
+    } cases[] = {{"0", {}}, {"1", levelOne}, {"2", levelTwo}};
+    for (const Case& c : cases) {
+        const char* words[] = {"vlxc", "-W", c.level};
+        Session session(std::make_unique<AmsConfig>(), "/nohome", &host, false, false);
+        ASSERT_TRUE(session.options().parse(3, words));
+        messages.clear();
+        session.warning(nullptr, VLX_MSG(RedefiningMacro));
+        session.warning(nullptr, "%s", VLX_MSG(RedefiningMacro));
+        session.warning(nullptr, "%s", copied.c_str());
+        session.warning(nullptr, "%s", twin.c_str());
+        session.warning(nullptr, "pieces %d", 7);
+        session.warning(nullptr, VLX_MSG(ModuleTimeVaryingConstructs), "m");
+        session.warningText(&messageEntry(MessageId::ModuleTimeVaryingConstructs), nullptr,
+            formatText(VLX_MSG(ModuleTimeVaryingConstructs), "m"));
+        EXPECT_EQ(messages, c.shown) << "-W " << c.level;
+    }
     g_messages = nullptr;
 }
 

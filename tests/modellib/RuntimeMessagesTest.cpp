@@ -16,7 +16,7 @@ TEST(RuntimeMessages, StructureFormatErrorPrintsFourLines)
 {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    reportStructureFormatError("Invalid directive.\n");
+    reportStructureFormatError(Console(), "Invalid directive.\n");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
         "Error: Invalid directive.\n\n Fatal error, the simulation must exit.\n\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -26,9 +26,9 @@ TEST(RuntimeMessages, FatalErrorReturnsAndGoesToStandardOutput)
 {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    reportError("first", true);
+    Console().reportError("first");
     reportInstanceError(nullptr, "second", true);
-    reportWarning("careful");
+    Console().reportWarning("careful");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error: first\nError: second\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: careful\n");
 }
@@ -36,8 +36,8 @@ TEST(RuntimeMessages, FatalErrorReturnsAndGoesToStandardOutput)
 TEST(RuntimeMessages, PrintMessageAddsNothing)
 {
     ::testing::internal::CaptureStdout();
-    printMessage("Compiling ");
-    printMessage("m1");
+    printMessage(Console(), "Compiling ");
+    printMessage(Console(), "m1");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Compiling m1");
 }
 

@@ -89,7 +89,7 @@ TEST(VectorElementNameTest, TypeCodesFollowTheBaseKind)
     for (const auto& row : rows) {
         m->defineSymbol(row.base, row.kind);
         EXPECT_STREQ(m->encodeVectorElementName(row.base, &one, SourceLocation()), row.name);
-        EXPECT_EQ(vectorTypeToKind(vectorKindToType(row.kind)), row.kind);
+        EXPECT_EQ(vectorTypeToKind(vectorKindToType(row.kind), Console()), row.kind);
     }
     testing::internal::CaptureStdout();
     EXPECT_STREQ(m->encodeVectorElementName("x", &one, SourceLocation()), " 0i1 x");

@@ -1006,8 +1006,9 @@ TEST(UsageMasks, NameWithoutDefinitionsIsReportedOnStandardOutput)
     ASSERT_EQ(block.check(), "");
     VLX::DefinitionTable definitions {{"x", {nth(block.root, 0)}}};
     testing::internal::CaptureStdout();
-    VLX::propagateFlagsToDefinitions("q", definitions, 31, 0);
-    VLX::propagateFlagsToDefinitions("x", definitions, 2, 64);
+    const Console console;
+    VLX::propagateFlagsToDefinitions("q", definitions, 31, 0, console);
+    VLX::propagateFlagsToDefinitions("x", definitions, 2, 64, console);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failure to find 'q' in hist.\n");
     EXPECT_EQ(block.messages(), "");
     EXPECT_EQ(assignment(nth(block.root, 0))->usageMask1(), 2u);

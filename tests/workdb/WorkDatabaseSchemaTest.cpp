@@ -351,6 +351,45 @@ TEST(WorkDatabaseSchemaTest, PathOfNoRegularFileIsRefused)
     }
 }
 
+// Keeps the console texts it is sent, in order, with their stream.
+class KeptConsole : public ConsoleSink {
+public:
+    void toOutput(const std::string& text, bool) override { texts.push_back("out:" + text); }
+    void toError(const std::string& text, bool) override { texts.push_back("err:" + text); }
+    std::vector<std::string> texts;
+};
+
+// The database reports on the console it is given, and writes nothing around it: its failures,
+// its warnings and the errors of a database opened for queries.
+TEST(WorkDatabaseSchemaTest, ReportsGoToTheConsoleGiven)
+{
+    TempDirectory dir;
+    const std::string folder = dir.file("folder.db");
+    std::filesystem::create_directory(folder);
+    const std::string missing = dir.file("missing.db");
+    KeptConsole kept;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        WorkDatabase refused(folder, Console(kept));
+        EXPECT_FALSE(refused.openOrCreate());
+        WorkDatabase absent(missing, Console(kept));
+        EXPECT_FALSE(absent.openCompiledDatabase());
+        WorkDatabase failed(dir.file("failed.db"), Console(kept));
+        failed.reportFailure(11, "database disk image is malformed");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(kept.texts.size(), 3u);
+    EXPECT_EQ(kept.texts[0].rfind("err:Error: The work database '" + folder + "' is not a", 0), 0u)
+        << kept.texts[0];
+    EXPECT_EQ(kept.texts[1],
+        "err:Warning: Compiled module database '" + missing + "'\ndoes not exist.\n");
+    EXPECT_EQ(kept.texts[2],
+        "err:" +
+            workDatabaseFailureText(dir.file("failed.db"), 11, "database disk image is malformed"));
+}
+
 TEST(WorkDatabaseSchemaTest, PartialSchemaIsCompletedOnOpen)
 {
     // A run stopped while an older program created the tables one by one left some of them.

@@ -114,7 +114,7 @@ LogicBits* parseBasedLiteral(TreeHost* context, const char* text, const SourceLo
     if (base == 10 && (xDigits || zDigits)) {
         if ((xDigits && zDigits) || xDigits >= 2 || zDigits >= 2 || nonZeroDigit) {
             if (context)
-                warnAtLocation(1, context, location, VLX_MSG(DecimalIntegerLiteralShould), literal);
+                warnAtLocation(context, location, VLX_MSG(DecimalIntegerLiteralShould), literal);
         }
         for (uint32_t& word : bits->unknownWords) word = 0xFFFFFFFFu;
         for (uint32_t& word : bits->valueWords) word = xDigits ? 0xFFFFFFFFu : 0u;
@@ -131,7 +131,7 @@ LogicBits* parseBasedLiteral(TreeHost* context, const char* text, const SourceLo
 void LogicBits::resize(TreeHost* context, int size, const SourceLocation& location)
 {
     if (size < width && context)
-        warnAtLocation(1, context, location, VLX_MSG(RedundantBitsNumericLiteral), width, size);
+        warnAtLocation(context, location, VLX_MSG(RedundantBitsNumericLiteral), width, size);
     hasUnknown = false;
     for (uint32_t word : unknownWords)
         if (word) hasUnknown = true;

@@ -17,7 +17,7 @@ GenericExpr* makeInlineAssn(
 {
     if (!context->session().options().settings().allowInlineAssignments())
         raiseCompileError(location, VLX_MSG(InlineAssignmentsProhibited));
-    warnAtLocation(1, context, location, VLX_MSG(InlineAssignmentsProhibitedWarning));
+    warnAtLocation(context, location, VLX_MSG(InlineAssignmentsProhibitedWarning));
     return new InlineAssn(context, target, value, location, nullptr);
 }
 

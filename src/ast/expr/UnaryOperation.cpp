@@ -74,7 +74,7 @@ void UnaryOperation::bindBitOperand(StatementRep* scope, TopItem* owner, bool in
     if (!inModule || isVerilogAFile(context())) {
         ValueType type = operand_->valueType();
         if (type == ValueBoolean && context())
-            warnAtLocation(1, context(), operand_->location(), "%s", booleanWarning);
+            warnAtLocation(context(), operand_->location(), "%s", booleanWarning);
         else if (type == ValueReal)
             raiseCompileError(operand_->location(), "%s", realError);
     }

@@ -57,9 +57,9 @@ void AssignStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, co
     if (kind == SymbolNone)
         raiseErrorAtName(context(), target_, VLX_MSG(SymbolNameUndefined), nameText(target_));
     if (kind == SymbolStringParam)
-        warnAtName(1, context(), target_, VLX_MSG(AttemptAssignValueInput), nameText(target_));
+        warnAtName(context(), target_, VLX_MSG(AttemptAssignValueInput), nameText(target_));
     else if (kind == SymbolIntArrayParam || kind == SymbolRealArrayParam)
-        warnAtName(1, context(), target_, VLX_MSG(AttemptAssignValueArray), nameText(target_));
+        warnAtName(context(), target_, VLX_MSG(AttemptAssignValueArray), nameText(target_));
     Symbol* symbol = function != nullptr ? function->findVariable(nameText(target_)) : nullptr;
     resolveTarget(nameText(target_), symbol, kind);
     if (kind != SymbolReal && kind != SymbolRealArray) applySmoothingPolicy(context(), value_);

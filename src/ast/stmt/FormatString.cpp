@@ -135,7 +135,7 @@ FormatItem parseFormatConversion(TreeHost* context, const std::string& text, siz
             break;
         }
         if (!hasSupportedModifiers(spec)) {
-            warnAtLocation(1, context, location, VLX_MSG(UnsupportedFormatString), spec.c_str(), c);
+            warnAtLocation(context, location, VLX_MSG(UnsupportedFormatString), spec.c_str(), c);
             return {"%" + suffix, conversion->kind};
         }
         return {spec + suffix, conversion->kind};
@@ -166,7 +166,7 @@ ParsedDisplayFormat parseDisplayFormatString(
                 // An escaped percent sign is a literal one.
                 out += "%%";
             } else {
-                warnAtName(1, context, literal, VLX_MSG(UnrecognizedEscapeSequenceFormat), c, e);
+                warnAtName(context, literal, VLX_MSG(UnrecognizedEscapeSequenceFormat), c, e);
                 out += e;
             }
             continue;

@@ -134,7 +134,8 @@ void propagateFlagsToIdentifiers(
     for (GenericExpr* node : taken) {
         const SymbolicIdentifier* identifier = node != nullptr ? node->asIdentifier() : nullptr;
         if (identifier != nullptr)
-            propagateFlagsToDefinitions(identifier->resolvedName(), definitions, mask1, mask2);
+            propagateFlagsToDefinitions(identifier->resolvedName(), definitions, mask1, mask2,
+                consoleOf(identifier->context()));
     }
 }
 
@@ -146,12 +147,12 @@ void propagateFlagsToList(
         propagateDependencyFlags(expression, definitions, mask1, mask2);
 }
 
-void propagateFlagsToDefinitions(
-    const std::string& name, const DefinitionTable& definitions, unsigned mask1, unsigned mask2)
+void propagateFlagsToDefinitions(const std::string& name, const DefinitionTable& definitions,
+    unsigned mask1, unsigned mask2, const Console& console)
 {
     auto found = definitions.find(name);
     if (found == definitions.end()) {
-        Diagnostics::toOutput("Failure to find '" + name + "' in hist.\n", true);
+        console.toOutput("Failure to find '" + name + "' in hist.\n", true);
         return;
     }
     // The bits only grow, so the order of the definitions does not matter, and a definition

@@ -46,9 +46,10 @@ void propagateFlagsToList(
 // Hands the masks to the definitions of every identifier of the set, which is emptied.
 void propagateFlagsToIdentifiers(ExprCollection& identifiers, const DefinitionTable& definitions,
     unsigned mask1, unsigned mask2);
-// Hands the masks to the assignments among the name's definitions.
-void propagateFlagsToDefinitions(
-    const std::string& name, const DefinitionTable& definitions, unsigned mask1, unsigned mask2);
+// Hands the masks to the assignments among the name's definitions; a name without definitions
+// is reported on the console given.
+void propagateFlagsToDefinitions(const std::string& name, const DefinitionTable& definitions,
+    unsigned mask1, unsigned mask2, const Console& console);
 // The AC-stimulus names of the expression and of the real variables it reads in the state.
 std::set<std::string> collectAcStimNames(GenericExpr* expression, const VarDepState* state);
 

@@ -83,7 +83,7 @@ void LaplaceXX_Call::registerJacobianEntries(ModuleRep& module)
         if (entry.array.name == nullptr || state == nullptr) continue;
         const Symbol* symbol = module.findSymbol(entry.array.name);
         if (symbol != nullptr && !state->dependenciesRef(symbol).empty())
-            warnAtLocation(1, context(), location(), "%s", entry.message);
+            warnAtLocation(context(), location(), "%s", entry.message);
     }
 }
 

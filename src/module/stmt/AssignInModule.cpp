@@ -176,16 +176,16 @@ void AssignStmnt::warnUnusedAssignment()
     const char* name = target_ ? target_ : "";
     if (usageMask1_ != 0) {
         if ((usageMask1_ & 3u) == 0)
-            warnAtLocation(1, context(), location(), VLX_MSG(AssignmentNotUsedDc), name);
+            warnAtLocation(context(), location(), VLX_MSG(AssignmentNotUsedDc), name);
         return;
     }
     auto* module = dynamic_cast<ModuleRep*>(parent());
     if (module != nullptr && targetSymbol_ != nullptr && module->isOutputVariable(targetSymbol_)) {
-        warnAtLocation(1, context(), location(), VLX_MSG(AssignmentOutvarRelatedNot), name);
+        warnAtLocation(context(), location(), VLX_MSG(AssignmentOutvarRelatedNot), name);
         return;
     }
     if (std::string(name).compare(0, 6, "_ufnid") == 0) return;
-    warnAtLocation(1, context(), location(), VLX_MSG(AssignmentMaySuperfluous), name);
+    warnAtLocation(context(), location(), VLX_MSG(AssignmentMaySuperfluous), name);
 }
 
 StatementRep* AssignStmnt::expandCallsInModule(ModuleRep* module, bool& keep)

@@ -66,7 +66,7 @@ void ForStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranc
     initSymbol_ = module->findSymbol(initKey_);
     stepSymbol_ = module->findSymbol(stepKey_);
     if (initKey_ != stepKey_)
-        warnAtName(1, context(), stepName_, VLX_MSG(LoopInitVariableDifferent), nameText(initName_),
+        warnAtName(context(), stepName_, VLX_MSG(LoopInitVariableDifferent), nameText(initName_),
             nameText(stepName_));
 
     initKind_ = module->getSymbolKind(initKey_.c_str());
@@ -129,8 +129,8 @@ void checkLocalFor(CheckOwner owner, ForStmnt& loop, TopItem* item, std::string&
         stepSymbol = paramset->findSymbol(stepKey);
     }
     if (initKey != stepKey)
-        warnAtName(1, loop.context(), stepName, VLX_MSG(LoopInitialVariableDifferent),
-            initKey.c_str(), stepKey.c_str());
+        warnAtName(loop.context(), stepName, VLX_MSG(LoopInitialVariableDifferent), initKey.c_str(),
+            stepKey.c_str());
     initKind = item != nullptr ? item->getSymbolKind(initName) : 0;
     stepKind = item != nullptr ? item->getSymbolKind(stepName) : 0;
     if (!isLoopVariableKind(initKind, false))
@@ -449,7 +449,7 @@ void ForStmnt::unrollGenvarLoop()
         if (mustUnroll)
             raiseCompileError(location(), VLX_MSG(GenvarLoopComputedElementsNotUnrolled),
                 initName_ != nullptr ? initName_ : "");
-        warnAtLocation(1, context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
+        warnAtLocation(context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
     };
     if (initValue_ == nullptr || stepValue_ == nullptr || condition_ == nullptr ||
         !initValue_->isNumericLiteral() || !stepValue_->isGenvarExpression() ||
@@ -474,7 +474,7 @@ void ForStmnt::unrollGenvarLoop()
         // Past the copy budget the check below refuses the loop with its own message.
         if (static_cast<long long>(values.size()) > limit) {
             if (mustUnroll) break;
-            warnAtLocation(1, context(), location(), VLX_MSG(GenvarLoopDepthExceeds));
+            warnAtLocation(context(), location(), VLX_MSG(GenvarLoopDepthExceeds));
             return;
         }
         if (!foldWith(stepValue_, initName_, &current, folded)) {

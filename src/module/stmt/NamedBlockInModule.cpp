@@ -85,7 +85,7 @@ void NamedBlock::declareParameter(
         if (valueType == ValueString)
             raiseCompileError(at, VLX_MSG(AttempInitializeIntegerParameter), name);
         if (valueType == ValueReal)
-            warnAtLocation(1, context(), at, VLX_MSG(AttemptInitializeIntegerParameter), name);
+            warnAtLocation(context(), at, VLX_MSG(AttemptInitializeIntegerParameter), name);
         kind = SymbolInteger;
         break;
     case 2:
