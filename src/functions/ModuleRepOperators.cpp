@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ast/stmt/Event.h"
+#include "driver/AnalogOperatorTable.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/SimParamCall.h"
@@ -84,16 +85,9 @@ unsigned ModuleRep::analogOperatorMask() const
     if (timeVarying_) mask |= 8u;
     if (!randomSeeds_.empty()) mask |= 16u;
     if (!ddxScopes_.empty()) mask |= 32u;
-    static const struct {
-        const char* kind;
-        unsigned bit;
-    } kindBits[] = {
-        {"transition", 64u}, {"slew", 128u}, {"zi", 256u}, {"delay", 512u}, {"idt", 1024u}};
-    for (const AnalogOperator* op : operatorOrder_) {
-        std::string kind = op->operatorName();
-        for (const auto& kindBit : kindBits)
-            if (kind == kindBit.kind) mask |= kindBit.bit;
-    }
+    // The operators' own bits (transition 64, slew 128, zi 256, delay 512, idt 1024) are their
+    // rows' mask bits.
+    for (const AnalogOperator* op : operatorOrder_) mask |= op->row().maskBit;
     return mask;
 }
 
