@@ -85,8 +85,7 @@ unsigned ModuleRep::analogOperatorMask() const
     if (timeVarying_) mask |= 8u;
     if (!randomSeeds_.empty()) mask |= 16u;
     if (!ddxScopes_.empty()) mask |= 32u;
-    // The operators' own bits (transition 64, slew 128, zi 256, delay 512, idt 1024) are their
-    // rows' mask bits.
+    // The operators' own bits, from 64 up, are the mask bits of their rows of the operator table.
     for (const AnalogOperator* op : operatorOrder_) mask |= op->row().maskBit;
     return mask;
 }
