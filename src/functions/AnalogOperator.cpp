@@ -1,6 +1,6 @@
-// The analog operators: construction with the argument-count checks, copies, the answers of the
-// expression interface every operator shares, registration under a state name, and the value
-// and set-argument texts of ddt. The other operators have their own files; the code with
+// The analog operators: construction with the argument-count checks of the operator table,
+// copies, the answers of the expression interface every operator shares, registration under a
+// state name, and ddt. The other operators have their own files; their C texts and code with
 // derivatives and the dependency answers live with the code generator and the data flow.
 #include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
@@ -13,6 +13,7 @@
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "config/AmsConfig.h"
+#include "driver/AnalogOperatorTable.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilationUnit.h"
@@ -28,7 +29,8 @@ namespace VLX {
 AnalogOperator::AnalogOperator(TreeHost* context, const char* name, ExprList* arguments,
     const SourceLocation& location, StatementRep* scope, bool referenced)
     : GenericExpr(context, nullptr, location), name_(name != nullptr ? name : ""),
-      arguments_(arguments != nullptr ? arguments : new ExprList), referenced_(referenced)
+      row_(analogOperatorRow(name_)), arguments_(arguments != nullptr ? arguments : new ExprList),
+      referenced_(referenced)
 {
     setScope(scope);
 }
@@ -38,12 +40,32 @@ AnalogOperator::~AnalogOperator()
     deleteExprList(arguments_);
 }
 
-void AnalogOperator::checkArgumentCount(int low, int high, const char* message)
+const AnalogOperatorRow& AnalogOperator::row() const
+{
+    if (row_ == nullptr) {
+        const std::string what = "the analog operator '" + name_ + "'";
+        raiseCompileError(location(), VLX_MSG(InternalNotAvailable), "the table row", what.c_str());
+    }
+    return *row_;
+}
+
+const char* AnalogOperator::countMessage() const
+{
+    const MessageEntry* message = row().countMessage;
+    if (message == nullptr) {
+        const std::string what = "the analog operator '" + name_ + "'";
+        raiseCompileError(
+            location(), VLX_MSG(InternalNotAvailable), "the count message", what.c_str());
+    }
+    return message->format;
+}
+
+void AnalogOperator::checkArgumentCount()
 {
     int count = static_cast<int>(arguments_->size());
-    if (count >= low && count <= high) return;
+    if (count >= row().fewest && count <= row().most) return;
     // The list goes with the half-built node.
-    raiseCompileError(location(), "%s", message);
+    raiseCompileError(location(), "%s", countMessage());
 }
 
 ExprList* AnalogOperator::cloneArguments(const SubstitutionMap& map) const
@@ -53,11 +75,7 @@ ExprList* AnalogOperator::cloneArguments(const SubstitutionMap& map) const
 
 std::string AnalogOperator::operatorName() const
 {
-    if (name_ == "absdelay") return "delay";
-    if (name_ == "idtmod") return "idt";
-    if (name_.compare(0, 8, "laplace_") == 0) return "lap";
-    if (name_.compare(0, 3, "zi_") == 0) return "zi";
-    return name_;
+    return row().kind;
 }
 
 int AnalogOperator::checkEvalOptSupport(std::string& reason) const
@@ -123,12 +141,6 @@ void AnalogOperator::checkStatementContext(StatementRep* statement)
         if (argument != nullptr) argument->checkStatementContext(statement);
 }
 
-std::string AnalogOperator::toCText() const
-{
-    if (!referenced_) return "0";
-    return "VLX_IBR_" + operatorName() + "(" + stateReference() + ", ldr)";
-}
-
 void AnalogOperator::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);
@@ -142,15 +154,14 @@ void AnalogOperator::propagateFlagsToArguments(const DefinitionTable& definition
     // propagateDependencyFlags).
     GenericExpr* input = operand();
     propagateDependencyFlags(input, definitions, 2u, 64u);
-    const std::string kind = operatorName();
-    if (kind == "delay") {
+    const OperatorArgumentFlags flags = row().flags;
+    if (flags == OperatorArgumentFlags::DelayLine) {
         const ExprList& all = arguments();
         if (all.size() > 1) propagateDependencyFlags(all[1], definitions, 2u, 992u);
         if (all.size() > 2) propagateDependencyFlags(all[2], definitions, 2u, 0u);
         return;
     }
-    if (kind != "idt" && kind != "transition" && kind != "slew" && kind != "lap" && kind != "zi")
-        return;
+    if (flags != OperatorArgumentFlags::EveryArgument) return;
     // Every argument as written, and the role arguments binding settles (the time arguments
     // of the z-domain filters); one already widened takes nothing new.
     for (const ExprList& list : {arguments(), argumentExpressions()})
@@ -214,7 +225,7 @@ ddtCall::ddtCall(
     TreeHost* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
     : AnalogOperator(context, "ddt", arguments, location, scope, false)
 {
-    checkArgumentCount(1, 2, VLX_MSG(DdtOperatorCalledOne));
+    checkArgumentCount();
     // An empty first position, ddt(, tol), is no operand.
     if (this->arguments().front() == nullptr)
         raiseCompileError(location, VLX_MSG(DdtOperatorCalledOne));
@@ -269,15 +280,6 @@ bool ddtCall::inOperatorEvalBlock() const
     return module != nullptr && module->isEmittingEvalBlock();
 }
 
-std::string ddtCall::toCText() const
-{
-    if (!referenced()) return "0";
-    if (inOperatorEvalBlock())
-        return "realVars[_SOL_op" + operatorName() + std::to_string(index()) +
-            "] * argData[_one_div_by_ddt_scale]";
-    return "VLX_IBR_ddt(" + stateReference() + ", ldr)";
-}
-
 std::string ddtCall::ownStateDerivativeText() const
 {
     // A charge ddt's value is the charge's own unknown.
@@ -303,14 +305,6 @@ void ddtCall::collectMatching(ExprCollection& found, const ExprPredicate& predic
 {
     collectNode(found, predicate);
     operand()->collectMatching(found, predicate);
-}
-
-std::string ddtCall::emitSetArg()
-{
-    std::string x = operand()->toCText();
-    if (!referenced()) return "_Q" + stateName() + " = " + x + ";\n";
-    if (inOperatorEvalBlock()) return "argData[" + stateName() + "_Q] = " + x + ";\n";
-    return "VLX_OpBranch_ddt_setArg(" + stateReference() + ", " + x + ", ldr);\n";
 }
 
 void ddtCall::registerJacobianEntries(ModuleRep& module)

@@ -15,6 +15,7 @@ namespace VLX {
 
 class ModuleRep;
 class Symbol;
+struct AnalogOperatorRow;
 struct ArrayOrId;
 // Unknown name to the C text of a partial derivative.
 using DerivativeTextMap = std::map<std::string, std::string>;
@@ -27,8 +28,11 @@ public:
     const std::string& name() const { return name_; }
     // The arguments in source order; an entry may be null where one was omitted.
     const ExprList& arguments() const { return *arguments_; }
-    // The name used in every runtime identifier: "ddt", "idt" (idt and idtmod), "delay",
-    // "transition", "slew", "lap" (every Laplace form), "zi" (every z-domain form).
+    // The operator's row of the operator table (driver/AnalogOperatorTable.def), found by the
+    // name; a name without a row is an internal error.
+    const AnalogOperatorRow& row() const;
+    // The name used in every runtime identifier, the row's kind: "ddt", "idt" (idt and idtmod),
+    // "delay", "transition", "slew", "lap" (every Laplace form), "zi" (every z-domain form).
     std::string operatorName() const;
     // "_op" + operator name + index; empty until bound in a module.
     const std::string& stateName() const { return stateName_; }
@@ -82,7 +86,9 @@ public:
     virtual std::string stateSuffix() const { return "<error>"; }
     // Marks every operator state the operand depends on as referenced.
     virtual void markNestedOperators(ModuleRep& module);
-    virtual std::string createArgsTail() const { return std::string(); }
+    // The arguments of the set-up call that follow the state (none unless an operator says
+    // otherwise).
+    virtual std::string createArgsTail() const;
     virtual std::string operandCText() const { return "<error>"; }
     // The set-up call of the operator over the plain C texts of its arguments.
     virtual std::string emitSetArg() = 0;
@@ -119,8 +125,11 @@ protected:
     // Takes the list over (none counts as empty).
     AnalogOperator(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, StatementRep* scope, bool referenced = true);
-    // Deletes the list and raises the message at the call when the count is outside the bounds.
-    void checkArgumentCount(int low, int high, const char* message);
+    // Deletes the list and raises the row's count message at the call when the count is outside
+    // the row's bounds.
+    void checkArgumentCount();
+    // The row's message of a wrong argument count.
+    const char* countMessage() const;
     ExprList* cloneArguments(const SubstitutionMap& map) const;
     ExprList& mutableArguments() { return *arguments_; }
     // The noise code of the operator, wrapped in the loader's noise test; empty without noise.
@@ -150,6 +159,7 @@ protected:
 
 private:
     std::string name_;
+    const AnalogOperatorRow* row_;
     ExprList* arguments_;
     std::string stateName_;
     bool referenced_;

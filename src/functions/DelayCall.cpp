@@ -10,22 +10,17 @@
 
 namespace VLX {
 
-namespace {
-const char* const kDelayCountMessage = VLX_MSG(AbsdelayOperatorTakesEither);
-} // namespace
-
 DelayCall::DelayCall(
     TreeHost* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
     : AnalogOperator(context, "absdelay", arguments, location, scope)
 {
-    checkArgumentCount(2, 3, kDelayCountMessage);
+    checkArgumentCount();
     const ExprList& list = this->arguments();
     operand_ = list[0];
     delay_ = list[1];
     maxDelay_ = list.size() > 2 ? list[2] : nullptr;
     // An empty input or delay position is a missing argument.
-    if (operand_ == nullptr || delay_ == nullptr)
-        raiseCompileError(location, "%s", kDelayCountMessage);
+    if (operand_ == nullptr || delay_ == nullptr) raiseCompileError(location, "%s", countMessage());
 }
 
 GenericExpr* DelayCall::clone(const SubstitutionMap& map) const
@@ -40,13 +35,6 @@ void DelayCall::markNestedOperators(ModuleRep& module)
     if (maxDelay_ == nullptr && delay_->isBiasDependent())
         raiseCompileError(location(), VLX_MSG(MaxdelayArgumentArgumentProvided));
     AnalogOperator::markNestedOperators(module);
-}
-
-std::string DelayCall::emitSetArg()
-{
-    std::string m = maxDelay_ != nullptr ? maxDelay_->toCText() : std::string("0.0");
-    return "VLX_delaySetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
-        delay_->toCText() + ", " + m + ", ldr);\n";
 }
 
 ExprList DelayCall::argumentExpressions() const

@@ -1,5 +1,5 @@
 // The file-handle system functions: binding with the module's $fopen numbering and the operand
-// checks, and the runtime calls they emit.
+// checks; the runtime calls they emit are written by the code generator.
 #include "functions/FileCall.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
@@ -69,13 +69,6 @@ void SysCall_fopen::bindInParamset(StatementRep*, TopItem*)
     raiseCompileError(location(), VLX_MSG(FopenCallNotAllowed));
 }
 
-std::string SysCall_fopen::toCText() const
-{
-    return "(VLX_FileOpen(pInst, " + fileNameArg_->toCText() + ", " +
-        (modeArg_ != nullptr ? modeArg_->toCText() : std::string("(char*)0")) + ", " +
-        intToString(fileIndex_) + "))";
-}
-
 void SysCall_fopen::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     // The call stands for no value a search looks for; its file name is read (the variables
@@ -116,11 +109,6 @@ void SysCall_feof::bindInParamset(StatementRep*, TopItem*)
     raiseCompileError(location(), VLX_MSG(FeofCallNotAllowed));
 }
 
-std::string SysCall_feof::toCText() const
-{
-    return "VLX_feof(pInst, " + fdArg_->toCText() + ")";
-}
-
 // ---- $ferror and $fgets
 
 StringReadCall::StringReadCall(TreeHost* context, const char* name, ExprList* arguments,
@@ -157,12 +145,6 @@ void StringReadCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 void StringReadCall::bindInParamset(StatementRep*, TopItem*)
 {
     raiseCompileError(location(), VLX_MSG(CallNotAllowedInside), name().c_str());
-}
-
-std::string StringReadCall::toCText() const
-{
-    return std::string(runtimeName_) + "(pInst, &(" + stringArg_->toCText() + "), " +
-        fdArg_->toCText() + ")";
 }
 
 void StringReadCall::collectWrittenVariables(ExprCollection& written)

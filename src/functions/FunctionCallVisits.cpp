@@ -78,34 +78,12 @@ bool ExprVisitor::visit(SystemCall& node)
 
 // Each operator visits its role arguments in its own order (an argument without a role, such
 // as the tolerance of ddt or the assert of idt, is not visited).
-bool ExprVisitor::visit(SlewCall& node)
-{
-    return visit(static_cast<AnalogOperator&>(node));
-}
-bool ExprVisitor::visit(TransitionCall& node)
-{
-    return visit(static_cast<AnalogOperator&>(node));
-}
-bool ExprVisitor::visit(Z_Call& node)
-{
-    return visit(static_cast<AnalogOperator&>(node));
-}
-bool ExprVisitor::visit(LaplaceXX_Call& node)
-{
-    return visit(static_cast<AnalogOperator&>(node));
-}
-bool ExprVisitor::visit(DelayCall& node)
-{
-    return visit(static_cast<AnalogOperator&>(node));
-}
-bool ExprVisitor::visit(idtCall& node)
-{
-    return visit(static_cast<AnalogOperator&>(node));
-}
-bool ExprVisitor::visit(ddtCall& node)
-{
-    return visit(static_cast<AnalogOperator&>(node));
-}
+#define VLX_ANALOG_OPERATOR_CLASS(name)                                                            \
+    bool ExprVisitor::visit(name& node)                                                            \
+    {                                                                                              \
+        return visit(static_cast<AnalogOperator&>(node));                                          \
+    }
+#include "driver/AnalogOperatorTable.def"
 bool ExprVisitor::visit(AnalogOperator& node)
 {
     const ExprList roles = node.argumentExpressions();

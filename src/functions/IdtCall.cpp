@@ -15,17 +15,11 @@
 
 namespace VLX {
 
-namespace {
-const char* const kIdtCountMessage = VLX_MSG(IdtOperatorTakesBetween);
-const char* const kIdtmodCountMessage = VLX_MSG(IdtmodOperatorTakesBetween);
-} // namespace
-
 idtCall::idtCall(TreeHost* context, ExprList* arguments, const SourceLocation& location, int form,
     StatementRep* scope)
     : AnalogOperator(context, form == 1 ? "idtmod" : "idt", arguments, location, scope), form_(form)
 {
-    const char* countMessage = isIdtmod() ? kIdtmodCountMessage : kIdtCountMessage;
-    checkArgumentCount(1, isIdtmod() ? 5 : 4, countMessage);
+    checkArgumentCount();
     ExprList& list = mutableArguments();
     // The absolute tolerance (idt's fourth, idtmod's fifth argument) takes no part in the node.
     size_t kept = isIdtmod() ? 4 : 3;
@@ -44,7 +38,7 @@ idtCall::idtCall(TreeHost* context, ExprList* arguments, const SourceLocation& l
         assertion_ = at(2);
     }
     // An empty first position, idt(, ic), is no integrand.
-    if (operand_ == nullptr) raiseCompileError(location, "%s", countMessage);
+    if (operand_ == nullptr) raiseCompileError(location, "%s", countMessage());
     // The runtime reads the assert only after an initial condition.
     if (assertion_ != nullptr && initialCondition_ == nullptr)
         raiseCompileError(location, VLX_MSG(IdtOperatorRequiresInitial));
@@ -73,33 +67,11 @@ std::string idtCall::operandDerivativeFactorText() const
     return "VLX_DERIV_COEFF_idtmod(" + stateReference() + ")";
 }
 
-std::string idtCall::setArgCall(const std::string& x, const std::string& ic) const
-{
-    std::string reference = stateReference();
-    if (modulus_ == nullptr) {
-        int count = 2 + (initialCondition_ != nullptr) + (assertion_ != nullptr);
-        std::string call = "VLX_idtSetArg" + std::to_string(count) + "(" + reference + ", " + x;
-        if (initialCondition_ != nullptr) call += ", " + ic;
-        if (assertion_ != nullptr) call += ", " + assertion_->toCText();
-        return call + ", ldr);\n";
-    }
-    return "VLX_idtSetArgMod(" + reference + ", " + x + ", " +
-        (initialCondition_ != nullptr ? ic : std::string("0.0")) + ", " + modulus_->toCText() +
-        ", " + (offset_ != nullptr ? offset_->toCText() : std::string("0")) +
-        (rangeReduction() ? ", 1" : ", 0") + ", ldr);\n";
-}
-
 void idtCall::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);
     for (GenericExpr* argument : {operand_, initialCondition_, assertion_, modulus_, offset_})
         if (argument != nullptr) argument->collectMatching(found, predicate);
-}
-
-std::string idtCall::emitSetArg()
-{
-    return setArgCall(operand_->toCText(),
-        initialCondition_ != nullptr ? initialCondition_->toCText() : std::string());
 }
 
 ExprList idtCall::argumentExpressions() const

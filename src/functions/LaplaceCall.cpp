@@ -68,11 +68,6 @@ std::string LaplaceXX_Call::denominatorText() const
     return filterArrayText(*denominator_, denominatorText_, *this);
 }
 
-std::string LaplaceXX_Call::createArgsTail() const
-{
-    return filterFormFlags(form_);
-}
-
 std::string LaplaceXX_Call::emitArrayInit() const
 {
     std::string text = "VLX_lapInitArrayArg(" + stateReference() + ", " +
@@ -86,17 +81,6 @@ std::string LaplaceXX_Call::emitArrayInit() const
                 module->notePendingFunction(storage);
             }
     return text;
-}
-
-std::string LaplaceXX_Call::emitSetArg()
-{
-    return setArgWithInput(input()->toCText());
-}
-
-std::string LaplaceXX_Call::setArgWithInput(const std::string& inputText) const
-{
-    return "VLX_lapSetArg(" + stateReference() + ", " + inputText + ", " + numeratorText() + ", " +
-        denominatorText() + ", ldr);\n";
 }
 
 void LaplaceXX_Call::propagateFlagsToCoefficients(const DefinitionTable& definitions)

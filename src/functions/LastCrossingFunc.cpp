@@ -1,5 +1,5 @@
 // last_crossing(expression, direction): numbering in the module's crossing registry, the
-// context rules, and the C text that reads the crossing state.
+// context rules; the C text that reads the crossing state is written by the code generator.
 #include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
@@ -44,12 +44,6 @@ void LastCrossingFunc::checkStatementContext(StatementRep* statement)
     if (statement == nullptr || !statement->inStaticContext())
         raiseCompileError(location(), VLX_MSG(LastCrossingFunctionForbidden));
     FunctionCall::checkStatementContext(statement);
-}
-
-std::string LastCrossingFunc::toCText() const
-{
-    return "VLX_LastCrossingVal(pPrivateInfo->_lastcross_" + std::to_string(crossingIndex_) + ", " +
-        argument(0)->toCText() + ", " + argument(1)->toCText() + ", ldr)";
 }
 
 } // namespace VLX

@@ -158,28 +158,6 @@ void LimitFunc::collectMatching(ExprCollection& found, const ExprPredicate& pred
         if (argument) argument->collectMatching(found, predicate);
 }
 
-std::string LimitFunc::toCText() const
-{
-    std::string n = std::to_string(descriptorIndex_);
-    std::string access = (*arguments_)[0]->toCText();
-    std::string extras;
-    for (size_t i = 1; i < arguments_->size(); ++i)
-        extras += ", (double)" + (*arguments_)[i]->toCText();
-    if (kind_ == 2)
-        return " " +
-            (limiterFunction_ ? limiterFunction_->cFunctionName("_limitWrapper_fnRHS_")
-                              : "_limitWrapper_fnRHS_" + moduleCName_ + "_" + limiterName_) +
-            "(" + access + ", pPrivateInfo->_limit_function_" + n + extras + ", ldr, pInst)";
-    if (usesEvaluationOptimization(*this)) {
-        // The evaluation block keeps the limiter caches in its evaluation data.
-        std::string function = isQuoted(limiterName_, "fetlim") ? "VLX_callFetLimitFunction("
-                                                                : "VLX_callPnjLimitFunction(";
-        return function + "&evalData->_limitCache[" + n + "], " + access + extras + ")";
-    }
-    return "VLX_callLimitFunction(ldr, pPrivateInfo->_limit_function_" + n + ", " + access +
-        extras + ")";
-}
-
 std::string LimitFunc::emitSetupCode() const
 {
     std::string limiter = kind_ == 0 ? "\"default\"" : (kind_ == 1 ? limiterName_ : "(char *)0");

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ast/stmt/Event.h"
+#include "driver/AnalogOperatorTable.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/SimParamCall.h"
@@ -84,16 +85,8 @@ unsigned ModuleRep::analogOperatorMask() const
     if (timeVarying_) mask |= 8u;
     if (!randomSeeds_.empty()) mask |= 16u;
     if (!ddxScopes_.empty()) mask |= 32u;
-    static const struct {
-        const char* kind;
-        unsigned bit;
-    } kindBits[] = {
-        {"transition", 64u}, {"slew", 128u}, {"zi", 256u}, {"delay", 512u}, {"idt", 1024u}};
-    for (const AnalogOperator* op : operatorOrder_) {
-        std::string kind = op->operatorName();
-        for (const auto& kindBit : kindBits)
-            if (kind == kindBit.kind) mask |= kindBit.bit;
-    }
+    // The operators' own bits, from 64 up, are the mask bits of their rows of the operator table.
+    for (const AnalogOperator* op : operatorOrder_) mask |= op->row().maskBit;
     return mask;
 }
 

@@ -1,4 +1,5 @@
-// Random-number calls: the type string, the seed checks, descriptor numbering and C texts.
+// Random-number calls: the type string, the seed checks and descriptor numbering; their C texts
+// are written by the code generator.
 #include "functions/RandomCall.h"
 
 #include <cstring>
@@ -145,16 +146,6 @@ void SysCall_random::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
     bindSeed([&](GenericExpr* e) { e->bindInAnalogFunction(scope, owner); }, owner, true);
 }
 
-std::string SysCall_random::toCText() const
-{
-    std::string head = "(pPrivateInfo->_randDesc" + intToString(randDescIndex_);
-    std::string type = intToString(typeCode_);
-    if (seed() == nullptr) return "VLX_random" + head + ", 0, 0)";
-    if (seedIsVariable())
-        return "VLX_random" + head + ", &(" + seed()->toCText() + "), " + type + ")";
-    return "VLX_random2" + head + ", " + seed()->toCText() + ", " + type + ")";
-}
-
 std::string SysCall_random::toStructureText() const
 {
     return "(random " + (seed() != nullptr ? seed()->toStructureText() : std::string()) + " i{" +
@@ -162,20 +153,6 @@ std::string SysCall_random::toStructureText() const
 }
 
 // ---- distributions
-
-namespace {
-
-// The C head shared by both distribution forms: the function, descriptor and seed.
-std::string distributionHead(const char* prefix, const char* valuePrefix, const std::string& name,
-    int index, const GenericExpr* seed, bool seedIsVariable)
-{
-    std::string descriptor = name + "(pPrivateInfo->_randDesc" + intToString(index);
-    if (seed == nullptr) return prefix + descriptor + ", 0, ";
-    if (seedIsVariable) return prefix + descriptor + ", &(" + seed->toCText() + "), ";
-    return valuePrefix + descriptor + ", " + seed->toCText() + ", ";
-}
-
-} // namespace
 
 SysCall_rdist::SysCall_rdist(TreeHost* context, const char* distName, ExprList* arguments,
     const SourceLocation& location, TopItem* owner, int typeCode)
@@ -226,15 +203,6 @@ void SysCall_rdist::rejectStringArgument(const GenericExpr* bound) const
 {
     if (bound != nullptr && bound->valueType() == ValueString)
         raiseCompileError(bound->location(), VLX_MSG(RdistDoesNotAccept), distName_.c_str());
-}
-
-std::string SysCall_rdist::toCText() const
-{
-    std::string text = distributionHead(
-        "VLX_rdist_", "VLX_rdist2_", distName_, randDescIndex_, seed(), seedIsVariable());
-    text += argument(1)->toCText();
-    if (argument(2) != nullptr) text += ", " + argument(2)->toCText();
-    return text + ", " + intToString(typeCode_) + ")";
 }
 
 std::string SysCall_rdist::toStructureText() const
@@ -288,15 +256,6 @@ void SysCall_IntegerDist::bindInAnalogFunction(StatementRep* scope, TopItem* own
                 location(), VLX_MSG(DistArgumentsIntegerVariables), distName_.c_str());
     }
     allocateDescriptor(owner, true);
-}
-
-std::string SysCall_IntegerDist::toCText() const
-{
-    std::string text = distributionHead(
-        "VLX_dist_", "VLX_dist2_", distName_, randDescIndex_, seed(), seedIsVariable());
-    text += argument(1)->toCText();
-    if (argument(2) != nullptr) text += ", " + argument(2)->toCText();
-    return text + ")";
 }
 
 bool SysCall_random::accept(ExprVisitor& visitor)

@@ -26,18 +26,6 @@ GenericExpr* RteFunctionCall::clone(const SubstitutionMap& map) const
         cloneArguments(map), location(), parent());
 }
 
-std::string RteFunctionCall::toCText() const
-{
-    std::string text = std::string("VLX_rfc_") + runtimeName_ + "(pInst";
-    for (size_t i = 0; i < arguments().size(); ++i) {
-        const GenericExpr* value = argument(i);
-        int expected = i < argumentTypes_.size() ? argumentTypes_[i] : ValueReal;
-        bool integer = expected == ValueBoolean || expected == ValueInteger;
-        text += ", " + (integer ? intContextText(*value) : value->toCText());
-    }
-    return text + ")";
-}
-
 void RteFunctionCall::typeCheck()
 {
     for (size_t i = 0; i < arguments().size() && i < argumentTypes_.size(); ++i) {

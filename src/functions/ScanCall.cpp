@@ -129,11 +129,6 @@ void SysCall_scanf::bindInParamset(StatementRep*, TopItem*)
     raiseCompileError(location(), VLX_MSG(FscanfCallNotAllowed));
 }
 
-std::string SysCall_scanf::toCText() const
-{
-    return withTargetResets(fdArg_ != nullptr ? fscanfText() : sscanfText());
-}
-
 std::string SysCall_scanf::withTargetResets(const std::string& call) const
 {
     bool any = false;

@@ -1,5 +1,5 @@
-// $simparam and $simprobe: binding with their module numbering, checks and C texts, and the
-// callback set-up lines of $simparam.
+// $simparam and $simprobe: binding with their module numbering and checks, and the callback
+// set-up lines of $simparam; their C texts are written by the code generator.
 #include "functions/SimParamCall.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
@@ -53,12 +53,6 @@ void SysCallSimParam::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 void SysCallSimParam::bindInParamset(StatementRep*, TopItem*)
 {
     raiseCompileError(location(), VLX_MSG(SimparamCallNotYet));
-}
-
-std::string SysCallSimParam::toCText() const
-{
-    return "pPrivateInfo->_sim_param_" + intToString(simParamIndex_) + "->pGetValue(pInst, " +
-        (defaultArg_ != nullptr ? defaultArg_->toCText() : std::string("0.0")) + ")";
 }
 
 std::string SysCallSimParam::toStructureText() const
@@ -148,14 +142,6 @@ void SysCallSimProbe::typeCheck()
         raiseCompileError(location(), VLX_MSG(FirstTwoArgumentsSimprobe));
     if (defaultArg_ != nullptr && defaultArg_->valueType() == ValueString)
         raiseCompileError(location(), VLX_MSG(RdArgumentSimprobeReal));
-}
-
-std::string SysCallSimProbe::toCText() const
-{
-    return "pInst->pSimInterface->pSimProbe(" + intToString(probeIndex_) + ", " +
-        probeArg1_->toCText() + ", " + probeArg2_->toCText() + ", " +
-        (defaultArg_ != nullptr ? "1" : "0") + ", " +
-        (defaultArg_ != nullptr ? defaultArg_->toCText() : std::string("0")) + ", ldr, pInst)";
 }
 
 bool SysCallSimParam::accept(ExprVisitor& visitor)

@@ -1,7 +1,6 @@
 // transition and slew: the filters whose value is read from the instance's filter state and
 // whose input derivatives pass through scaled by the filter's current coefficient. Missing
 // arguments get their defaults when the node is built.
-#include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
@@ -22,11 +21,6 @@ bool SimpleOperator::isBiasDependent() const
     return operand()->isBiasDependent();
 }
 
-std::string SimpleOperator::toCText() const
-{
-    return "VLX_VAL_" + operatorName() + "(" + stateReference() + ")";
-}
-
 std::string SimpleOperator::operandDerivativeFactorText() const
 {
     return "VLX_DERIV_COEFF_" + operatorName() + "(" + stateReference() + ")";
@@ -34,16 +28,11 @@ std::string SimpleOperator::operandDerivativeFactorText() const
 
 // ---- transition
 
-namespace {
-const char* const kTransitionCountMessage = VLX_MSG(TransitionOperatorTakesBetween);
-const char* const kSlewCountMessage = VLX_MSG(SlewOperatorTakesBetween);
-} // namespace
-
 TransitionCall::TransitionCall(
     TreeHost* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
     : SimpleOperator(context, "transition", arguments, location, scope)
 {
-    checkArgumentCount(1, 5, kTransitionCountMessage);
+    checkArgumentCount();
     const ExprList& list = this->arguments();
     auto at = [&list](
                   size_t position) { return position < list.size() ? list[position] : nullptr; };
@@ -52,29 +41,13 @@ TransitionCall::TransitionCall(
     riseTime_ = at(2);
     fallTime_ = at(3) != nullptr ? at(3) : riseTime_;
     tolerance_ = at(4);
-    if (operand_ == nullptr) raiseCompileError(location, "%s", kTransitionCountMessage);
+    if (operand_ == nullptr) raiseCompileError(location, "%s", countMessage());
     defaultTransition_ = unitDefaultTransition();
 }
 
 GenericExpr* TransitionCall::clone(const SubstitutionMap& map) const
 {
     return new TransitionCall(context(), cloneArguments(map), location(), scope());
-}
-
-std::string TransitionCall::createArgsTail() const
-{
-    return ", " + formatG16(defaultTransition_);
-}
-
-std::string TransitionCall::emitSetArg()
-{
-    std::string fallback = formatG16(defaultTransition_);
-    auto text = [](GenericExpr* argument, const std::string& absent) {
-        return argument != nullptr ? argument->toCText() : absent;
-    };
-    return "VLX_transitionSetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
-        text(delay_, "0.0") + ", " + text(riseTime_, fallback) + ", " + text(fallTime_, fallback) +
-        ", " + text(tolerance_, "0.0") + ", ldr);\n";
 }
 
 ExprList TransitionCall::argumentExpressions() const
@@ -92,14 +65,14 @@ SlewCall::SlewCall(
     TreeHost* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
     : SimpleOperator(context, "slew", arguments, location, scope)
 {
-    checkArgumentCount(1, 3, kSlewCountMessage);
+    checkArgumentCount();
     const ExprList& list = this->arguments();
     auto at = [&list](
                   size_t position) { return position < list.size() ? list[position] : nullptr; };
     operand_ = at(0);
     riseRate_ = at(1);
     fallRate_ = at(2);
-    if (operand_ == nullptr) raiseCompileError(location, "%s", kSlewCountMessage);
+    if (operand_ == nullptr) raiseCompileError(location, "%s", countMessage());
     auto zero = [&] {
         defaults_.emplace_back(new RealConst(context, "0.0", location, nullptr));
         return defaults_.back().get();
@@ -129,12 +102,6 @@ void SlewCall::bindArguments(StatementRep* scope, TopItem* owner)
 {
     AnalogOperator::bindArguments(scope, owner);
     for (const auto& made : defaults_) made->bindInModule(scope, owner);
-}
-
-std::string SlewCall::emitSetArg()
-{
-    return "VLX_slewSetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
-        riseRate_->toCText() + ", " + fallRate_->toCText() + ", ldr);\n";
 }
 
 ExprList SlewCall::argumentExpressions() const

@@ -1,5 +1,5 @@
 // The simulator-environment queries: binding in a module, an analog function or a paramset,
-// their C and structure texts.
+// and their structure texts; their C texts are written by the code generator.
 #include "driver/TreeHost.h"
 #include "functions/SimulatorQuery.h"
 
@@ -63,11 +63,6 @@ void AnalysisQuery::bindInParamset(StatementRep*, TopItem*)
     raiseCompileError(location(), VLX_MSG(AnalysisCommandNotAllowed));
 }
 
-std::string AnalysisQuery::toCText() const
-{
-    return "( (_globalMask & pPrivateInfo->_queryMask_" + intToString(queryIndex_) + ") ? 1 : 0)";
-}
-
 std::string AnalysisQuery::maskArgumentsText() const
 {
     std::string text = intToString(argumentCount());
@@ -118,11 +113,6 @@ int SysCallParamGiven::givenFlagPosition() const
     ModuleRep* module = boundModule();
     if (name == nullptr || module == nullptr) return -1;
     return module->givenFlagIndex(name->name());
-}
-
-std::string SysCallParamGiven::toCText() const
-{
-    return "VLX_GET_BIT_IN_POS(" + intToString(givenFlagPosition()) + ", pInst->givenFlag)";
 }
 
 std::string SysCallParamGiven::toStructureText() const
@@ -213,14 +203,6 @@ void SysCall_temperature::bindInParamset(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
     inParamset_ = true;
-}
-
-std::string SysCall_temperature::toCText() const
-{
-    if (inParamset_) return "((pSimInterface->pGetTemperature)(0, pSimInterface, pContext))";
-    ModuleRep* module = boundModule();
-    if (module != nullptr && module->evalOptimisation()) return "(evalData->_systemTemp)";
-    return "(pPrivateInfo->_systemTemp)";
 }
 
 // ---- $realtime, $abstime
@@ -322,11 +304,6 @@ void SysCall_system_time::bindInParamset(StatementRep* scope, TopItem* owner)
     recordBinding(scope, owner);
     if (optionalArg_ != nullptr) optionalArg_->bindInParamset(scope, owner);
     checkArgument();
-}
-
-std::string SysCall_system_time::toCText() const
-{
-    return "VLX_system_time(" + (optionalArg_ != nullptr ? optionalArg_->toCText() : "0.0") + ")";
 }
 
 bool SysCall_system_time::accept(ExprVisitor& visitor)

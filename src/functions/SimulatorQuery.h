@@ -64,7 +64,7 @@ public:
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
-    std::string toCText() const override { return portTestText_; }
+    std::string toCText() const override;
 
 private:
     std::string portTestText_;
@@ -102,7 +102,7 @@ public:
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
-    std::string toCText() const override { return "((ldr->pGetTime)(ldr, pInst))"; }
+    std::string toCText() const override;
 };
 
 // $realfreq and $freq: the analysis frequency.
@@ -115,7 +115,7 @@ public:
     // paramsets."
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
-    std::string toCText() const override { return "((ldr->pGetFreq)(ldr, pInst))"; }
+    std::string toCText() const override;
 };
 
 // $system_time and $system_time(real): the wall-clock time.

@@ -205,15 +205,6 @@ std::string TableModelFunc::emitSetupCode() const
     return text + ");\n";
 }
 
-std::string TableModelFunc::toCText() const
-{
-    std::vector<std::string> texts;
-    for (GenericExpr* input : inputs_) texts.push_back(input->toCText());
-    std::string file = fileName_ ? fileName_->toCText() : std::string("0");
-    return "VLX_callTableModel(" + tableText() + ", " + file + ", 0, " +
-        std::to_string(inputs_.size()) + doubleList(texts) + ")";
-}
-
 void appendTableModelArg(TableModelArgList& list, GenericExpr* expression)
 {
     TableModelArg record;

@@ -512,19 +512,6 @@ std::string UserFunctionCall::calleeCName(const char* prefix) const
     return prefix + moduleCName_ + "_" + writtenName_;
 }
 
-std::string UserFunctionCall::toCText() const
-{
-    if (replacement_) return replacement_->toCText();
-    std::string text = calleeCName("_fnRHS_") + "(";
-    const ExprList& actuals = arguments();
-    for (size_t i = 0; i < actuals.size(); ++i) {
-        if (i > 0) text += ", ";
-        text += integerFormal(i) ? intContextText(*actuals[i]) : actuals[i]->toCText();
-    }
-    auto* caller = dynamic_cast<const AnalogFunctionSpec*>(parent());
-    return text + ", ldr, pInst, " + (caller ? caller->valuePointersArgument() : "0") + ")";
-}
-
 bool UserFunctionCall::accept(ExprVisitor& visitor)
 {
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);

@@ -86,11 +86,6 @@ std::string Z_Call::denominatorText() const
     return filterArrayText(*denominator_, denominatorText_, *this);
 }
 
-std::string Z_Call::createArgsTail() const
-{
-    return filterFormFlags(form_) + ", " + formatG16(defaultTransition_);
-}
-
 std::string Z_Call::emitArrayInit() const
 {
     // An omitted denominator (no poles) is passed as an array too.
@@ -105,18 +100,6 @@ std::string Z_Call::emitArrayInit() const
                 module->notePendingFunction(storage);
             }
     return text;
-}
-
-std::string Z_Call::emitSetArg()
-{
-    return setArgWithInput(input()->toCText());
-}
-
-std::string Z_Call::setArgWithInput(const std::string& inputText) const
-{
-    if (period_ == nullptr) raiseCompileError(location(), VLX_MSG(InternalZiOperatorWasNot));
-    return "VLX_ziSetArg(" + stateReference() + ", " + inputText + ", " + period_->toCText() +
-        ", " + transitionTime_->toCText() + ", " + startTime_->toCText() + ", ldr);\n";
 }
 
 void Z_Call::collectMatching(ExprCollection& found, const ExprPredicate& predicate)

@@ -16,22 +16,17 @@ class BinaryOperation;
 class BranchValue;
 class ConcatExpr;
 class ConnTerm;
-class ddtCall;
 class ddxOp;
-class DelayCall;
 class ExternNetValue;
 class FlickerNoise;
 class FunctionCall;
 class GenericExpr;
 class HierarchicalReference;
-class idtCall;
 class InlineAssn;
-class LaplaceXX_Call;
 class LimitFunc;
 class NoiseTable;
 class PortValue;
 class QuestionColon;
-class SlewCall;
 class SmoothBooleanOperation;
 class SymbolicIdentifier;
 class SysCall_feof;
@@ -47,12 +42,13 @@ class SysCallSimParam;
 class SysCallSimProbe;
 class SystemCall;
 class SystemCallConstArgs;
-class TransitionCall;
 class UnaryOperation;
 class UserFunctionCall;
 class WhiteNoise;
 class WrapperExpr;
-class Z_Call;
+// The node classes of the analog operators.
+#define VLX_ANALOG_OPERATOR_CLASS(name) class name;
+#include "driver/AnalogOperatorTable.def"
 
 // The most reasons against the evaluation-block optimisation that a module collects.
 constexpr unsigned kMaxEvalOptReasons = 20;
@@ -86,13 +82,6 @@ public:
     virtual bool visit(SysCall_system_time& node);
     virtual bool visit(SystemCallConstArgs& node);
     virtual bool visit(SystemCall& node);
-    virtual bool visit(SlewCall& node);
-    virtual bool visit(TransitionCall& node);
-    virtual bool visit(Z_Call& node);
-    virtual bool visit(LaplaceXX_Call& node);
-    virtual bool visit(DelayCall& node);
-    virtual bool visit(idtCall& node);
-    virtual bool visit(ddtCall& node);
     virtual bool visit(AnalogOperator& node);
     virtual bool visit(NoiseTable& node);
     virtual bool visit(FlickerNoise& node);
@@ -124,6 +113,11 @@ public:
     // The statement being walked; entries of the optimisation check quote it.
     const SourceLocation& location() const { return location_; }
     void setLocation(const SourceLocation& location) { location_ = location; }
+
+    // The operations of the analog operators' classes, one per class of the operator table
+    // (listed last, as the table is read in here).
+#define VLX_ANALOG_OPERATOR_CLASS(name) virtual bool visit(name& node);
+#include "driver/AnalogOperatorTable.def"
 
 protected:
     // Accepts a child that may be absent; an absent one counts as accepted.

@@ -4,7 +4,8 @@
 // operator's own unknown (or the operand's derivatives scaled, for transition and slew). An
 // operand that reads a limited value is handed over linearised at the unknowns' values (the
 // limiter's correction terms added), as a contribution's right-hand side is, so that the
-// operator's equation agrees with the derivatives it is stamped with.
+// operator's equation agrees with the derivatives it is stamped with. The plain C texts of the
+// operators (value, set-up call, creation arguments) close the file.
 #include "functions/AnalogOperator.h"
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/VerilogaItem.h"
+#include "functions/FilterArrayLookup.h"
 
 namespace VLX {
 
@@ -213,6 +215,127 @@ CodeValue* Z_Call::generateCode(std::string& preCode, unsigned nextTemporary)
     auto* result = new CodeValue("VLX_IBR_zi(" + stateReference() + ", ldr)", x->nextTemp());
     result->setDerivative(stateName(), "1.0");
     return result;
+}
+
+// ---- Plain texts: the value as the C of an expression without derivatives reads it, the set-up
+// call over the plain C texts of the arguments, and the arguments the operator's creation takes
+// after its state.
+
+std::string AnalogOperator::createArgsTail() const
+{
+    return std::string();
+}
+
+std::string AnalogOperator::toCText() const
+{
+    if (!referenced_) return "0";
+    return "VLX_IBR_" + operatorName() + "(" + stateReference() + ", ldr)";
+}
+
+std::string ddtCall::toCText() const
+{
+    if (!referenced()) return "0";
+    if (inOperatorEvalBlock())
+        return "realVars[_SOL_op" + operatorName() + std::to_string(index()) +
+            "] * argData[_one_div_by_ddt_scale]";
+    return "VLX_IBR_ddt(" + stateReference() + ", ldr)";
+}
+
+std::string ddtCall::emitSetArg()
+{
+    std::string x = operand()->toCText();
+    if (!referenced()) return "_Q" + stateName() + " = " + x + ";\n";
+    if (inOperatorEvalBlock()) return "argData[" + stateName() + "_Q] = " + x + ";\n";
+    return "VLX_OpBranch_ddt_setArg(" + stateReference() + ", " + x + ", ldr);\n";
+}
+
+std::string idtCall::setArgCall(const std::string& x, const std::string& ic) const
+{
+    std::string reference = stateReference();
+    if (modulus_ == nullptr) {
+        int count = 2 + (initialCondition_ != nullptr) + (assertion_ != nullptr);
+        std::string call = "VLX_idtSetArg" + std::to_string(count) + "(" + reference + ", " + x;
+        if (initialCondition_ != nullptr) call += ", " + ic;
+        if (assertion_ != nullptr) call += ", " + assertion_->toCText();
+        return call + ", ldr);\n";
+    }
+    return "VLX_idtSetArgMod(" + reference + ", " + x + ", " +
+        (initialCondition_ != nullptr ? ic : std::string("0.0")) + ", " + modulus_->toCText() +
+        ", " + (offset_ != nullptr ? offset_->toCText() : std::string("0")) +
+        (rangeReduction() ? ", 1" : ", 0") + ", ldr);\n";
+}
+
+std::string idtCall::emitSetArg()
+{
+    return setArgCall(operand_->toCText(),
+        initialCondition_ != nullptr ? initialCondition_->toCText() : std::string());
+}
+
+std::string DelayCall::emitSetArg()
+{
+    std::string m = maxDelay_ != nullptr ? maxDelay_->toCText() : std::string("0.0");
+    return "VLX_delaySetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
+        delay_->toCText() + ", " + m + ", ldr);\n";
+}
+
+std::string SimpleOperator::toCText() const
+{
+    return "VLX_VAL_" + operatorName() + "(" + stateReference() + ")";
+}
+
+std::string TransitionCall::createArgsTail() const
+{
+    return ", " + formatG16(defaultTransition_);
+}
+
+std::string TransitionCall::emitSetArg()
+{
+    std::string fallback = formatG16(defaultTransition_);
+    auto text = [](GenericExpr* argument, const std::string& absent) {
+        return argument != nullptr ? argument->toCText() : absent;
+    };
+    return "VLX_transitionSetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
+        text(delay_, "0.0") + ", " + text(riseTime_, fallback) + ", " + text(fallTime_, fallback) +
+        ", " + text(tolerance_, "0.0") + ", ldr);\n";
+}
+
+std::string SlewCall::emitSetArg()
+{
+    return "VLX_slewSetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
+        riseRate_->toCText() + ", " + fallRate_->toCText() + ", ldr);\n";
+}
+
+std::string LaplaceXX_Call::createArgsTail() const
+{
+    return filterFormFlags(form_);
+}
+
+std::string LaplaceXX_Call::emitSetArg()
+{
+    return setArgWithInput(input()->toCText());
+}
+
+std::string LaplaceXX_Call::setArgWithInput(const std::string& inputText) const
+{
+    return "VLX_lapSetArg(" + stateReference() + ", " + inputText + ", " + numeratorText() + ", " +
+        denominatorText() + ", ldr);\n";
+}
+
+std::string Z_Call::createArgsTail() const
+{
+    return filterFormFlags(form_) + ", " + formatG16(defaultTransition_);
+}
+
+std::string Z_Call::emitSetArg()
+{
+    return setArgWithInput(input()->toCText());
+}
+
+std::string Z_Call::setArgWithInput(const std::string& inputText) const
+{
+    if (period_ == nullptr) raiseCompileError(location(), VLX_MSG(InternalZiOperatorWasNot));
+    return "VLX_ziSetArg(" + stateReference() + ", " + inputText + ", " + period_->toCText() +
+        ", " + transitionTime_->toCText() + ", " + startTime_->toCText() + ", ldr);\n";
 }
 
 } // namespace VLX

@@ -1,5 +1,6 @@
 // $table_model: the code with derivatives. A bias-dependent lookup fills the partials of the
-// table by each input and chains them with the derivatives of the inputs.
+// table by each input and chains them with the derivatives of the inputs. The plain C text is
+// the lookup alone.
 #include "functions/TableModelFunc.h"
 
 #include <memory>
@@ -40,6 +41,15 @@ CodeValue* TableModelFunc::generateCode(std::string& code, unsigned next)
     appendArgumentChainRule(t, dependencyLevels(), values, temporaries(), *result, code);
     out.close();
     return result;
+}
+
+std::string TableModelFunc::toCText() const
+{
+    std::vector<std::string> texts;
+    for (GenericExpr* input : inputs_) texts.push_back(input->toCText());
+    std::string file = fileName_ ? fileName_->toCText() : std::string("0");
+    return "VLX_callTableModel(" + tableText() + ", " + file + ", 0, " +
+        std::to_string(inputs_.size()) + doubleList(texts) + ")";
 }
 
 } // namespace VLX

@@ -1,12 +1,13 @@
 // Calls of analog functions that stay calls: the code with derivatives, a call of the callee's
 // C function that also fills the partials by each argument, chained with the derivatives of
-// the arguments.
+// the arguments; the plain C text is the call of the value function.
 #include "functions/UserFunctionCall.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ast/expr/ExprCTextBasics.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
@@ -61,6 +62,19 @@ CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
     appendArgumentChainRule(t, dependencyLevels(), values, temporaries(), *result, code);
     out.close();
     return result;
+}
+
+std::string UserFunctionCall::toCText() const
+{
+    if (replacement_) return replacement_->toCText();
+    std::string text = calleeCName("_fnRHS_") + "(";
+    const ExprList& actuals = arguments();
+    for (size_t i = 0; i < actuals.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += integerFormal(i) ? intContextText(*actuals[i]) : actuals[i]->toCText();
+    }
+    auto* caller = dynamic_cast<const AnalogFunctionSpec*>(parent());
+    return text + ", ldr, pInst, " + (caller ? caller->valuePointersArgument() : "0") + ")";
 }
 
 } // namespace VLX
