@@ -81,17 +81,6 @@ std::string functionArrayMemberName(const std::string& function, const std::stri
     return text;
 }
 
-// Last function first: the functions that call one are declared after it, so their bodies'
-// data flow has reached the calls when its call sites are examined.
-void analyseAnalogFunctionBodies(ModuleRep& module)
-{
-    const auto& functions = module.analogFunctions();
-    for (auto function = functions.rbegin(); function != functions.rend(); ++function) {
-        (*function)->checkCallSites();
-        (*function)->analyzeBody();
-    }
-}
-
 void AnalogFunctionSpec::analyzeBody()
 {
     if (!body_) return;

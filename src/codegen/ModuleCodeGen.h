@@ -228,9 +228,6 @@ private:
 };
 
 // --- Steps of the module's completion that the generator owns ---------------------------------
-// The call sites of every analog function, then its body's data flow and load code, the last
-// declared function first (AnalogFunctionCText.cpp).
-void analyseAnalogFunctionBodies(ModuleRep& module);
 // The last step of the end of the module: the header part, then the body part, kept in the
 // generator's state for the store.
 void generateCText(ModuleRep& module, const CompilerSettings& settings);

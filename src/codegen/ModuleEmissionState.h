@@ -16,7 +16,7 @@
 #include "codegen/EmitContext.h"
 #include "codegen/NoiseSourceList.h"
 #include "codegen/expr/TempNameRegistry.h"
-#include "codegen/stmt/BlockCache.h"
+#include "deriv/BlockCache.h"
 #include "module/ReadNameRecorder.h"
 
 namespace VLX {

@@ -1,7 +1,7 @@
 // The call sites of an analog function: the functions whose bodies call it and the arguments
 // that make its real arguments bias dependent, which the data-flow states of the call sites
-// tell; and the module's check that each function is defined before the functions that call it
-// (the call sites and bodies are analysed after it, in codegen/AnalogFunctionCText.cpp).
+// tell; the module's check that each function is defined before the functions that call it,
+// and the step after it that analyses the call sites and bodies of the module's functions.
 #include "ast/stmt/AnalogFunctionSpec.h"
 
 #include <algorithm>
@@ -99,6 +99,17 @@ void ModuleRep::checkAnalogFunctionOrder()
                 raiseError(VLX_MSG(AnalogFunctionDefinedPrior),
                     callee->name() ? callee->name() : "", function->name() ? function->name() : "");
         passed.insert(function);
+    }
+}
+
+// Last function first: the functions that call one are declared after it, so their bodies'
+// data flow has reached the calls when its call sites are examined. Each body's load code is
+// written with its data flow (AnalogFunctionSpec::analyzeBody, with the function's C text).
+void ModuleRep::analyseAnalogFunctionBodies()
+{
+    for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {
+        (*function)->checkCallSites();
+        (*function)->analyzeBody();
     }
 }
 

@@ -2,7 +2,6 @@
 #include "deriv/VarDefTable.h"
 
 #include <algorithm>
-#include <atomic>
 #include <set>
 #include <utility>
 
@@ -94,13 +93,6 @@ void VarDefTable::replaceContents(const DefinitionPages& definitions)
     definitions_ = definitions;
 }
 
-uint64_t VarDefTable::CompareNote::nextNumber()
-{
-    // Numbered from 1 on, 0 standing for a missing page or directory.
-    static std::atomic<uint64_t> numbers {0};
-    return numbers.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 namespace {
 
 // The relation the other way round: the bits of PageHolds swapped.
@@ -113,6 +105,9 @@ unsigned swappedHolds(unsigned holds)
 
 unsigned VarDefTable::notedHolds(const CompareNote* first, const CompareNote* second)
 {
+    // A page without a number is in no note, its own or another's.
+    if ((first != nullptr && first->number == 0) || (second != nullptr && second->number == 0))
+        return kNotCompared;
     const uint64_t firstNumber = first != nullptr ? first->number : 0;
     const uint64_t secondNumber = second != nullptr ? second->number : 0;
     if (first != nullptr)
@@ -124,12 +119,15 @@ unsigned VarDefTable::notedHolds(const CompareNote* first, const CompareNote* se
     return kNotCompared;
 }
 
-void VarDefTable::noteHolds(const CompareNote* first, const CompareNote* second, unsigned holds)
+void VarDefTable::noteHolds(
+    const CompareNote* first, const CompareNote* second, unsigned holds) const
 {
     // Noted with the first (with the second where the first is missing). What is handed out
-    // to write takes a new number, so the note holds while the numbers do.
+    // to write loses its number, so the note holds while the numbers do.
     const CompareNote* noted = first != nullptr ? first : second;
     if (noted == nullptr) return;
+    for (const CompareNote* page : {first, second})
+        if (page != nullptr && page->number == 0) page->number = ++numbering_->comparedPages;
     // Both numbers are in a note now: a change to either page takes a new one.
     if (first != nullptr) first->inNote = true;
     if (second != nullptr) second->inNote = true;
@@ -147,7 +145,7 @@ unsigned VarDefTable::pageHolds(
 }
 
 template <class Node, class Compare>
-unsigned VarDefTable::notedOrCompared(const Node* one, const Node* other, Compare compare)
+unsigned VarDefTable::notedOrCompared(const Node* one, const Node* other, Compare compare) const
 {
     if (one == other) return kFirstHoldsSecond | kSecondHoldsFirst;
     const CompareNote* oneNote = one != nullptr ? &one->note : nullptr;
@@ -160,7 +158,7 @@ unsigned VarDefTable::notedOrCompared(const Node* one, const Node* other, Compar
 }
 
 unsigned VarDefTable::pagesHold(
-    const DefinitionPages::Page* one, const DefinitionPages::Page* other)
+    const DefinitionPages::Page* one, const DefinitionPages::Page* other) const
 {
     return notedOrCompared(one, other, [one, other] {
         unsigned holds = kFirstHoldsSecond | kSecondHoldsFirst;
@@ -184,7 +182,7 @@ unsigned VarDefTable::directoryHolds(
 {
     const DefinitionPages::Directory* one = first.directory(index);
     const DefinitionPages::Directory* other = second.directory(index);
-    return notedOrCompared(one, other, [one, other] {
+    return notedOrCompared(one, other, [this, one, other] {
         unsigned holds = kFirstHoldsSecond | kSecondHoldsFirst;
         for (size_t page = 0; holds != 0 && page < DefinitionPages::kDirectoryPages; ++page)
             holds &= pagesHold(one != nullptr ? one->pages[page].get() : nullptr,

@@ -119,27 +119,28 @@ private:
     enum PageHolds : unsigned { kFirstHoldsSecond = 1, kSecondHoldsFirst = 2 };
     // What a page (or a directory of pages) of definitions knows of the pages it was compared
     // with. Loops nested in loops compare the same pages over and over: the tables at every
-    // depth hold the pages the inner walks left and those they started from. A page has a
-    // number no other page of the run has (a copy, or a page handed out to write, takes a new
-    // one), so that what it was compared with is known by number without holding the other
-    // page; a missing page is number 0. Directories are numbered the same way.
+    // depth hold the pages the inner walks left and those they started from. A page that a
+    // comparison notes takes a number no other page of the walk has (from the numbering the
+    // walk's tables share), so that what it was compared with is known by number without
+    // holding the other page; a missing page is number 0. Directories are numbered the same
+    // way. A copy of a page, and a page handed out to write, stand unnumbered until a
+    // comparison notes them again.
     struct CompareNote {
-        CompareNote() : number(nextNumber()) {}
+        CompareNote() = default;
         CompareNote(const CompareNote&) : CompareNote() {}
         CompareNote& operator=(const CompareNote&) = delete;
-        // The page changes: it takes a new number, and what it was compared with is forgotten.
-        // A number no comparison has noted yet (here or with another page) is as good as new,
-        // and stays.
+        // The page changes: what it was compared with is forgotten, and it stands unnumbered. A
+        // page no comparison has noted yet (here or with another page) keeps what it has.
         void renew()
         {
             if (!inNote) return;
-            number = nextNumber();
+            number = 0;
             compared[0] = compared[1] = Compared();
             inNote = false;
         }
-        static uint64_t nextNumber();
         static constexpr uint64_t kNone = ~uint64_t(0);
-        uint64_t number = 0;
+        // 0 until a comparison notes the page.
+        mutable uint64_t number = 0;
         // True once a comparison noted the number, here or with another page.
         mutable bool inNote = false;
         // The latest comparisons, the newest first: the other page's number, and how this
@@ -176,6 +177,8 @@ private:
         std::vector<SetPtr> alone;
         // The last number given to an alternative.
         uint64_t alternatives = 0;
+        // The last number given to a page or a directory that a comparison noted.
+        uint64_t comparedPages = 0;
     };
 
     size_t numberOf(const std::string& name);
@@ -193,19 +196,20 @@ private:
     unsigned pageHolds(
         size_t index, const DefinitionPages& first, const DefinitionPages& second) const;
     // The same for two pages of the same variables, either of them missing.
-    static unsigned pagesHold(const DefinitionPages::Page* one, const DefinitionPages::Page* other);
+    unsigned pagesHold(const DefinitionPages::Page* one, const DefinitionPages::Page* other) const;
     // The same for the directories at the index.
     unsigned directoryHolds(
         size_t index, const DefinitionPages& first, const DefinitionPages& second) const;
     // How two pages (or two directories) relate, either of them missing: bits of PageHolds, as
     // noted when the two were last compared, or else as `compare()` finds, then noted.
     template <class Node, class Compare>
-    static unsigned notedOrCompared(const Node* one, const Node* other, Compare compare);
+    unsigned notedOrCompared(const Node* one, const Node* other, Compare compare) const;
     // How two pages (or directories) were noted to relate: bits of PageHolds, or kNotCompared.
     static constexpr unsigned kNotCompared = 4;
     static unsigned notedHolds(const CompareNote* first, const CompareNote* second);
-    // Notes how two pages (or directories) relate; either may be missing, not both.
-    static void noteHolds(const CompareNote* first, const CompareNote* second, unsigned holds);
+    // Notes how two pages (or directories) relate, numbering those not numbered yet; either
+    // may be missing, not both.
+    void noteHolds(const CompareNote* first, const CompareNote* second, unsigned holds) const;
     // True when the two hold the same definitions for every variable.
     bool sameDefinitions(const DefinitionPages& ours, const DefinitionPages& theirs) const;
     // The union of the two sets. A set only the caller holds may take the other's members in

@@ -30,6 +30,7 @@ namespace VLX {
 class DdxChainTable;
 struct DdxWalk;
 struct SettledLoopHeads;
+class InvarianceRegistration;
 class LeafTextLog;
 class ModuleDescriber;
 class StatementRep;
@@ -62,6 +63,13 @@ struct LeafTextHolds {
     // The log of the pieces used, printed afresh or held, and the number of its recording.
     VLX::LeafTextLog* useLog = nullptr;
     unsigned long useSerial = 0;
+};
+
+// The registration of a module's invariance under way in the run (see
+// VLX::InvarianceRegistration; null: none), and the number of the last one begun.
+struct InvarianceRegistrations {
+    VLX::InvarianceRegistration* current = nullptr;
+    unsigned long long last = 0;
 };
 
 class Session {
@@ -162,6 +170,16 @@ public:
     std::set<std::string>& userFunctionNames() { return userFunctionNames_; }
     LeafTextHolds& leafTextHolds() { return leafTextHolds_; }
     FlowWalks& flowWalks() { return flowWalks_; }
+    InvarianceRegistrations& invarianceRegistrations() { return invarianceRegistrations_; }
+    // The number of the run's statement tree as it stands: it goes up whenever a statement of
+    // the run takes another parent, and the ancestry a statement remembers holds while it stays
+    // the same.
+    unsigned long long statementTreeGeneration() const { return statementTreeGeneration_; }
+    void noteStatementParentChanged() { ++statementTreeGeneration_; }
+    // Set once the run has made a $fscanf or $sscanf call: until then no expression of the run
+    // holds one, and the searches for them end at once.
+    bool madeScanCalls() const { return madeScanCalls_; }
+    void noteScanCall() { madeScanCalls_ = true; }
     // The next slot the variable dependency states give a symbol; a symbol keeps its slot
     // for the rest of the run.
     int takeFlowSlot() { return nextFlowSlot_++; }
@@ -204,4 +222,7 @@ private:
     LeafTextHolds leafTextHolds_;
     FlowWalks flowWalks_;
     int nextFlowSlot_ = 0;
+    InvarianceRegistrations invarianceRegistrations_;
+    unsigned long long statementTreeGeneration_ = 1;
+    bool madeScanCalls_ = false;
 };

@@ -2,8 +2,6 @@
 // literal, and the format compiler that pairs each conversion with its target.
 #include "functions/ScanCall.h"
 
-#include <atomic>
-
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/SelectList.h"
@@ -13,33 +11,12 @@
 #include "ast/stmt/FormatString.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "functions/FileCall.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
-
-namespace {
-
-std::atomic<long> existingScanCalls {0};
-
-} // namespace
-
-SysCall_scanf::Counted::Counted()
-{
-    existingScanCalls.fetch_add(1, std::memory_order_relaxed);
-}
-
-SysCall_scanf::Counted::Counted(const Counted&) : Counted() { }
-
-SysCall_scanf::Counted::~Counted()
-{
-    existingScanCalls.fetch_sub(1, std::memory_order_relaxed);
-}
-
-bool SysCall_scanf::anyExist()
-{
-    return existingScanCalls.load(std::memory_order_relaxed) != 0;
-}
 
 SysCall_scanf::SysCall_scanf(TreeHost* context, ExprList* arguments, int variant,
     const SourceLocation& location, TopItem* owner)
@@ -47,6 +24,7 @@ SysCall_scanf::SysCall_scanf(TreeHost* context, ExprList* arguments, int variant
           owner, ValueInteger),
       variant_(variant)
 {
+    if (context != nullptr) context->session().noteScanCall();
     if (argumentCount() < 2) raiseCompileError(location, VLX_MSG(ScanfCallExpectsMinimum));
     GenericExpr* first = argument(0);
     if (first == nullptr) {
@@ -314,8 +292,10 @@ std::string scanTargetRefText(const SymbolicIdentifier& target, bool valueForm)
 
 std::vector<SysCall_scanf*> scanCallsIn(GenericExpr& expression)
 {
-    // Most models scan nothing: their expressions are not walked.
-    if (!SysCall_scanf::anyExist()) return {};
+    // Most models scan nothing: the expressions of a run that has made no scan call are not
+    // walked. One made outside a run is searched.
+    TreeHost* host = expression.context();
+    if (host != nullptr && !host->session().madeScanCalls()) return {};
     ExprCollection found;
     expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
         return node.asSystemCall() != nullptr && dynamic_cast<const SysCall_scanf*>(&node);

@@ -53,8 +53,6 @@ public:
     {
         targetResets_ = std::move(resets);
     }
-    // Whether any scan call exists, in any session: while none does, no expression holds one.
-    static bool anyExist();
 
 private:
     template <typename Bind>
@@ -73,14 +71,6 @@ private:
     // The slot of the module's stored counts (allocated when bound); -1 before.
     int countSlot_ = -1;
     mutable std::vector<std::string> targetResets_;
-    // Counts the calls while they exist, whichever constructor made them.
-    struct Counted {
-        Counted();
-        Counted(const Counted&);
-        Counted& operator=(const Counted&) = default;
-        ~Counted();
-    };
-    Counted counted_;
 };
 
 // The C reference of one scan target: an array element through the runtime's element

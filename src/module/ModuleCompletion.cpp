@@ -2,8 +2,8 @@
 // calls in their fixed order: the checks of the analog functions and blocks, the branch table
 // and the evaluation-optimisation decision. The dependency analysis and the data-flow steps are
 // in deriv/ModuleRepDataFlow.cpp, those of the block cache in
-// codegen/ModuleRepBlockCacheSteps.cpp, the operator argument check in
-// functions/ModuleRepOperators.cpp and the order of the analog functions in
+// deriv/ModuleRepBlockCacheSteps.cpp, the operator argument check in
+// functions/ModuleRepOperators.cpp and the order and bodies of the analog functions in
 // deriv/AnalogFunctionCallSites.cpp.
 #include <memory>
 
@@ -20,6 +20,7 @@
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
 #include "module/Branch.h"
+#include "module/CompletionRecords.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -139,18 +140,23 @@ void ModuleRep::noteFunctionBehaviour()
 }
 
 // A compact model decides the evaluation optimisation and reports it; other modules go without.
-void ModuleRep::decideEvalOptimisation()
+EvalOptDecision ModuleRep::decideEvalOptimisation()
 {
+    EvalOptDecision decision;
     if (!isCompactModel()) {
         evalOpt_.enabled = false;
-        return;
+        return decision;
     }
     evalOpt_.decide(*this);
     writeEvalOptReport();
+    decision.decided = true;
+    decision.enabled = evalOpt_.enabled;
     if (evalOpt_.enabled) {
         setUsesEvalOptimisation(true);
         for (const auto& entry : evalOpt_.readTable) evalUsedValues_.insert(entry.first);
+        decision.readValues = evalOpt_.readTable.size();
     }
+    return decision;
 }
 
 void ModuleRep::checkAnalogFunctionBody(AnalogFunctionSpec* function)
@@ -190,15 +196,20 @@ void ModuleRep::dropBranchGroundNodes()
     for (auto& entry : branches_) entry.second->dropGroundNodes(*this);
 }
 
-void ModuleRep::countBranchKinds()
+// The census is also kept with the module, whose C text counts the flow flags from it.
+BranchKindCensus ModuleRep::countBranchKinds()
 {
+    BranchKindCensus census;
     for (auto& entry : branches_) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe())
-            ++bsourceProbeBranches_;
+            ++census.bsourceProbes;
         else if (!branch.isStaticallyShorted() && branch.branchType() == 3)
-            ++switchBranches_;
+            ++census.switches;
     }
+    bsourceProbeBranches_ += census.bsourceProbes;
+    switchBranches_ += census.switches;
+    return census;
 }
 
 void ModuleRep::addConnectionExpression(ConnTerm* term)

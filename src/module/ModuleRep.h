@@ -24,6 +24,7 @@
 #include "driver/DeclItem.h"
 #include "module/Branch.h"
 #include "module/ChildInstance.h"
+#include "module/CompletionRecords.h"
 #include "module/EvalOptState.h"
 #include "module/EvalVarEntry.h"
 #include "module/HeldDeclarationParts.h"
@@ -778,8 +779,9 @@ public:
     // defparams, aliases and the parameter lists and connections of the child instances.
     void processDefparams();
     // The checks, passes and C text of the declared module, step by step; called once, by the
-    // end of the module (pipeline/FinishModule.cpp, where it is defined).
-    void completeModule();
+    // end of the module (pipeline/FinishModule.cpp, where it is defined). The records the steps
+    // handed on (module/CompletionRecords.h).
+    CompletionRecords completeModule();
     // How far the module has come (see ModuleStage.h). The end of the module enters each stage
     // once, in order; entering a stage the module has reached already is an internal error.
     ModuleStage stage() const { return stage_; }
@@ -904,14 +906,15 @@ public:
 
     // Steps of the completion (ModuleCompletion.cpp; the memory states in
     // deriv/ModuleRepDataFlow.cpp, the invariance optimisation's start and the time-varying
-    // report in codegen/ModuleRepBlockCacheSteps.cpp), in the order completeModule calls them:
+    // report in deriv/ModuleRepBlockCacheSteps.cpp), in the order completeModule calls them:
     // the invariance optimisation's start, Verilog initial blocks as one initial-step block, the
     // analog functions, the analog initial block and the analog block checked, the dependencies
     // and definitions of the analog block, the digitally assigned symbols out of the declaration
     // counters, the expression scan of the analog block, the operator checks, the behaviour of
     // analog functions, the time-varying report, the memory states and the evaluation
-    // optimisation's decision.
-    void startInvarianceOptimisation(const CompilerSettings* settings);
+    // optimisation's decision. The block cache's switch, as the setting starts it and as the
+    // time-varying report leaves it, is handed on to the block cache's preparation.
+    BlockCacheSwitch startInvarianceOptimisation(const CompilerSettings* settings);
     void convertVerilogInitialBlocks();
     void checkAnalogFunctions();
     void checkAnalogInitialBlock();
@@ -921,9 +924,9 @@ public:
     void scanAnalogBlockExpressions();
     void checkOperators();
     void noteFunctionBehaviour();
-    void reportTimeVarying();
+    BlockCacheSwitch reportTimeVarying(const BlockCacheSwitch& cacheSwitch);
     void classifyMemoryStates();
-    void decideEvalOptimisation();
+    EvalOptDecision decideEvalOptimisation();
     // Steps of the completion that other parts of the module build.
     // The analog-function body check (call expansion, container, context checks, array bounds).
     virtual void checkAnalogFunctionBody(AnalogFunctionSpec* function);
@@ -933,15 +936,15 @@ public:
     virtual void numberBranches();
     virtual void checkBranchAccesses();
     virtual void dropBranchGroundNodes();
-    virtual void countBranchKinds();
+    virtual BranchKindCensus countBranchKinds();
     // The deferred bindings, the definition tracking over the analog blocks (in
     // deriv/ModuleRepDataFlow.cpp), the operator argument checks (in
     // functions/ModuleRepOperators.cpp), the invariance cache (in
-    // codegen/ModuleRepBlockCacheSteps.cpp) and the module summary.
+    // deriv/ModuleRepBlockCacheSteps.cpp) and the module summary.
     virtual void bindDeferredExpressions();
     void trackVariableDefinitions();
     void checkOperatorArguments(AnalogOperator* op);
-    void prepareBlockCache();
+    BlockCachePlan prepareBlockCache(const BlockCacheSwitch& cacheSwitch);
     void printSummary();
     // --- Branches and access resolution (ModuleBranches.cpp) ---------------------------------
     // A vector branch declaration: the nodes as written with their indices (or none).
@@ -990,6 +993,9 @@ public:
     void buildVariableTable();
     void assignGivenFlagBits();
     void checkAnalogFunctionOrder();
+    // The call sites of every analog function, then its body's data flow and load code, the
+    // last declared function first (deriv/AnalogFunctionCallSites.cpp).
+    void analyseAnalogFunctionBodies();
     void checkStaticInitialBlock();
     // Refuses a literal index outside the name's declared range (none for a null name).
     void checkArrayIndex(const char* name, long long index);

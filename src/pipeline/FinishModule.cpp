@@ -15,13 +15,14 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "module/Branch.h"
+#include "module/CompletionRecords.h"
 #include "module/Design.h"
 #include "module/ModuleDescriber.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
 
-void finishModule(ModuleRep& module)
+CompletionRecords finishModule(ModuleRep& module)
 {
     // Source -> tokens: the scanner (src/lexer) has read the module's text, macros expanded and
     // files included, as tokens.
@@ -39,18 +40,16 @@ void finishModule(ModuleRep& module)
     // after the completion, with the variables of the named blocks that the completion enters;
     // a module that fails to complete still gets the description of its declarations.
     TreeHost* context = module.context();
-    if (!context || !context->session().createVerilogXml()) {
-        module.completeModule();
-        return;
-    }
+    if (!context || !context->session().createVerilogXml()) return module.completeModule();
     Design* design = context->design();
     if (!design)
         raiseCompileError(module.headerLocation(), VLX_MSG(InternalNoDesignHoldsModule),
             module.name() ? module.name() : "");
     std::unique_ptr<ModuleDescriber::InterfaceDescription> description =
         design->describer(module).gatherInterface(module);
+    CompletionRecords records;
     try {
-        module.completeModule();
+        records = module.completeModule();
     } catch (...) {
         description->write();
         throw;
@@ -60,10 +59,14 @@ void finishModule(ModuleRep& module)
 
     // C -> stored text: Design::storeAll puts the structure text and the C text into the work
     // database when the compilation unit ends (ModuleRep::store, in StoreDesign.cpp).
+    return records;
 }
 
-void ModuleRep::completeModule()
+CompletionRecords ModuleRep::completeModule()
 {
+    // What a step decides for a later one it returns as a record (module/CompletionRecords.h),
+    // which is handed on here to the steps that read it.
+    CompletionRecords records;
     // A completion that fails ends all the same: from then on the branches keep no answers.
     try {
         const CompilerSettings* settings =
@@ -73,11 +76,13 @@ void ModuleRep::completeModule()
         // the branch table, the dependency and definition analyses, the operators and the
         // memory states. The steps are in module/ModuleCompletion.cpp, ModuleBranches.cpp and
         // ModuleAnalyses.cpp; the dependency analysis and the data-flow steps in
-        // deriv/ModuleRepDataFlow.cpp, the operator checks and the order of the analog
-        // functions in functions/, the analysis of their call sites and bodies in
-        // codegen/AnalogFunctionCText.cpp, those of the block cache in
-        // codegen/ModuleRepBlockCacheSteps.cpp.
-        startInvarianceOptimisation(settings);
+        // deriv/ModuleRepDataFlow.cpp, the operator checks in functions/, the order of the
+        // analog functions and the analysis of their call sites and bodies in
+        // deriv/AnalogFunctionCallSites.cpp, those of the block cache in
+        // deriv/ModuleRepBlockCacheSteps.cpp. The block cache's switch, started from the
+        // setting and turned off by time-varying constructs, decides whether the block cache
+        // is prepared.
+        records.blockCacheSwitch = startInvarianceOptimisation(settings);
         convertVerilogInitialBlocks();
         checkAnalogFunctions();
         checkAnalogInitialBlock();
@@ -94,11 +99,11 @@ void ModuleRep::completeModule()
         checkOperators();
         assignGivenFlagBits();
         checkAnalogFunctionOrder();
-        VLX::analyseAnalogFunctionBodies(*this);
+        analyseAnalogFunctionBodies();
         noteFunctionBehaviour();
-        reportTimeVarying();
+        records.blockCacheSwitch = reportTimeVarying(records.blockCacheSwitch);
         classifyMemoryStates();
-        prepareBlockCache();
+        records.blockCachePlan = prepareBlockCache(records.blockCacheSwitch);
         dropBranchGroundNodes();
 
         // From here on the branches, their nodes and the data flow stay as they are: each
@@ -115,8 +120,8 @@ void ModuleRep::completeModule()
 
         // C: the evaluation-optimisation decision, the branch counters and the static
         // initial-block check that the text reads, then the text itself (src/codegen).
-        decideEvalOptimisation();
-        countBranchKinds();
+        records.evalOptDecision = decideEvalOptimisation();
+        records.branchKindCensus = countBranchKinds();
         if (isCompactModel()) checkStaticInitialBlock();
         if (settings) VLX::generateCText(*this, *settings);
         enterStage(ModuleStage::completed);
@@ -124,6 +129,7 @@ void ModuleRep::completeModule()
         if (stage() < ModuleStage::completed) enterStage(ModuleStage::completed);
         throw;
     }
+    return records;
 }
 
 } // namespace VLX

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../expr/BindingStandIns.h"
-#include "codegen/stmt/BlockCache.h"
+#include "deriv/BlockCache.h"
 
 namespace block_cache_test {
 

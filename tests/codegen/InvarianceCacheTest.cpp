@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CompiledSource.h"
+#include "deriv/BlockCache.h"
 #include "GoldenText.h"
-#include "codegen/stmt/BlockCache.h"
 #include "module/Symbol.h"
 
 namespace invariance_cache_test {

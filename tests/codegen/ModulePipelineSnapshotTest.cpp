@@ -1,6 +1,7 @@
 // The module's records after each stage of the end of a module, for a few small models: the
-// symbols and the branches as each stage leaves them, compared with expected files, so that a
-// change in what a step leaves, or in which step leaves it, shows in the stage it happens in.
+// symbols and the branches as each stage leaves them, and the records the completion's steps
+// hand on, compared with expected files, so that a change in what a step leaves or decides, or
+// in which step leaves it, shows in the stage it happens in.
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/SourceUnderTest.h"
 #include "GoldenText.h"
@@ -15,7 +16,9 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "driver/CompilerError.h"
+#include "driver/Session.h"
 #include "module/Branch.h"
+#include "module/CompletionRecords.h"
 #include "module/ModuleRep.h"
 #include "module/ModuleStage.h"
 #include "pipeline/FinishModule.h"
@@ -58,18 +61,20 @@ std::string records(const VLX::ModuleRep& module)
 struct SnapshotCase {
     const char* label;
     const char* body;
+    // Words of the command line besides the input.
+    std::vector<std::string> options = {};
 };
 
 class PipelineSnapshot : public ::testing::TestWithParam<SnapshotCase> { };
 
 // The module's items are kept as the grammar built them and the end of the module is run on
 // them here, with a snapshot at each stage it enters: declared, checked, with its derivatives
-// and completed, in that order and each once.
+// and completed, in that order and each once; then the records the steps handed on.
 TEST_P(PipelineSnapshot, RecordsAfterEachStage)
 {
     SourceUnderTest source(
         std::string(testsupport::electricalPrelude()) + testsupport::twoPortModule(GetParam().body),
-        SourceUnderTest::ParsedItems);
+        SourceUnderTest::ParsedItems, GetParam().options);
     ASSERT_EQ(source.error, "");
     ASSERT_NE(source.module, nullptr);
     ASSERT_EQ(source.module->stage(), VLX::ModuleStage::items);
@@ -79,8 +84,9 @@ TEST_P(PipelineSnapshot, RecordsAfterEachStage)
         ++stages;
         snapshots += records(module);
     });
-    VLX::finishModule(*source.module);
+    const VLX::CompletionRecords handedOn = VLX::finishModule(*source.module);
     source.module->setStageObserver(nullptr);
+    snapshots += "=== handed on\n" + VLX::completionRecordsText(handedOn);
     EXPECT_EQ(stages, 4);
     EXPECT_EQ(source.module->stage(), VLX::ModuleStage::completed);
     codegentest::expectMatchesGolden(snapshots);
@@ -104,8 +110,73 @@ INSTANTIATE_TEST_SUITE_P(Models, PipelineSnapshot,
             "analog begin\n"
             "  id = is * (limexp(V(a, b) / 0.025) - 1);\n"
             "  I(a, b) <+ id;\n"
-            "end\n"}),
+            "end\n"},
+        // Two runs of invariant statements, each caching x: the block cache's plan.
+        SnapshotCase {"invariant_runs",
+            "parameter real r = 2;\n"
+            "real x, y;\n"
+            "analog begin\n"
+            "  x = 1.0 / r;\n"
+            "  y = x * 2.0;\n"
+            "  I(a, b) <+ V(a, b) * y;\n"
+            "  x = y + 3.0;\n"
+            "end\n"},
+        // A time query switches the block cache off before it is prepared.
+        SnapshotCase {"time_varying",
+            "parameter real r = 2;\n"
+            "real x;\n"
+            "analog begin\n"
+            "  x = 1.0 / r;\n"
+            "  I(a, b) <+ V(a, b) * x + $abstime;\n"
+            "end\n"},
+        // A compact model decides the evaluation optimisation.
+        SnapshotCase {"compact_model",
+            "parameter real r = 2;\n"
+            "real x;\n"
+            "analog begin\n"
+            "  x = 1.0 / r;\n"
+            "  I(a, b) <+ V(a, b) * x;\n"
+            "end\n",
+            {"-fast_compact"}}),
     [](const ::testing::TestParamInfo<SnapshotCase>& info) { return info.param.label; });
+
+// Two runs in one process keep their own run-wide state: the generation of the statement tree
+// that the statements' remembered ancestry holds to, the registrations of invariance and whether
+// a scan call was made. The end of a module in one run changes none of the other's.
+TEST(PipelineRuns, EachRunKeepsItsOwnState)
+{
+    const std::string source = std::string(testsupport::electricalPrelude()) +
+        testsupport::twoPortModule("parameter real r = 2;\n"
+                                   "real x, y;\n"
+                                   "analog begin\n"
+                                   "  x = 1.0 / r;\n"
+                                   "  y = x * 2.0;\n"
+                                   "  I(a, b) <+ V(a, b) * y;\n"
+                                   "end\n");
+    SourceUnderTest first(source, SourceUnderTest::ParsedItems);
+    SourceUnderTest second(source, SourceUnderTest::ParsedItems);
+    ASSERT_EQ(first.error, "");
+    ASSERT_EQ(second.error, "");
+    ASSERT_NE(first.module, nullptr);
+    ASSERT_NE(second.module, nullptr);
+    Session& one = first.session->session();
+    Session& two = second.session->session();
+    const unsigned long long oneBefore = one.statementTreeGeneration();
+    const unsigned long long twoBefore = two.statementTreeGeneration();
+    VLX::finishModule(*first.module);
+    EXPECT_GT(one.statementTreeGeneration(), oneBefore);
+    EXPECT_EQ(two.statementTreeGeneration(), twoBefore);
+    EXPECT_EQ(one.invarianceRegistrations().last, 1u);
+    EXPECT_EQ(one.invarianceRegistrations().current, nullptr);
+    EXPECT_EQ(two.invarianceRegistrations().last, 0u);
+    const unsigned long long oneAfter = one.statementTreeGeneration();
+    VLX::finishModule(*second.module);
+    EXPECT_EQ(one.statementTreeGeneration(), oneAfter);
+    EXPECT_EQ(two.invarianceRegistrations().last, 1u);
+    EXPECT_EQ(one.invarianceRegistrations().last, 1u);
+    EXPECT_FALSE(one.madeScanCalls());
+    EXPECT_FALSE(two.madeScanCalls());
+}
 
 // The contribution the analog block holds, as it is at the moment: the completion replaces the
 // block when it expands calls.

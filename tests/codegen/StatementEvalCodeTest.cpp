@@ -8,13 +8,13 @@
 
 #include "CodegenTestSupport.h"
 #include "CompiledSource.h"
+#include "deriv/BlockCache.h"
 #include "GoldenText.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
 #include "codegen/EmitContext.h"
 #include "codegen/ModuleEmissionState.h"
-#include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/EvalCode.h"
 #include "parser/GramAttribute.h"
 

@@ -251,26 +251,30 @@ TEST(ScanCallTest, FormatPiecesAndTheirReferences)
     EXPECT_EQ(parsed.text(5), "0");
 }
 
-// A search for the scan calls of an expression finds them, in copies too, and ends at once
-// when no scan call exists any longer: each one counts itself while it lives.
-TEST(ScanCallTest, ScanCallsAreFoundWhileAnyExists)
+// A search for the scan calls of an expression finds them, in copies too. The run that made
+// them knows it has; another run that has made none searches nothing, while the first one's
+// calls still exist, and the first one still finds its own.
+TEST(ScanCallTest, ScanCallsAreFoundInTheRunThatMadeThem)
 {
-    {
-        Parsed parsed(std::vector<std::string> {"i + $sscanf(s, \"%d %d\", j, k) * 2",
-            "$fscanf(3, \"%d\", i) - j", "i + j"});
-        ASSERT_EQ(parsed.error(), "");
-        for (size_t i = 0; i < 3; ++i) ASSERT_EQ(parsed.bind(i), "") << i;
-        EXPECT_TRUE(SysCall_scanf::anyExist());
-        EXPECT_EQ(scanCallsIn(*parsed.node(0)).size(), 1u);
-        EXPECT_EQ(scanTargetsIn(*parsed.node(0)).size(), 2u);
-        EXPECT_EQ(scanCallsIn(*parsed.node(1)).size(), 1u);
-        EXPECT_TRUE(scanCallsIn(*parsed.node(2)).empty());
-        SubstitutionMap none;
-        std::unique_ptr<GenericExpr> copy(parsed.node(0)->clone(none));
-        ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(scanCallsIn(*copy).size(), 1u);
-    }
-    EXPECT_FALSE(SysCall_scanf::anyExist());
+    Parsed parsed(std::vector<std::string> {
+        "i + $sscanf(s, \"%d %d\", j, k) * 2", "$fscanf(3, \"%d\", i) - j", "i + j"});
+    ASSERT_EQ(parsed.error(), "");
+    for (size_t i = 0; i < 3; ++i) ASSERT_EQ(parsed.bind(i), "") << i;
+    EXPECT_TRUE(parsed.source().session->session().madeScanCalls());
+    EXPECT_EQ(scanCallsIn(*parsed.node(0)).size(), 1u);
+    EXPECT_EQ(scanTargetsIn(*parsed.node(0)).size(), 2u);
+    EXPECT_EQ(scanCallsIn(*parsed.node(1)).size(), 1u);
+    EXPECT_TRUE(scanCallsIn(*parsed.node(2)).empty());
+    SubstitutionMap none;
+    std::unique_ptr<GenericExpr> copy(parsed.node(0)->clone(none));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(scanCallsIn(*copy).size(), 1u);
+
+    Parsed other(std::string("i + j"));
+    ASSERT_EQ(other.error(), "");
+    EXPECT_FALSE(other.source().session->session().madeScanCalls());
+    EXPECT_TRUE(scanCallsIn(*other.node(0)).empty());
+    EXPECT_EQ(scanCallsIn(*parsed.node(1)).size(), 1u);
 }
 
 TEST(ScanCallTest, StringLiteralSourceBecomesTheValueForm)

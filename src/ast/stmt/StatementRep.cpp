@@ -11,6 +11,8 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "platform/RunStack.h"
 
 namespace VLX {
@@ -43,12 +45,19 @@ void StatementRep::nestStatement(const StatementRep* child)
         raiseCompileError(location(), VLX_MSG(StatementsNestStackHolds), held);
 }
 
-std::atomic<unsigned long long> StatementRep::ancestryGeneration_ {1};
+void StatementRep::setParentStatement(StatementRep* parent)
+{
+    parentStatement_ = parent;
+    if (TreeHost* host = context()) host->session().noteStatementParentChanged();
+}
 
 const StatementRep::Ancestry& StatementRep::ancestry() const
 {
-    const unsigned long long generation = ancestryGeneration_.load(std::memory_order_relaxed);
-    if (ancestry_.generation == generation) return ancestry_;
+    // Generations start at 1: 0 is the one a statement outside a run never holds on to.
+    TreeHost* host = context();
+    const unsigned long long generation =
+        host != nullptr ? host->session().statementTreeGeneration() : 0;
+    if (generation != 0 && ancestry_.generation == generation) return ancestry_;
     Ancestry found;
     if (const StatementRep* parent = parentStatement_) {
         const Ancestry& above = parent->ancestry();

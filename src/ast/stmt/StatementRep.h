@@ -3,7 +3,6 @@
 // later passes fill in.
 #pragma once
 
-#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -87,11 +86,7 @@ public:
 
     // --- Parent and container chain ----------------------------------------------------------
     StatementRep* parentStatement() const { return parentStatement_; }
-    void setParentStatement(StatementRep* parent)
-    {
-        parentStatement_ = parent;
-        ancestryGeneration_.fetch_add(1, std::memory_order_relaxed);
-    }
+    void setParentStatement(StatementRep* parent);
     // The root container of the statement's tree; null for a statement that is not rooted.
     virtual TopStmntContainer* topContainer() const;
     TopStmntContainer* findTopContainer() const { return topContainer(); }
@@ -207,7 +202,7 @@ public:
     virtual void branchCensus(BranchCensus& /*census*/) { }
     // Files the variables the statement reads and writes with the module's block cache; blocks
     // also number the runs of their invariant statements. Classes without expressions do
-    // nothing (codegen/stmt/StatementInvariance.cpp).
+    // nothing (deriv/stmt/StatementInvariance.cpp).
     virtual void registerInvariance() { }
 
     // --- Data flow (deriv/StatementDataFlow.cpp; branches, usage masks: StatementFlow.cpp) ---
@@ -239,14 +234,14 @@ public:
     // Appends the statement's source-like debug text at the nesting depth; the enclosing
     // block writes the indent of the first line (StatementDebugText.cpp).
     virtual void debugPrint(std::string& /*text*/, int /*depth*/) const { }
-    // Classification answers: the block cache's in codegen/stmt/StatementInvariance.cpp, the
+    // Classification answers: the block cache's in deriv/stmt/StatementInvariance.cpp, the
     // others in StatementClassify.cpp.
     virtual bool isCacheableContext() const { return false; }
     virtual bool isInvariant() const { return false; }
     // The two invariance questions whose answers blocks and conditionals keep.
     enum InvarianceQuestion { CacheableContext = 0, InvariantBelowCacheable = 1 };
     // What a block or a conditional answered to each question while its module's block cache
-    // was registered, and when (codegen/stmt/StatementInvariance.h): -1 where there is no
+    // was registered, and when (deriv/stmt/StatementInvariance.h): -1 where there is no
     // answer.
     struct InvarianceMemo {
         unsigned long long registration = 0;
@@ -298,9 +293,10 @@ private:
 
     // The nearest enclosing statements that answer the questions the others hand up to their
     // parents (the top container, the initial-step question, named blocks, conditionals and
-    // event blocks), remembered until a statement anywhere changes its parent: the statements of
-    // a chain or nest N deep would otherwise each walk up to N parents for every name they look
-    // up.
+    // event blocks), remembered until a statement anywhere in the run changes its parent (the
+    // session's statement-tree generation): the statements of a chain or nest N deep would
+    // otherwise each walk up to N parents for every name they look up. A statement made
+    // outside a run remembers nothing.
     struct Ancestry {
         unsigned long long generation = 0;
         TopStmntContainer* top = nullptr;
@@ -309,7 +305,6 @@ private:
         CondStmnt* conditional = nullptr;
         const StatementRep* eventBlock = nullptr;
     };
-    static std::atomic<unsigned long long> ancestryGeneration_;
     const Ancestry& ancestry() const;
 
     unsigned nestingDepth_ = 1;

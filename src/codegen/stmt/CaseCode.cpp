@@ -11,9 +11,9 @@
 #include "codegen/EmitContext.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
-#include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/LoadCode.h"
-#include "codegen/stmt/StatementInvariance.h"
+#include "deriv/BlockCache.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 

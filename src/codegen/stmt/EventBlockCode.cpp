@@ -7,7 +7,7 @@
 #include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/StatementModeText.h"
-#include "codegen/stmt/StatementInvariance.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -9,9 +9,9 @@
 #include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/StatementModeText.h"
-#include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/LoadCode.h"
-#include "codegen/stmt/StatementInvariance.h"
+#include "deriv/BlockCache.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "driver/TextHelpers.h"
 
 namespace VLX {

@@ -7,9 +7,9 @@
 #include "codegen/EmitContext.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/StatementModeText.h"
-#include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/LoadCode.h"
-#include "codegen/stmt/StatementInvariance.h"
+#include "deriv/BlockCache.h"
+#include "deriv/stmt/StatementInvariance.h"
 
 namespace VLX {
 

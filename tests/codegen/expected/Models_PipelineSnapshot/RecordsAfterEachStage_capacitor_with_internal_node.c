@@ -196,3 +196,8 @@ n  n  n  _id8
 branches:
   _ub_a_n (a, n) index 0 resistance 0 contributions 1 potential-probed flow
   _ub_n_b (n, b) index 1 resistance 0 contributions 1 potential
+=== handed on
+block cache switch: setting yes time-varying no on yes
+block cache plan: registered yes runs 0 caching 0 variables 0 dropped 0
+eval-opt decision: decided no enabled no read values 0
+branch kind census: bsource probes 0 switches 0

@@ -165,3 +165,8 @@ r  r  r  _id8
 
 branches:
   _ub_a_b (a, b) index 0 resistance 1 contributions 1 potential-probed flow
+=== handed on
+block cache switch: setting yes time-varying no on yes
+block cache plan: registered yes runs 0 caching 0 variables 0 dropped 0
+eval-opt decision: decided no enabled no read values 0
+branch kind census: bsource probes 0 switches 0

@@ -1,14 +1,16 @@
 // The invariance classification of the block-cache optimisation over checked statement trees:
 // the cacheable context of the analog block, and the tests and the filing with the module's
 // block cache that the statements' own invariance code (one file per statement class) shares.
-#include "codegen/stmt/StatementInvariance.h"
+#include "deriv/stmt/StatementInvariance.h"
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "codegen/stmt/BlockCache.h"
+#include "deriv/BlockCache.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -77,28 +79,36 @@ void registerChildInvariance(StatementRep* statement)
 
 namespace {
 
-// The registration under way on this thread, and the number of the last one begun.
-thread_local InvarianceRegistration* t_registration = nullptr;
-thread_local unsigned long long t_registrations = 0;
+// The run's registrations, through the item's parse context; null outside a run.
+InvarianceRegistrations* registrationsOf(const VerilogaItem& item)
+{
+    TreeHost* host = item.context();
+    return host != nullptr ? &host->session().invarianceRegistrations() : nullptr;
+}
 
 } // namespace
 
 InvarianceRegistration::InvarianceRegistration(const ModuleRep& module)
-    : module_(module), number_(++t_registrations), outer_(t_registration)
+    : module_(module), registrations_(registrationsOf(module))
 {
-    t_registration = this;
+    if (registrations_ == nullptr) return;
+    number_ = ++registrations_->last;
+    outer_ = registrations_->current;
+    registrations_->current = this;
 }
 
 InvarianceRegistration::~InvarianceRegistration()
 {
-    t_registration = outer_;
+    if (registrations_ != nullptr) registrations_->current = outer_;
 }
 
 bool rememberedInvariance(StatementRep::InvarianceMemo& memo,
     StatementRep::InvarianceQuestion question, const StatementRep& statement,
     bool (*compute)(const StatementRep&))
 {
-    const InvarianceRegistration* registration = t_registration;
+    const InvarianceRegistrations* registrations = registrationsOf(statement);
+    const InvarianceRegistration* registration =
+        registrations != nullptr ? registrations->current : nullptr;
     if (registration == nullptr) return compute(statement);
     const size_t variants = registration->module_.variantVariableCount();
     const bool current =

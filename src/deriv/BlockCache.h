@@ -1,7 +1,9 @@
 // The block cache of the invariance optimisation: runs of consecutive invariant statements are
 // numbered from 1, the variables written inside and outside runs are recorded, and the variables
 // each run must save in the private data when it executes (and restore when it is skipped) are
-// decided and written. The statement emitters read it through the virtual queries.
+// decided and written. The completion decides it (ModuleRepBlockCacheSteps.cpp); the statement
+// emitters read it through the virtual queries, and its lines are written with the C text
+// (codegen/stmt/BlockCacheText.cpp).
 #pragma once
 
 #include <map>

@@ -5,6 +5,8 @@
 
 #include "ast/stmt/StatementRep.h"
 
+struct InvarianceRegistrations;
+
 namespace VLX {
 
 class BlockCache;
@@ -28,7 +30,8 @@ void registerChildInvariance(StatementRep* statement);
 // conditionals keep what they answer, so that a nest of them is walked once, not once for
 // every level above. An answer is kept only where working it out made no variable variant,
 // and holds while no variable becomes variant; nothing else that the answers read changes
-// during the registration.
+// during the registration. The run's session knows the registration under way; a module
+// outside a run registers without keeping answers.
 class InvarianceRegistration {
 public:
     explicit InvarianceRegistration(const ModuleRep& module);
@@ -38,8 +41,10 @@ public:
 
 private:
     const ModuleRep& module_;
-    unsigned long long number_;
-    InvarianceRegistration* outer_;
+    // The run's registrations; null outside a run.
+    InvarianceRegistrations* registrations_;
+    unsigned long long number_ = 0;
+    InvarianceRegistration* outer_ = nullptr;
     friend bool rememberedInvariance(StatementRep::InvarianceMemo&,
         StatementRep::InvarianceQuestion, const StatementRep&, bool (*)(const StatementRep&));
 };

@@ -1,13 +1,12 @@
-// The runs, records, cache decisions and save/restore lines of the invariance optimisation.
-#include "codegen/stmt/BlockCache.h"
+// The runs, records and cache decisions of the invariance optimisation; the save and restore
+// lines are written with the C text (codegen/stmt/BlockCacheText.cpp).
+#include "deriv/BlockCache.h"
 
 #include <typeinfo>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "codegen/CWriter.h"
-#include "codegen/expr/CodeScratch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
@@ -116,52 +115,6 @@ BlockCache::RunNumber BlockCache::runEndingAt(const StatementRep* statement)
 BlockCache::RunNumber BlockCache::runClosedBy(const StatementRep* block)
 {
     return lookUp(runBlockEnd_, block);
-}
-
-std::string_view BlockCache::fieldIdentifier(const std::string& name) const
-{
-    const Symbol* symbol = module_ != nullptr ? module_->findSymbol(name) : nullptr;
-    return symbol != nullptr ? std::string_view(symbol->cIdentifier()) : std::string_view();
-}
-
-// The cache fields of a run are "pPrivateInfo->_cache<run>_<C identifier>".
-void BlockCache::emitCacheSave(std::string& text, RunNumber run)
-{
-    auto found = cachedByRun_.find(run);
-    if (found == cachedByRun_.end() || module_ == nullptr) return;
-    const std::string number = std::to_string(run);
-    for (const std::string& name : found->second)
-        appendText(text, {"pPrivateInfo->_cache", number, "_", fieldIdentifier(name), " = ",
-                             module_->getMangledSymbolName(name.c_str(), nullptr), ";\n"});
-}
-
-void BlockCache::emitCacheRestore(std::string& text, RunNumber run)
-{
-    auto found = cachedByRun_.find(run);
-    if (found == cachedByRun_.end() || module_ == nullptr) return;
-    const std::string number = std::to_string(run);
-    for (const std::string& name : found->second)
-        appendText(text, {module_->getMangledSymbolName(name.c_str(), nullptr), " = ",
-                             "pPrivateInfo->_cache", number, "_", fieldIdentifier(name), ";\n"});
-}
-
-void BlockCache::emitRunOpen(std::string& text, RunNumber run)
-{
-    CWriter(text).open(
-        {"if(pPrivateInfo->_execInvarCode)   /* (blk:", std::to_string(run), ") */"});
-}
-
-void BlockCache::emitRunClose(std::string& text, RunNumber run, bool atBlockEnd)
-{
-    const std::string number = std::to_string(run);
-    const char* tag = atBlockEnd ? "(b)" : "(a)";
-    CWriter c(text);
-    c.line({"/* --- Cache var load ---  blk:", number, atBlockEnd ? "" : " ", tag, " */"});
-    emitCacheSave(text, run);
-    c.close().open({"else"});
-    c.line({"/* --- Cache var restore ---  blk:", number, tag, " */"});
-    emitCacheRestore(text, run);
-    c.close({"  /* end of _execInvarCode (blk:", number, tag, ") */"});
 }
 
 } // namespace VLX
