@@ -28,17 +28,10 @@ vlx_stage(vlxplatform ARCHIVE VIEW platform PROBE platform/Path.h)
 # options and settings, paths and text helpers, and the root of the syntax tree. It includes
 # nothing above it and is the lowest library of the compiler.
 vlx_stage(vlxground ARCHIVE
-  VIEW driver/AnalogOperatorTable.def driver/AnalogOperatorTable.h driver/CIdentifierSet.h
-       driver/CompilerError.h driver/CompilerOptions.h driver/CompilerSettings.h driver/Console.h
-       driver/DeclItem.h
-       driver/DiagnosticLocation.h driver/Diagnostics.h driver/FailureText.h driver/HostCallbacks.h
-       driver/IncludePath.h driver/LibrarySearch.h driver/Md5.h driver/MessageCatalogue.def
-       driver/MessageCatalogue.h driver/Messages.h driver/NameOrigin.h driver/PathHelpers.h
-       driver/PrintableText.h driver/ReservedCNames.h driver/RunEnded.h driver/SourceLocation.h
-       driver/TextHelpers.h driver/TopItem.h driver/TreeHost.h driver/VerilogaItem.h
-       driver/VersionInfo.h
-  PROBE driver/Diagnostics.h driver/TopItem.h driver/DeclItem.h driver/NameOrigin.h
-        driver/CompilerOptions.h driver/PathHelpers.h driver/Console.h)
+  VIEW driver/ground
+  PROBE driver/ground/Diagnostics.h driver/ground/TopItem.h driver/ground/DeclItem.h
+        driver/ground/NameOrigin.h driver/ground/CompilerOptions.h driver/ground/PathHelpers.h
+        driver/ground/Console.h)
 
 # The configuration: the "ams.cfg" files and the queries on them.
 vlx_stage(vlxconfig ARCHIVE VIEW config ON vlxground
@@ -58,10 +51,9 @@ vlx_stage(vlxmodellib ARCHIVE VIEW modellib ON vlxground vlxconfig vlxworkdb
 # the front end reads them (the unit's tables and file hash), below every stage that reaches
 # them through a parse context.
 vlx_stage(vlxsession ARCHIVE
-  VIEW driver/CompilationUnit.h driver/Session.h driver/SourceFile.h
+  VIEW driver/session
   ON vlxground vlxconfig vlxworkdb
-  SOURCES driver/CompilationUnit.cpp driver/Session.cpp
-  PROBE driver/Session.h driver/CompilationUnit.h driver/SourceFile.h)
+  PROBE driver/session/Session.h driver/session/CompilationUnit.h driver/session/SourceFile.h)
 
 # The scanner and the preprocessor, below the parser. They reach their parse context through
 # ScannerHost and the run through the session.
@@ -85,8 +77,7 @@ vlx_stage(vlxexpr CORE
   ON vlxplatform vlxground vlxconfig vlxworkdb vlxmodellib vlxsession
   LIBS Boost::filesystem Boost::system Boost::thread Boost::serialization SQLite::SQLite3
        PkgConfig::CRYPTOPP PkgConfig::TINYXML Threads::Threads
-  SOURCES driver/CompilationUnitDirectives.cpp driver/DeclItem.cpp driver/SessionMessages.cpp
-          module/SymbolKind.cpp module/Symbol.cpp
+  SOURCES module/SymbolKind.cpp module/Symbol.cpp
   PROBE ast/expr/GenericExpr.h module/Symbol.h module/SymbolKind.h module/Branch.h
         module/IfBranchGuard.h)
 # The statements, declarations, events, generate constructs, analog functions and system tasks.
@@ -117,7 +108,4 @@ vlx_stage(vlxdescribe ABOVE PROBE describe/ModuleView.h)
 # and the run modes of the session; it hands the run the describer. A class whose header a lower
 # stage reads may have its parts that run the stages above defined here.
 vlx_stage(vlxdriver ABOVE ON vlxdescribe
-  SOURCES driver/CompilationUnitPasses.cpp driver/ModelLibraryBuild.cpp
-          driver/ModuleResolver.cpp driver/PreprocessOutput.cpp driver/RunDriver.cpp
-          driver/SessionRunModes.cpp driver/SourceFile.cpp driver/SourceSet.cpp
-  PROBE driver/SourceSet.h)
+  PROBE driver/run/SourceSet.h)

@@ -7,9 +7,9 @@
 
 #include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
-#include "driver/Diagnostics.h"
-#include "driver/HostCallbacks.h"
-#include "driver/RunDriver.h"
+#include "driver/ground/Diagnostics.h"
+#include "driver/ground/HostCallbacks.h"
+#include "driver/run/RunDriver.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/VarDepState.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 

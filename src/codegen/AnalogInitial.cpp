@@ -9,7 +9,7 @@
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/expr/CodeScratch.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -8,7 +8,7 @@
 #include "ast/stmt/StatementRep.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 

@@ -4,8 +4,8 @@
 // the zeroing of one branch's own rows).
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "codegen/ModuleCodeGen.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"

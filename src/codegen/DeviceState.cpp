@@ -6,7 +6,7 @@
 
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 

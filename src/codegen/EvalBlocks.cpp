@@ -7,7 +7,7 @@
 #include "codegen/EmitContext.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"

@@ -16,7 +16,7 @@
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeScratch.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/EvalVarEntry.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"

@@ -7,7 +7,7 @@
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CTextHelpers.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 

@@ -3,7 +3,7 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 

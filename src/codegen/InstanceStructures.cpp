@@ -8,7 +8,7 @@
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"

@@ -11,7 +11,7 @@
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "codegen/NoiseSourceList.h"
 #include "codegen/expr/CodeScratch.h"
 #include "functions/AnalogOperator.h"

@@ -11,8 +11,8 @@
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
-#include "driver/CompilerSettings.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "workdb/WorkDatabase.h"
 

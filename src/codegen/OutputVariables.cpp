@@ -2,7 +2,7 @@
 // report (header part) and the query that fills their current values (body part).
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

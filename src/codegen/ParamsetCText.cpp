@@ -1,12 +1,12 @@
 // The C text of a paramset: its enumerations, descriptor arrays, import list and the two
 // functions that evaluate it, the table entry that names them, and the work-database row.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ParamsetRep.h"
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"
 #include "codegen/CWriter.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/SymbolKind.h"
 #include "workdb/WorkDatabase.h"
 

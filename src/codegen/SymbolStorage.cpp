@@ -11,9 +11,9 @@
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/expr/CodeScratch.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -5,7 +5,7 @@
 #include "ast/stmt/InitDeclSpec.h"
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -9,10 +9,10 @@
 
 #include "config/ConfigExpansion.h"
 #include "config/ConfigFile.h"
-#include "driver/Diagnostics.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/PathHelpers.h"
-#include "driver/VersionInfo.h"
+#include "driver/ground/Diagnostics.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/PathHelpers.h"
+#include "driver/ground/VersionInfo.h"
 
 namespace {
 

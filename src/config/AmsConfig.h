@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/ConfigQueries.h"
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 
 class AmsConfig {
 public:

@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "config/AmsConfig.h"
-#include "driver/Diagnostics.h"
+#include "driver/ground/Diagnostics.h"
 
 namespace {
 

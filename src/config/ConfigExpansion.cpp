@@ -9,7 +9,7 @@
 
 #include "config/ConfigError.h"
 #include "config/ConfigFile.h"
-#include "driver/PathHelpers.h"
+#include "driver/ground/PathHelpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The compiler settings taken from the configuration: the configuration stands above the driver's
 // settings, so the copy of the configured switches is made here.
 #include "config/AmsConfig.h"
-#include "driver/CompilerSettings.h"
+#include "driver/ground/CompilerSettings.h"
 
 // Copy of the configured switches; the maps, mangleMode and the switches without a key keep
 // their values.

@@ -4,8 +4,8 @@
 #include "config/AmsConfig.h"
 #include "config/ConfigError.h"
 #include "config/ConfigExpansion.h"
-#include "driver/FailureText.h"
-#include "driver/PathHelpers.h"
+#include "driver/ground/FailureText.h"
+#include "driver/ground/PathHelpers.h"
 
 bool readConfiguration(const std::string& workDirArgument, const std::string& sessionArgument,
     const char* searchPath, const std::vector<std::string>& extraFiles,

@@ -3,9 +3,9 @@
 
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "deriv/VarDepState.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

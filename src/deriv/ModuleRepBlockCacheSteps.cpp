@@ -6,9 +6,9 @@
 #include "ast/stmt/StatementRep.h"
 #include "deriv/BlockCache.h"
 #include "deriv/stmt/StatementInvariance.h"
-#include "driver/CompilerSettings.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
 #include "module/CompletionRecords.h"
 #include "module/ModuleRep.h"
 

@@ -11,12 +11,12 @@
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerSettings.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
-#include "driver/Messages.h"
-#include "driver/TopItem.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
+#include "driver/ground/Messages.h"
+#include "driver/ground/TopItem.h"
 #include "module/Symbol.h"
 
 namespace VLX {

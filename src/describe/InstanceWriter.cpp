@@ -9,9 +9,9 @@
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/StringConst.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
 #include "parser/GramAttribute.h"
 
 namespace VLX {

@@ -16,11 +16,11 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "describe/ConnectionBinding.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ModuleInstanceRecords.h"
 #include "module/ModuleRep.h"
 #include "module/VectorElementName.h"
-#include "driver/Session.h"
+#include "driver/session/Session.h"
 
 namespace VLX {
 

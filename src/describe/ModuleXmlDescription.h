@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

@@ -2,7 +2,7 @@
 // copies, the answers of the expression interface every operator shares, registration under a
 // state name, and ddt. The other operators have their own files; their C texts and code with
 // derivatives and the dependency answers live with the code generator and the data flow.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/AnalogOperator.h"
 
 #include <cstdio>
@@ -13,13 +13,13 @@
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "config/AmsConfig.h"
-#include "driver/AnalogOperatorTable.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerOptions.h"
-#include "driver/CompilationUnit.h"
-#include "driver/CompilerSettings.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
+#include "driver/ground/AnalogOperatorTable.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
 #include "functions/ArrayOrId.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"

@@ -28,8 +28,8 @@ public:
     const std::string& name() const { return name_; }
     // The arguments in source order; an entry may be null where one was omitted.
     const ExprList& arguments() const { return *arguments_; }
-    // The operator's row of the operator table (driver/AnalogOperatorTable.def), found by the
-    // name; a name without a row is an internal error.
+    // The operator's row of the operator table (driver/ground/AnalogOperatorTable.def), found by
+    // the name; a name without a row is an internal error.
     const AnalogOperatorRow& row() const;
     // The name used in every runtime identifier, the row's kind: "ddt", "idt" (idt and idtmod),
     // "delay", "transition", "slew", "lap" (every Laplace form), "zi" (every z-domain form).

@@ -1,5 +1,5 @@
 // The conditional operator's builder, with the blend of smoothed conditions.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/ConditionalExpr.h"
 
 #include <cstring>
@@ -8,9 +8,9 @@
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/QuestionColon.h"
 #include "ast/expr/RealConst.h"
-#include "driver/CompilerOptions.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/session/Session.h"
 #include "functions/TanhFunc.h"
 
 namespace VLX {

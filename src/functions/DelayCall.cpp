@@ -1,11 +1,11 @@
 // absdelay: the input delayed by the delay line of the instance. The delay and the maximum
 // delay enter as plain values; a delay that varies with the solution needs a maximum delay.
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
-#include "driver/CompilerError.h"
-#include "driver/Messages.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/Messages.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

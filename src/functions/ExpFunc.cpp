@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "ast/stmt/StatementRep.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/MathFunc.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"

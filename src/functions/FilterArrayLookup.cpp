@@ -4,8 +4,8 @@
 
 #include "ast/expr/ConcatExpr.h"
 #include "ast/stmt/StatementRep.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 #include "functions/ArrayOrId.h"
 #include "module/ModuleRep.h"

@@ -1,17 +1,17 @@
 // Function calls: the argument checks every call makes at construction, and the argument
 // clamps of the math functions whose C counterparts leave their safe range.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/FunctionCall.h"
 
 #include "ast/expr/ExprAction.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include <cstdio>
 
 #include "ast/expr/ExprAcceptDispatch.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerOptions.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/session/Session.h"
 #include "ast/expr/RealConst.h"
 #include "functions/MinMaxFunc.h"
 

@@ -83,7 +83,7 @@ bool ExprVisitor::visit(SystemCall& node)
     {                                                                                              \
         return visit(static_cast<AnalogOperator&>(node));                                          \
     }
-#include "driver/AnalogOperatorTable.def"
+#include "driver/ground/AnalogOperatorTable.def"
 bool ExprVisitor::visit(AnalogOperator& node)
 {
     const ExprList roles = node.argumentExpressions();

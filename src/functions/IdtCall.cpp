@@ -1,15 +1,15 @@
 // idt and idtmod: the integrand and its initial condition, assert, modulus and offset, handed
 // to the instance's integrator on every evaluation; the integral is read back as the value of
 // the operator's own unknown.
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/AnalogOperator.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerOptions.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/session/Session.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 

@@ -1,11 +1,11 @@
 // laplace_nd, laplace_np, laplace_zd and laplace_zp: the input filtered by the instance's
 // transfer function, with the coefficient arrays checked when the node is bound and handed to
 // the runtime by a separate array set-up call.
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "functions/ArrayOrId.h"
 #include "functions/FilterArrayLookup.h"
 #include "module/ModuleRep.h"

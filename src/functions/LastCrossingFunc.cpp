@@ -1,8 +1,8 @@
 // last_crossing(expression, direction): numbering in the module's crossing registry, the
 // context rules; the C text that reads the crossing state is written by the code generator.
 #include "ast/stmt/StatementRep.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/MathFunc.h"
 #include "module/ModuleRep.h"
 

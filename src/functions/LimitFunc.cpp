@@ -1,5 +1,5 @@
 // $limit: construction checks and copies.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/LimitFunc.h"
 
 #include <memory>
@@ -9,9 +9,9 @@
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/ExprPredicates.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 

@@ -1,7 +1,7 @@
 // The built-in math functions of one argument and atan2: construction with the argument
 // clamps, folding with the domain errors and derivative trees; also the guards and call prefixes
 // of the logarithms.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/MathFunc.h"
 
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "ast/expr/RealConst.h"
 #include "ast/expr/UnaryOperation.h"
 #include "ast/expr/WrapperExpr.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/MinMaxFunc.h"
 #include "module/ModuleRep.h"
 

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "ast/stmt/Event.h"
-#include "driver/AnalogOperatorTable.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/AnalogOperatorTable.h"
+#include "driver/ground/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/SimParamCall.h"
 #include "functions/SimulatorQuery.h"

@@ -10,8 +10,8 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/WrapperExpr.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/MathFunc.h"
 
 namespace VLX {

@@ -7,9 +7,9 @@
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

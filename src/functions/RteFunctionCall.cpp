@@ -6,8 +6,8 @@
 
 #include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

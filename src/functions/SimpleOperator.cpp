@@ -6,7 +6,7 @@
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/UnaryOperation.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 
 namespace VLX {
 

@@ -1,18 +1,18 @@
 // The simulator-environment queries: binding in a module, an analog function or a paramset,
 // and their structure texts; their C texts are written by the code generator.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/SimulatorQuery.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerOptions.h"
-#include "driver/CompilerSettings.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -1,6 +1,6 @@
 // System function calls: the shared base, the factory's table of names with the argument
 // counts each accepts, the $vt rewrite, the hierarchical system parameters and unknown names.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/SystemCall.h"
 
 #include <cstring>
@@ -13,12 +13,12 @@
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "config/ConfigQueries.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerOptions.h"
-#include "driver/CompilerSettings.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
+#include "driver/session/Session.h"
 #include "functions/FileCall.h"
 #include "functions/MathFunc.h"
 #include "functions/RandomCall.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ast/expr/ExprList.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 class TreeHost;
 

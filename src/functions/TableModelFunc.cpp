@@ -1,6 +1,6 @@
 // $table_model: taking the argument records over, sorting them at binding, and the plain C of
 // the table's creation and its lookups.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/TableModelFunc.h"
 
 #include "ast/expr/ExprActions.h"
@@ -8,10 +8,10 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/TableModelInitStmnt.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
-#include "driver/Messages.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
+#include "driver/ground/Messages.h"
 #include "module/ModuleRep.h"
 #include "module/ModuleStage.h"
 #include "module/SymbolKind.h"

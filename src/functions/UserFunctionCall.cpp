@@ -1,5 +1,5 @@
 // Calls of analog functions: binding against the callee, the argument type check and copies.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/UserFunctionCall.h"
 
 #include <memory>
@@ -13,10 +13,10 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
+#include "driver/session/Session.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"

@@ -1,12 +1,12 @@
 // zi_nd, zi_np, zi_zd and zi_zp: the input sampled with a period and filtered by the
 // instance's discrete transfer function; the arrays are checked as for the Laplace filters,
 // then the time arguments, which get their defaults when the node is bound.
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/RealConst.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "functions/ArrayOrId.h"
 #include "functions/FilterArrayLookup.h"
 #include "module/ModuleRep.h"

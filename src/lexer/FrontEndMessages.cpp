@@ -1,8 +1,8 @@
 // The scanner's own messages, built with their arguments and handed to the reporters.
 #include "lexer/FrontEndMessages.h"
 
-#include "driver/MessageCatalogue.h"
-#include "driver/PrintableText.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/PrintableText.h"
 #include "lexer/ScannerHost.h"
 
 void errIncludeStringCount(ScannerHost& context, int count)

@@ -2,9 +2,9 @@
 // always arguments of "%s"/"%d", never part of a format.
 #include "lexer/MacroMessages.h"
 
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
 #include "lexer/ScannerHost.h"
 
 #include <cstdarg>

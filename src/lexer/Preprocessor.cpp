@@ -2,7 +2,7 @@
 // undef, the predefined and command-line macros and the reserved directive names.
 #include "lexer/Preprocessor.h"
 
-#include "driver/VersionInfo.h"
+#include "driver/ground/VersionInfo.h"
 #include "lexer/MacroDefinition.h"
 #include "lexer/MacroItem.h"
 #include "lexer/MacroMessages.h"

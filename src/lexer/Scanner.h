@@ -26,7 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 #include "lexer/ScannerHost.h"
 
 class Preprocessor;

@@ -3,8 +3,8 @@
 // Verilog directives. Each runs after the rule setup of the generated scanner.
 #include "lexer/Scanner.h"
 
-#include "driver/CompilationUnit.h"
-#include "driver/Session.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/session/Session.h"
 #include "lexer/FrontEndMessages.h"
 #include "lexer/MacroItem.h"
 #include "lexer/MacroMessages.h"

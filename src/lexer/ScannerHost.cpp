@@ -1,6 +1,6 @@
 #include "lexer/ScannerHost.h"
 
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 
 void ScannerHost::reportError(const char* message, bool located)
 {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 struct MessageEntry;
 

@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <string>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 class TextBufferNode {
 public:

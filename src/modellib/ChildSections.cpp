@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "modellib/ChildDef.h"
 #include "modellib/ModuleStructure.h"
 #include "modellib/RuntimeMessages.h"

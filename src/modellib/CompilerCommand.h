@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 #include "modellib/MessageCallback.h"
 #include "modellib/ToolChainSettings.h"
 

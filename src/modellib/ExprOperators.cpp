@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "modellib/RandomDistributions.h"
 
 namespace VLX {

@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "driver/MessageCatalogue.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TextHelpers.h"
 #include "modellib/RuntimeMessages.h"
 
 namespace VLX {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 #include "modellib/MessageCallback.h"
 #include "modellib/ToolChainSettings.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 #include "modellib/DisciplineDescriptor.h"
 #include "modellib/MessageCallback.h"
 #include "modellib/ModuleDescriptor.h"

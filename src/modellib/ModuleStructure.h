@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 #include "modellib/AttrItem.h"
 #include "modellib/ChildDef.h"
 #include "modellib/DisciplineDescriptor.h"

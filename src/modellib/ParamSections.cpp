@@ -7,7 +7,7 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "modellib/ModuleStructure.h"
 #include "modellib/RuntimeMessages.h"
 #include "modellib/SectionReaders.h"

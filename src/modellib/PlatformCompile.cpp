@@ -20,9 +20,9 @@
 #include <sched.h>
 #include <sys/stat.h>
 
-#include "driver/Diagnostics.h"
-#include "driver/FailureText.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/Diagnostics.h"
+#include "driver/ground/FailureText.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "modellib/CompilerCommand.h"
 #include "modellib/LinkerCommand.h"
 #include "modellib/ModuleDatabase.h"

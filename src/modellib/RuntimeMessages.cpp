@@ -1,5 +1,5 @@
 // Run-time messages of the model-library build, written to the console each is given.
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "modellib/RuntimeMessages.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 
 namespace VLX {
 

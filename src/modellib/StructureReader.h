@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 #include "modellib/AttrItem.h"
 #include "modellib/ModuleStructure.h"
 #include "modellib/ParamDef.h"

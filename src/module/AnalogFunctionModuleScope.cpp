@@ -12,9 +12,9 @@
 #include "ast/stmt/BlankStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 

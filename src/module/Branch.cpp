@@ -8,8 +8,8 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/stmt/BranchContribStmnt.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 

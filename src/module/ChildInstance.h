@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ast/expr/ExprList.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 namespace VLX {
 

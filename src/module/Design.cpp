@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace {
 

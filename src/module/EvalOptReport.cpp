@@ -8,11 +8,11 @@
 
 #include "ast/stmt/InitDeclSpec.h"
 #include "config/AmsConfig.h"
-#include "driver/Diagnostics.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/Diagnostics.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

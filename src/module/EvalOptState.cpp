@@ -1,7 +1,7 @@
 // The evaluation-optimisation decision of a compact-model module: every reason against
 // evaluating the analog block as an initial-step block plus a stateless evaluation block, and
 // the initial-step block the optimised form starts from.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "module/EvalOptState.h"
 
 #include <cstring>
@@ -11,9 +11,9 @@
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StmntOptCheckVisitor.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
+#include "driver/session/Session.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -6,8 +6,8 @@
 
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
-#include "driver/CIdentifierSet.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CIdentifierSet.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 

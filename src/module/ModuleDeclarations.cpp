@@ -13,10 +13,10 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "driver/CompilerSettings.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -8,7 +8,7 @@
 #include "ast/expr/AttributeList.h"
 #include "ast/expr/ConnTerm.h"
 #include "ast/expr/ParseAllocations.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 namespace VLX {
 

@@ -7,7 +7,7 @@
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/Event.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -1,7 +1,7 @@
 // The module under compilation: destruction, the symbol table and its queries, the structural
 // declarations of ports, nodes, ground, ranges and out-of-module nets, and vector element names.
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ModuleRep.h"
 
 #include <cmath>
@@ -14,9 +14,9 @@
 #include "ast/stmt/StatementRep.h"
 #include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
-#include "driver/Diagnostics.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
+#include "driver/ground/Diagnostics.h"
+#include "driver/ground/Messages.h"
+#include "driver/session/Session.h"
 #include "module/Design.h"
 #include "module/InheritedConnection.h"
 #include "module/VectorElementName.h"

@@ -1,8 +1,8 @@
 // The stages of a module and their order.
 #include "module/ModuleStage.h"
 
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

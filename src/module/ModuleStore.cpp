@@ -1,10 +1,10 @@
 // The symbol dump of -Xdbg-mang, which the store of a finished module writes
 // (pipeline/StoreDesign.cpp).
 
-#include "driver/CompilerError.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Diagnostics.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/Diagnostics.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleDescriber.h"
 #include "module/ModuleRep.h"
 #include "workdb/WorkDatabase.h"

@@ -1,7 +1,7 @@
 // A paramset as the parser files it and its elaboration: declarations, the hierarchical system
 // parameters, the parameter checks, the symbol table and the binding of its statements.
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ParamsetRep.h"
 
 #include "ast/expr/GenericExpr.h"
@@ -13,10 +13,10 @@
 #include "ast/stmt/ParamsetAssignStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/Messages.h"
+#include "driver/session/Session.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {

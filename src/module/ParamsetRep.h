@@ -12,7 +12,7 @@
 #include "ast/expr/AttributeList.h"
 #include "ast/expr/ValueRange.h"
 #include "ast/stmt/DeclarationItem.h"
-#include "driver/DeclItem.h"
+#include "driver/ground/DeclItem.h"
 #include "module/HeldDeclarationParts.h"
 #include "module/Symbol.h"
 

@@ -2,9 +2,9 @@
 #include "module/Symbol.h"
 
 #include "ast/expr/GenericExpr.h"
-#include "driver/CIdentifierSet.h"
-#include "driver/Diagnostics.h"
-#include "driver/TopItem.h"
+#include "driver/ground/CIdentifierSet.h"
+#include "driver/ground/Diagnostics.h"
+#include "driver/ground/TopItem.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {

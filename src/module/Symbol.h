@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {

@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "driver/Diagnostics.h"
+#include "driver/ground/Diagnostics.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {

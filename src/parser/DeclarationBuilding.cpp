@@ -5,8 +5,8 @@
 
 #include "ast/expr/NetRef.h"
 #include "ast/expr/SelectList.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "lexer/Scanner.h"
 #include "parser/GramBranchDecl.h"
 #include "parser/ParseContext.h"

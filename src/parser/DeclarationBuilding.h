@@ -6,7 +6,7 @@
 #include "ast/expr/ExprList.h"
 #include "ast/expr/NetRef.h"
 #include "ast/stmt/VarDeclEntry.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 #include "parser/GramModuleItem.h"
 
 class ParseContext;

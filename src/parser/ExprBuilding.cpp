@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {

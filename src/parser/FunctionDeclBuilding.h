@@ -2,7 +2,7 @@
 // declaration item.
 #pragma once
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 class ParseContext;
 

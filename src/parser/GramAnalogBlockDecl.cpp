@@ -7,8 +7,8 @@
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/GenerateStmnt.h"
 #include "ast/stmt/StatementRep.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -5,8 +5,8 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 

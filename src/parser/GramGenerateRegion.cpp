@@ -2,8 +2,8 @@
 #include "parser/GramGenerateRegion.h"
 
 #include "ast/stmt/GenerateStmnt.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

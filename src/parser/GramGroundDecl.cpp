@@ -1,8 +1,8 @@
 // How a ground declaration marks its nets in a module.
 #include "parser/GramGroundDecl.h"
 
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -8,7 +8,7 @@
 
 #include "ast/expr/AttributeList.h"
 #include "ast/stmt/DeclarationItem.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 namespace VLX {
 

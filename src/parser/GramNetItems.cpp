@@ -2,8 +2,8 @@
 #include "parser/GramNetItems.h"
 
 #include "ast/expr/GenericExpr.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/InheritedConnection.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"

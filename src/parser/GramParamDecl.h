@@ -9,7 +9,7 @@
 #include "ast/expr/ParseAllocations.h"
 #include "ast/expr/ValueRange.h"
 #include "ast/stmt/DeclaredParameter.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 namespace VLX {
 

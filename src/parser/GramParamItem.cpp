@@ -3,9 +3,9 @@
 
 #include "ast/expr/StringConst.h"
 #include "ast/stmt/NamedBlock.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 

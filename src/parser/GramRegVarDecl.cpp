@@ -1,8 +1,8 @@
 // How a digital net or register declaration declares its names in a module.
 #include "parser/GramRegVarDecl.h"
 
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/PortNode.h"
 

@@ -3,8 +3,8 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/NamedBlock.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 

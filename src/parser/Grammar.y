@@ -20,7 +20,7 @@
 %code requires {
 #include <vector>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 #include "parser/GrammarSupport.h"
 #include "parser/SemanticValue.h"
 
@@ -28,11 +28,11 @@ class ParseContext;
 }
 
 %code {
-#include "driver/CompilationUnit.h"
-#include "driver/Session.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/session/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
 #include "lexer/FrontEndMessages.h"
 #include "lexer/Scanner.h"
 #include "ast/expr/ExprOwnership.h"

@@ -3,8 +3,8 @@
 
 #include "pipeline/FinishModule.h"
 #include "module/ModuleRep.h"
-#include "driver/CompilerOptions.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/session/Session.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {

@@ -4,7 +4,7 @@
 
 #include "ast/expr/AttributeList.h"
 #include "ast/expr/ExprList.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 #include "module/PortNode.h"
 #include "parser/GramModuleItem.h"
 

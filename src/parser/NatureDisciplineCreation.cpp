@@ -5,9 +5,9 @@
 
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "driver/CompilationUnit.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/Design.h"
 #include "parser/ParseContext.h"
 

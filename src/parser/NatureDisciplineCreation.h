@@ -6,7 +6,7 @@
 
 #include "ast/expr/Discipline.h"
 #include "ast/expr/Nature.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 class ParseContext;
 

@@ -1,7 +1,7 @@
 // Creation of paramsets from the grammar's lists.
 #include "parser/ParamsetCreation.h"
 
-#include "driver/CompilationUnit.h"
+#include "driver/session/CompilationUnit.h"
 #include "module/Design.h"
 #include "parser/ParseContext.h"
 

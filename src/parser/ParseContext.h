@@ -15,9 +15,9 @@
 
 #include "ast/expr/AttributeList.h"
 #include "ast/expr/ParseAllocations.h"
-#include "driver/NameOrigin.h"
-#include "driver/SourceLocation.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/NameOrigin.h"
+#include "driver/ground/SourceLocation.h"
+#include "driver/ground/TreeHost.h"
 #include "lexer/ScannerHost.h"
 #include "module/PortNode.h"
 #include "parser/GramModuleItem.h"

@@ -7,13 +7,13 @@
 // order (later steps read what earlier ones leave) and advances the module's stage
 // (module/ModuleStage.h) as it goes. It stands above every stage it runs: nothing below calls
 // it. The text is stored with the rest of the design at the end of the compilation unit.
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 #include "pipeline/FinishModule.h"
 
 #include "codegen/ModuleCodeGen.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
 #include "module/Branch.h"
 #include "module/CompletionRecords.h"
 #include "module/Design.h"

@@ -3,7 +3,7 @@
 // and the potential memory states of a finished module.
 #include <string>
 
-#include "driver/Diagnostics.h"
+#include "driver/ground/Diagnostics.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 

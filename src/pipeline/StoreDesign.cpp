@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "codegen/ModuleCodeGen.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Diagnostics.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/Diagnostics.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/Design.h"
 #include "module/ModuleDescriber.h"
 #include "module/ModuleRep.h"

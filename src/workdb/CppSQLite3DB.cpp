@@ -1,7 +1,7 @@
 // SQLite connections of the SQLite layer.
 #include "workdb/CppSQLite3DB.h"
 
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 
 #include <sqlite3.h>
 

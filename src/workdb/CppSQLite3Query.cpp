@@ -1,7 +1,7 @@
 // Query cursors of the SQLite layer.
 #include "workdb/CppSQLite3Query.h"
 
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "workdb/CppSQLite3Exception.h"
 
 #include <sqlite3.h>

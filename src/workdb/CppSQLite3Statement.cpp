@@ -1,7 +1,7 @@
 // Prepared statements of the SQLite layer.
 #include "workdb/CppSQLite3Statement.h"
 
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "workdb/CppSQLite3Exception.h"
 #include "workdb/CppSQLite3Query.h"
 

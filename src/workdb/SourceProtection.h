@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <string>
 
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 
 // Environment variables that replace the built-in key and IV (hexadecimal text).
 constexpr const char* kProtectKeyVariable = "VLXC_PROTECT_KEY";

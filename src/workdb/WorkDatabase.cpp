@@ -4,8 +4,8 @@
 // is ever placed in SQL text.
 #include "workdb/WorkDatabase.h"
 
-#include "driver/MessageCatalogue.h"
-#include "driver/PathHelpers.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/PathHelpers.h"
 #include "workdb/Base64.h"
 #include "workdb/SourceProtection.h"
 

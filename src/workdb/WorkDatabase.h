@@ -5,7 +5,7 @@
 
 #include "workdb/CppSQLite3DB.h"
 
-#include "driver/Console.h"
+#include "driver/ground/Console.h"
 
 #include <map>
 #include <set>

@@ -30,7 +30,7 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "functions/AnalogOperator.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "config/AmsConfig.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerSettings.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerSettings.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"

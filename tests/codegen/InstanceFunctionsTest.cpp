@@ -17,7 +17,7 @@
 
 #include "codegen/ModuleCFile.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"

@@ -26,9 +26,9 @@
 
 #include "ast/stmt/SequenceBlock.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/session/Session.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"

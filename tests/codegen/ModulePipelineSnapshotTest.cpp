@@ -15,8 +15,8 @@
 
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
-#include "driver/CompilerError.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/session/Session.h"
 #include "module/Branch.h"
 #include "module/CompletionRecords.h"
 #include "module/ModuleRep.h"

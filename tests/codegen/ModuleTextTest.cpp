@@ -20,7 +20,7 @@
 #include "codegen/ModuleEmissionState.h"
 #include "config/AmsConfig.h"
 #include "describe/ModuleDescriptions.h"
-#include "driver/CompilerSettings.h"
+#include "driver/ground/CompilerSettings.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "workdb/WorkDatabase.h"

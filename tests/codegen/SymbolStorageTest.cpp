@@ -17,7 +17,7 @@
 #include "parser/GramAttribute.h"
 #include "codegen/ModuleCFile.h"
 #include "config/AmsConfig.h"
-#include "driver/CompilerSettings.h"
+#include "driver/ground/CompilerSettings.h"
 #include "module/Branch.h"
 #include "module/VectorElementName.h"
 

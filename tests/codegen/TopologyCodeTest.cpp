@@ -15,7 +15,7 @@
 #include "ast/stmt/CaseStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"

@@ -4,7 +4,7 @@
 
 #include "ConfigTestSupport.h"
 #include "config/AmsConfig.h"
-#include "driver/CompilerSettings.h"
+#include "driver/ground/CompilerSettings.h"
 
 namespace read_configuration_test {
 

@@ -16,7 +16,7 @@
 #include "ast/expr/ConnTerm.h"
 #include "describe/StructureWriter.h"
 #include "module/ChildInstance.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "modellib/ChildDef.h"
 #include "modellib/NetRecords.h"
 #include "modellib/ParamDef.h"

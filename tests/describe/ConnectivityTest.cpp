@@ -10,9 +10,9 @@
 #include "describe/ConnectionBinding.h"
 #include "describe/InstanceWriter.h"
 #include "describe/StructureWriter.h"
-#include "driver/CompilationUnit.h"
-#include "driver/CompilerError.h"
-#include "driver/SourceSet.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/run/SourceSet.h"
 #include "parser/ParseContext.h"
 
 namespace connectivity_test {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "ast/expr/GenericExpr.h"
-#include "driver/CompilationUnit.h"
-#include "driver/CompilerError.h"
-#include "driver/PathHelpers.h"
-#include "driver/RunEnded.h"
-#include "driver/SourceFile.h"
-#include "driver/SourceSet.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/PathHelpers.h"
+#include "driver/ground/RunEnded.h"
+#include "driver/session/SourceFile.h"
+#include "driver/run/SourceSet.h"
 
 namespace compilation_unit_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/CompilerOptions.h"
-#include "driver/PathHelpers.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/ground/PathHelpers.h"
 
 namespace compiler_options_test {
 

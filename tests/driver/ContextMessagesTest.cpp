@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "driver/CompilationUnit.h"
-#include "driver/CompilerError.h"
-#include "driver/SourceFile.h"
-#include "driver/SourceSet.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/session/SourceFile.h"
+#include "driver/run/SourceSet.h"
 #include "parser/ParseContext.h"
 
 namespace context_messages_test {

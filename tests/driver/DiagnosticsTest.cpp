@@ -1,6 +1,6 @@
 // The routes of a run's messages: the host entry with the levels and -strict of the options, and
 // the order of the two console streams in one log.
-#include "driver/Diagnostics.h"
+#include "driver/ground/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "driver/CompilerOptions.h"
+#include "driver/ground/CompilerOptions.h"
 
 namespace diagnostics_test {
 

@@ -13,7 +13,7 @@
 
 #include "config/AmsConfig.h"
 #include "describe/ModuleDescriptions.h"
-#include "driver/Session.h"
+#include "driver/session/Session.h"
 
 class SessionTest : public ::testing::Test {
 public:

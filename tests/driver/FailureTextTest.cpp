@@ -1,5 +1,5 @@
 // The user's words for the failures that libraries raise.
-#include "driver/FailureText.h"
+#include "driver/ground/FailureText.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "driver/Md5.h"
-#include "driver/PathHelpers.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/Md5.h"
+#include "driver/ground/PathHelpers.h"
+#include "driver/ground/TextHelpers.h"
 
 namespace helpers_test {
 

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "driver/IncludePath.h"
+#include "driver/ground/IncludePath.h"
 
 namespace include_path_test {
 

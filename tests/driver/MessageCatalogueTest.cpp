@@ -1,7 +1,7 @@
 // The message catalogue: one row per id at the id's position, unique names and texts, printf
 // conversions a call site can check, and no converted source folder that still spells a
 // catalogue text as a literal of its own (a copy that would drift from the catalogue).
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/Messages.h"
+#include "driver/ground/Messages.h"
 
 namespace message_catalogue_test {
 
@@ -210,7 +210,8 @@ std::vector<std::string> spelledLiterals(const std::string& text)
 TEST(MessageCatalogue, ConvertedFoldersSpellNoCatalogueText)
 {
     // The catalogue texts as spelled in MessageCatalogue.def.
-    std::ifstream def(std::string(VLXC_TEST_SOURCE_DIR) + "/../src/driver/MessageCatalogue.def");
+    std::ifstream def(
+        std::string(VLXC_TEST_SOURCE_DIR) + "/../src/driver/ground/MessageCatalogue.def");
     ASSERT_TRUE(def.good());
     std::stringstream defText;
     defText << def.rdbuf();

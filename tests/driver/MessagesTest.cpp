@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
+#include "driver/session/Session.h"
 
 namespace messages_test {
 

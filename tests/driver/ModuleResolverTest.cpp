@@ -4,10 +4,10 @@
 
 #include <sys/stat.h>
 
-#include "driver/CompilationUnit.h"
-#include "driver/RunEnded.h"
-#include "driver/SourceFile.h"
-#include "driver/SourceSet.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/RunEnded.h"
+#include "driver/session/SourceFile.h"
+#include "driver/run/SourceSet.h"
 #include "module/Design.h"
 
 namespace module_resolver_test {

@@ -7,9 +7,9 @@
 
 #include "../support/TempDirectory.h"
 #include "config/AmsConfig.h"
-#include "driver/Console.h"
-#include "driver/ModelLibraryBuild.h"
-#include "driver/RunDriver.h"
+#include "driver/ground/Console.h"
+#include "driver/run/ModelLibraryBuild.h"
+#include "driver/run/RunDriver.h"
 
 namespace run_driver_test {
 

@@ -14,7 +14,7 @@
 
 #include "ast/stmt/StatementRep.h"
 #include "codegen/expr/CodeValue.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 

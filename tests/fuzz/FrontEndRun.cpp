@@ -12,14 +12,14 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/CompilationUnit.h"
-#include "driver/CompilerError.h"
-#include "driver/HostCallbacks.h"
-#include "driver/RunDriver.h"
-#include "driver/RunEnded.h"
-#include "driver/Session.h"
-#include "driver/SourceFile.h"
-#include "driver/SourceSet.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/HostCallbacks.h"
+#include "driver/run/RunDriver.h"
+#include "driver/ground/RunEnded.h"
+#include "driver/session/Session.h"
+#include "driver/session/SourceFile.h"
+#include "driver/run/SourceSet.h"
 
 namespace {
 

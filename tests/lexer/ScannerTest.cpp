@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "driver/Md5.h"
+#include "driver/ground/Md5.h"
 
 namespace scanner_test {
 

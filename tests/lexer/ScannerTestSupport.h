@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/CompilationUnit.h"
-#include "driver/CompilerError.h"
-#include "driver/HostCallbacks.h"
-#include "driver/PathHelpers.h"
-#include "driver/RunDriver.h"
-#include "driver/Session.h"
-#include "driver/SourceFile.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/HostCallbacks.h"
+#include "driver/ground/PathHelpers.h"
+#include "driver/run/RunDriver.h"
+#include "driver/session/Session.h"
+#include "driver/session/SourceFile.h"
 #include "lexer/Scanner.h"
 #include "lexer/TextBufferNode.h"
 #include "parser/ParseContext.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../support/TempDirectory.h"
-#include "driver/PathHelpers.h"
+#include "driver/ground/PathHelpers.h"
 #include "modellib/ModuleDatabase.h"
 #include "modellib/ModuleStructure.h"
 #include "workdb/WorkDatabase.h"

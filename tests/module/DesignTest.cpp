@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 #include "module/Design.h"
 
 namespace design_test {

@@ -19,7 +19,7 @@
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
 #include "../support/TextLines.h"
-#include "driver/CIdentifierSet.h"
+#include "driver/ground/CIdentifierSet.h"
 
 namespace reserved_c_names_test {
 

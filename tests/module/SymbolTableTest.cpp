@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ast/expr/RealConst.h"
-#include "driver/CIdentifierSet.h"
-#include "driver/ReservedCNames.h"
+#include "driver/ground/CIdentifierSet.h"
+#include "driver/ground/ReservedCNames.h"
 #include "module/SymbolKind.h"
 
 namespace symbol_table_test {

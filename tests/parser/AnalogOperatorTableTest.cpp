@@ -1,5 +1,5 @@
-// The operator table (driver/AnalogOperatorTable.def) against the lists that cannot read it and
-// against what the compiler does with each row: the scanner's rule and the token list, the
+// The operator table (driver/ground/AnalogOperatorTable.def) against the lists that cannot read it
+// and against what the compiler does with each row: the scanner's rule and the token list, the
 // grammar's token declaration, keyword alternative and operator alternative, the node the
 // grammar builds, its argument-count message, and the runtime names the code generator writes
 // from the row's kind.
@@ -20,8 +20,8 @@
 #include <tuple>
 #include <vector>
 
-#include "driver/AnalogOperatorTable.h"
-#include "driver/ReservedCNames.h"
+#include "driver/ground/AnalogOperatorTable.h"
+#include "driver/ground/ReservedCNames.h"
 #include "functions/AnalogOperator.h"
 #include "lexer/Tokens.h"
 
@@ -63,7 +63,7 @@ const std::map<std::string, std::function<bool(const GenericExpr*)>>& nodeClasse
     static const std::map<std::string, std::function<bool(const GenericExpr*)>> classes = {
 #define VLX_ANALOG_OPERATOR_CLASS(name)                                                            \
     {#name, [](const GenericExpr* node) { return dynamic_cast<const name*>(node) != nullptr; }},
-#include "driver/AnalogOperatorTable.def"
+#include "driver/ground/AnalogOperatorTable.def"
     };
     return classes;
 }

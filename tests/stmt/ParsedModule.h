@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAnalogBlockDecl.h"

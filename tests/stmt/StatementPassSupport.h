@@ -16,7 +16,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 #include "module/Branch.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"

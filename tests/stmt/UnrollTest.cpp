@@ -19,7 +19,7 @@
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/UnrollGenerate.h"
-#include "driver/Session.h"
+#include "driver/session/Session.h"
 
 namespace unroll_test {
 

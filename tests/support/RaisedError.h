@@ -6,8 +6,8 @@
 #include <string>
 
 #include "TextLines.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 // A catalogue id prints as its name in the tests' failure reports.
 inline void PrintTo(MessageId id, std::ostream* out)

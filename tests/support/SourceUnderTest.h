@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 class AmsConfig;

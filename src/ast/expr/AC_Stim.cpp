@@ -5,9 +5,9 @@
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

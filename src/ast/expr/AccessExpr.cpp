@@ -8,9 +8,9 @@
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/ExternNetValue.h"
 #include "ast/expr/PortValue.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/TopItem.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
+#include "driver/ground/TopItem.h"
 
 namespace VLX {
 

@@ -13,9 +13,9 @@
 #include "ast/expr/ExprPredicates.h"
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/SmoothingPolicy.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

@@ -3,9 +3,9 @@
 #include "ast/expr/BranchValue.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TopItem.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TopItem.h"
 #include "module/Branch.h"
 
 namespace VLX {

@@ -4,10 +4,10 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 
 namespace VLX {
 

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "ast/expr/Nature.h"
-#include "driver/CompilationUnit.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "workdb/WorkDatabase.h"
 
 namespace VLX {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/DeclItem.h"
+#include "driver/ground/DeclItem.h"
 
 class CompilationUnit;
 class WorkDatabase;

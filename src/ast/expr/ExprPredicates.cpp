@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "config/ConfigQueries.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

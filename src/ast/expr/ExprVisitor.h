@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 namespace VLX {
 
@@ -48,7 +48,7 @@ class WhiteNoise;
 class WrapperExpr;
 // The node classes of the analog operators.
 #define VLX_ANALOG_OPERATOR_CLASS(name) class name;
-#include "driver/AnalogOperatorTable.def"
+#include "driver/ground/AnalogOperatorTable.def"
 
 // The most reasons against the evaluation-block optimisation that a module collects.
 constexpr unsigned kMaxEvalOptReasons = 20;
@@ -117,7 +117,7 @@ public:
     // The operations of the analog operators' classes, one per class of the operator table
     // (listed last, as the table is read in here).
 #define VLX_ANALOG_OPERATOR_CLASS(name) virtual bool visit(name& node);
-#include "driver/AnalogOperatorTable.def"
+#include "driver/ground/AnalogOperatorTable.def"
 
 protected:
     // Accepts a child that may be absent; an absent one counts as accepted.

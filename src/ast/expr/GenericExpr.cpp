@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "ast/expr/ExprAcceptDispatch.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TextHelpers.h"
-#include "driver/TopItem.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TextHelpers.h"
+#include "driver/ground/TopItem.h"
 #include "platform/RunStack.h"
 
 namespace VLX {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ast/expr/ExprCollection.h"
-#include "driver/VerilogaItem.h"
+#include "driver/ground/VerilogaItem.h"
 
 class FlowContext;
 

@@ -2,8 +2,8 @@
 #include "ast/expr/HierarchicalReference.h"
 
 #include "ast/expr/ExprAcceptDispatch.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

@@ -12,9 +12,9 @@
 #include "ast/expr/RealConst.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

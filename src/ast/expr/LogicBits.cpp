@@ -6,9 +6,9 @@
 #include <cmath>
 #include <memory>
 
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
 
 namespace VLX {
 

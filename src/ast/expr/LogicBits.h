@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 class TreeHost;
 

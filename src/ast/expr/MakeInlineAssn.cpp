@@ -2,13 +2,13 @@
 #include "ast/expr/MakeInlineAssn.h"
 
 #include "ast/expr/InlineAssn.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerOptions.h"
-#include "driver/CompilerSettings.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

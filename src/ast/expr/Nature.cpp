@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "ast/expr/GenericExpr.h"
-#include "driver/CompilationUnit.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TextHelpers.h"
-#include "driver/TreeHost.h"
+#include "driver/session/CompilationUnit.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TextHelpers.h"
+#include "driver/ground/TreeHost.h"
 #include "workdb/WorkDatabase.h"
 
 namespace VLX {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 namespace VLX {
 

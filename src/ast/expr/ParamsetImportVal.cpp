@@ -1,7 +1,7 @@
 // Imported module output variables inside paramsets: fixed answers, copy and C text.
 #include "ast/expr/ParamsetImportVal.h"
 
-#include "driver/TopItem.h"
+#include "driver/ground/TopItem.h"
 
 namespace VLX {
 

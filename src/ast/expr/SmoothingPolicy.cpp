@@ -3,9 +3,9 @@
 
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/SmoothingMap.h"
-#include "driver/CompilerOptions.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

@@ -2,7 +2,7 @@
 // and structure text.
 #include "ast/expr/StringConst.h"
 #include "ast/expr/ExprTexts.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

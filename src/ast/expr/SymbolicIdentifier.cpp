@@ -10,9 +10,9 @@
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprPredicates.h"
 #include "ast/expr/ExprTexts.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TopItem.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TopItem.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {

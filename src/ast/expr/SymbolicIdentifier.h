@@ -9,8 +9,8 @@
 #include "ast/expr/GenericValue.h"
 #include "ast/expr/NetRef.h"
 #include "ast/expr/SelectList.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

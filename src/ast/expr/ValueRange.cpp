@@ -4,8 +4,8 @@
 
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ExprTexts.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

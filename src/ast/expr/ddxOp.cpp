@@ -7,8 +7,8 @@
 
 #include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

@@ -11,7 +11,7 @@
 
 #include "ast/stmt/FunctionItem.h"
 #include "ast/stmt/StatementRep.h"
-#include "driver/TopItem.h"
+#include "driver/ground/TopItem.h"
 #include "module/Symbol.h"
 
 namespace VLX {

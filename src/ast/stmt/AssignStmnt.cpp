@@ -13,7 +13,7 @@
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 
 namespace VLX {
 

@@ -17,8 +17,8 @@
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/UnrollGenerate.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

@@ -14,7 +14,7 @@
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/UnrollCopy.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 
 namespace VLX {
 

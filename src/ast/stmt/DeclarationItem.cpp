@@ -2,8 +2,8 @@
 // asked for them is an internal error.
 #include "ast/stmt/DeclarationItem.h"
 
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

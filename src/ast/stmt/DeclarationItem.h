@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 namespace VLX {
 

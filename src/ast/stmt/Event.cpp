@@ -8,8 +8,8 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/StringConst.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ast/expr/ExprList.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 class TreeHost;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 class TreeHost;
 

@@ -5,7 +5,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/LoopTarget.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 
 namespace VLX {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "ast/expr/SymbolicIdentifier.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/Symbol.h"
 
 namespace VLX {

@@ -6,8 +6,8 @@
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/UnrollCopy.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

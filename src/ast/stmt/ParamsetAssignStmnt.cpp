@@ -3,7 +3,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementDebugText.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 
 namespace VLX {
 

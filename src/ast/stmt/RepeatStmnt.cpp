@@ -8,7 +8,7 @@
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 
 namespace VLX {
 

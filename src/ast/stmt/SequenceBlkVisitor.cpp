@@ -2,8 +2,8 @@
 #include "ast/stmt/SequenceBlkVisitor.h"
 
 #include "ast/stmt/NamedBlock.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

@@ -9,9 +9,9 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/UnrollCopy.h"
-#include "driver/CompilerError.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

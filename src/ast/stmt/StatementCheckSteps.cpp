@@ -5,7 +5,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/SequenceBlock.h"
-#include "driver/CompilerError.h"
+#include "driver/ground/CompilerError.h"
 
 namespace VLX {
 

@@ -9,10 +9,10 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 #include "platform/RunStack.h"
 
 namespace VLX {

@@ -12,8 +12,8 @@
 #include "ast/expr/NetRef.h"
 #include "ast/stmt/DefinitionSet.h"
 #include "module/IfBranchGuard.h"
-#include "driver/TopItem.h"
-#include "driver/VerilogaItem.h"
+#include "driver/ground/TopItem.h"
+#include "driver/ground/VerilogaItem.h"
 #include "ast/expr/AttributeList.h"
 
 class FlowContext;

@@ -22,9 +22,9 @@
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
 

@@ -22,8 +22,8 @@
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollGenerate.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

@@ -7,10 +7,10 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AssignStmnt.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 
 namespace VLX {
 

@@ -5,7 +5,7 @@
 #include "ast/expr/AC_Stim.h"
 #include "codegen/CWriter.h"
 #include "codegen/expr/CodeValue.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 
 namespace VLX {
 

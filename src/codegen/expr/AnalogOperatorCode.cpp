@@ -15,9 +15,9 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/TempNameRegistry.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/VerilogaItem.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/VerilogaItem.h"
 #include "functions/FilterArrayLookup.h"
 
 namespace VLX {

@@ -14,8 +14,8 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/expr/ValueOnlyCode.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

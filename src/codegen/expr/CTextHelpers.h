@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ast/expr/ExprCTextBasics.h"
-#include "driver/SourceLocation.h"
+#include "driver/ground/SourceLocation.h"
 
 class TreeHost;
 

@@ -8,10 +8,10 @@
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
-#include "driver/CompilerOptions.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerOptions.h"
+#include "driver/ground/CompilerSettings.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 #include "functions/MathFunc.h"
 
 namespace VLX {

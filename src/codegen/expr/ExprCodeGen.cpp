@@ -9,8 +9,8 @@
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

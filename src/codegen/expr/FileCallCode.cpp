@@ -1,7 +1,7 @@
 // The file-handle system functions: the runtime calls of $fopen, $feof, $fgets and $ferror.
 #include "functions/FileCall.h"
 
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 
 namespace VLX {
 

@@ -5,8 +5,8 @@
 #include "ast/expr/HierarchicalReference.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeValue.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 

@@ -2,8 +2,8 @@
 #include "ast/expr/PortValue.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeValue.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -11,9 +11,9 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/expr/TempNameRegistry.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
 
 namespace VLX {
 

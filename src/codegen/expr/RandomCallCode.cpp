@@ -2,7 +2,7 @@
 // descriptor and the seed (by address when the seed is a variable the call updates).
 #include "functions/RandomCall.h"
 
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 
 namespace VLX {
 

@@ -1,7 +1,7 @@
 // $simparam and $simprobe: the runtime calls through the callback and the simulator interface.
 #include "functions/SimParamCall.h"
 
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 
 namespace VLX {
 

@@ -5,7 +5,7 @@
 #include "functions/SystemCall.h"
 
 #include "codegen/expr/CodeValue.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

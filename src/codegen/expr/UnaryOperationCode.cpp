@@ -3,8 +3,8 @@
 #include "ast/expr/UnaryOperation.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/ValueOnlyCode.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

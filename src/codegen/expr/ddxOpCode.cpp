@@ -13,8 +13,8 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

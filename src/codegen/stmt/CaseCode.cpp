@@ -14,8 +14,8 @@
 #include "codegen/stmt/LoadCode.h"
 #include "deriv/BlockCache.h"
 #include "deriv/stmt/StatementInvariance.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

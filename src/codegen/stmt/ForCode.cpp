@@ -13,7 +13,7 @@
 #include "codegen/stmt/LoadCode.h"
 #include "deriv/BlockCache.h"
 #include "deriv/stmt/StatementInvariance.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"

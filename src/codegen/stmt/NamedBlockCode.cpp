@@ -4,7 +4,7 @@
 #include "ast/stmt/NamedBlock.h"
 #include "codegen/CWriter.h"
 #include "codegen/stmt/LoadCode.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 

@@ -12,7 +12,7 @@
 #include "codegen/stmt/LoadCode.h"
 #include "deriv/BlockCache.h"
 #include "deriv/stmt/StatementInvariance.h"
-#include "driver/TextHelpers.h"
+#include "driver/ground/TextHelpers.h"
 
 namespace VLX {
 

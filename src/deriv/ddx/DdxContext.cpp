@@ -6,8 +6,8 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "deriv/ddx/Differentiator.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

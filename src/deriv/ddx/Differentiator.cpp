@@ -5,7 +5,7 @@
 #include "ast/expr/PortValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
-#include "driver/VerilogaItem.h"
+#include "driver/ground/VerilogaItem.h"
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
 #include "module/Branch.h"

@@ -25,9 +25,9 @@
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
 #include "deriv/ddx/ElemOps.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/VerilogaItem.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/VerilogaItem.h"
 #include "functions/AnalogOperator.h"
 
 namespace VLX {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "ast/expr/GenericExpr.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "deriv/ddx/Differentiator.h"
 

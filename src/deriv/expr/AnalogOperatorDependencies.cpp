@@ -5,8 +5,8 @@
 
 #include "ast/expr/RealConst.h"
 #include "deriv/VarDepState.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/Messages.h"
 #include "functions/ArrayOrId.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"

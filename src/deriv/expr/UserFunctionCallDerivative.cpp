@@ -9,8 +9,8 @@
 #include "ast/expr/ConstSymbol.h"
 #include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/RealConst.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
 

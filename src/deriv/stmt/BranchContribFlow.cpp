@@ -21,7 +21,7 @@
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/StatementFlowSteps.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"

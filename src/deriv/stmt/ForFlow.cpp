@@ -22,8 +22,8 @@
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/LoopFlow.h"
 #include "deriv/stmt/StatementFlowSteps.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 

@@ -11,9 +11,9 @@
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/StatementFlowSteps.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/session/Session.h"
 
 namespace VLX {
 

@@ -12,8 +12,8 @@
 #include "ast/stmt/StatementRep.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/ScanCall.h"
 #include "module/Symbol.h"
 

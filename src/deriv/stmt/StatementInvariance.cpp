@@ -9,8 +9,8 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "deriv/BlockCache.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/session/Session.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -4,8 +4,8 @@
 #include "ast/expr/AC_Stim.h"
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/NoiseContrib.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

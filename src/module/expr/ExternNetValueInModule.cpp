@@ -6,7 +6,7 @@
 #include "ast/expr/PortValue.h"
 #include "ast/expr/ProxyExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 

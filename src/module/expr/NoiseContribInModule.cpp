@@ -3,7 +3,7 @@
 #include "ast/expr/AC_Stim.h"
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/NoiseContrib.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

@@ -7,9 +7,9 @@
 #include "ast/expr/Discipline.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/StatementRep.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
+#include "driver/ground/TreeHost.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 

@@ -10,8 +10,8 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/UnaryOperation.h"
 #include "ast/stmt/GenerateStmnt.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

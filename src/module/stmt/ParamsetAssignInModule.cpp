@@ -7,7 +7,7 @@
 #include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/ParamsetAssignStmnt.h"
 #include "ast/stmt/StatementCheckSteps.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ParamsetRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"

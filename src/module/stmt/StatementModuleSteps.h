@@ -7,8 +7,8 @@
 #include "ast/expr/AttributeList.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {

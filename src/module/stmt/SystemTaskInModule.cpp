@@ -6,8 +6,8 @@
 #include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/SystemTask.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "module/AssignableVariable.h"
 #include "module/ModuleRep.h"
 
