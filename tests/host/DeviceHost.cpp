@@ -283,12 +283,17 @@ bool parseRangeNode(const std::string& text, std::size_t& at, RangeNode& node)
             if (!parseRangeNode(text, at, node.items.back())) return false;
         }
     }
-    // An atom: up to a space or parenthesis outside braces and quotes.
+    // An atom: up to a space or parenthesis outside braces and quotes; inside quotes a
+    // backslash escapes the character after it.
     int braces = 0;
     bool quoted = false;
     std::size_t start = at;
     for (; at < text.size(); ++at) {
         char c = text[at];
+        if (quoted && c == '\\' && at + 1 < text.size()) {
+            ++at;
+            continue;
+        }
         if (c == '"') quoted = !quoted;
         if (quoted) continue;
         if (c == '{') ++braces;
