@@ -51,6 +51,15 @@ constexpr const MessageEntry* operatorMessage(const char* name)
     return nullptr;
 }
 
+// Whether the catalogue has a row of the name. (Compared by name, not by the row's address: an
+// address is no constant under the address sanitizer.)
+constexpr bool catalogueHas(const char* name)
+{
+    for (const MessageEntry& entry : kMessageCatalogue)
+        if (sameName(entry.name, name)) return true;
+    return false;
+}
+
 } // namespace detail
 
 inline constexpr AnalogOperatorRow kAnalogOperators[] = {
@@ -76,8 +85,9 @@ constexpr bool operatorMessagesFound()
     std::size_t at = 0;
     for (const AnalogOperatorRow& row : kAnalogOperators) {
         const char* name = names[at++];
-        if (row.countMessage == nullptr && !sameName(name, "None")) return false;
-        if (row.countMessage == nullptr && row.rule == OperatorArgumentRule::Counted) return false;
+        const bool none = sameName(name, "None");
+        if (!none && !catalogueHas(name)) return false;
+        if (none && row.rule == OperatorArgumentRule::Counted) return false;
     }
     return true;
 }
