@@ -41,23 +41,25 @@ constexpr bool sameName(const char* a, const char* b)
     return *a == *b;
 }
 
+// The position of the catalogue row of the name; -1 when the catalogue lacks it. (The check
+// below compares positions, not row addresses: an address is no constant under the address
+// sanitizer.)
+constexpr int cataloguePosition(const char* name)
+{
+    int position = 0;
+    for (const MessageEntry& entry : kMessageCatalogue) {
+        if (sameName(entry.name, name)) return position;
+        ++position;
+    }
+    return -1;
+}
+
 // The catalogue row of an id named in the table; null for None and for a name the catalogue
 // lacks (which the check below refuses at compile time).
 constexpr const MessageEntry* operatorMessage(const char* name)
 {
-    if (sameName(name, "None")) return nullptr;
-    for (const MessageEntry& entry : kMessageCatalogue)
-        if (sameName(entry.name, name)) return &entry;
-    return nullptr;
-}
-
-// Whether the catalogue has a row of the name. (Compared by name, not by the row's address: an
-// address is no constant under the address sanitizer.)
-constexpr bool catalogueHas(const char* name)
-{
-    for (const MessageEntry& entry : kMessageCatalogue)
-        if (sameName(entry.name, name)) return true;
-    return false;
+    const int position = sameName(name, "None") ? -1 : cataloguePosition(name);
+    return position < 0 ? nullptr : &kMessageCatalogue[position];
 }
 
 } // namespace detail
@@ -86,7 +88,7 @@ constexpr bool operatorMessagesFound()
     for (const AnalogOperatorRow& row : kAnalogOperators) {
         const char* name = names[at++];
         const bool none = sameName(name, "None");
-        if (!none && !catalogueHas(name)) return false;
+        if (!none && cataloguePosition(name) < 0) return false;
         if (none && row.rule == OperatorArgumentRule::Counted) return false;
     }
     return true;
