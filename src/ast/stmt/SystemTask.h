@@ -27,7 +27,7 @@ public:
     bool inStaticContext() const override { return false; }
     bool accept(StatementVisitor& visitor) override;
     // A task sits in a cacheable context when its enclosing statement does
-    // (codegen/stmt/SystemTaskCode.cpp).
+    // (deriv/stmt/SystemTaskFlow.cpp).
     bool isCacheableContext() const override;
     bool isInvariant() const override { return false; }
     // Every present working argument is checked against the task as its statement.

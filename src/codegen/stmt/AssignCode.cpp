@@ -1,7 +1,7 @@
-// The code of assignments: their invariance for the block cache, the load form with its
-// derivative and noise variables, the evaluation form with the companions of the reactive
-// terms, the ddx variables other statements ask of them, the AC stimulus derivatives they carry
-// through real variables, and their part of the mode slices.
+// The code of assignments: the load form with its derivative and noise variables, the
+// evaluation form with the companions of the reactive terms, the ddx variables other statements
+// ask of them, the AC stimulus derivatives they carry through real variables, and their part of
+// the mode slices.
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -33,10 +33,8 @@
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/EvalCode.h"
 #include "codegen/stmt/LoadCode.h"
-#include "deriv/BlockCache.h"
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
-#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDepState.h"
 #include "driver/ground/CompilerError.h"
 #include "driver/ground/MessageCatalogue.h"
@@ -46,46 +44,6 @@
 #include "module/SymbolKind.h"
 
 namespace VLX {
-
-bool AssignStmnt::isCacheableContext() const
-{
-    return (targetKind_ == SymbolReal || targetKind_ == SymbolInteger) && isCacheableParent(*this);
-}
-
-bool AssignStmnt::isInvariant() const
-{
-    return isCacheableContext() && isInvariantBelowCacheable();
-}
-
-bool AssignStmnt::isInvariantBelowCacheable() const
-{
-    if (targetKind_ != SymbolReal && targetKind_ != SymbolInteger) return false;
-    if (indices_ != nullptr)
-        for (const GenericExpr* index : *indices_)
-            if (index != nullptr && !index->isInvariant()) return false;
-    ModuleRep* module = enclosingModule(this);
-    if (module != nullptr && module->isMemoryState(targetKey_)) return false;
-    if (!value_->isInvariant()) {
-        if (module != nullptr) module->addVariantVariable(targetKey_);
-        return false;
-    }
-    const VarDepState* before = entryState();
-    const VarDepState* after = exitState();
-    return before != nullptr && after != nullptr && before->hasNoDependencies(targetSymbol_) &&
-        after->hasNoDependencies(targetSymbol_) && before->hasNoNoiseSources(targetSymbol_) &&
-        after->hasNoNoiseSources(targetSymbol_);
-}
-
-void AssignStmnt::registerInvariance()
-{
-    BlockCache* cache = invarianceBlockCache(*this);
-    if (cache == nullptr) return;
-    if (indices_ != nullptr)
-        for (GenericExpr* index : *indices_) recordInvariantWrites(*cache, index);
-    cache->recordName(targetKey_);
-    cache->recordInlineAssignTargets(value_);
-    cache->recordWrittenVariables(value_);
-}
 
 namespace {
 

@@ -1,7 +1,7 @@
-// The code of contributions: their invariance for the block cache, the additions into the
-// right-hand-side and Jacobian accumulators of the load form, the evaluation form, the noise
-// and AC stimulus code, zero-resistance checks, the branch texts and right-hand-side pair
-// index the noise and AC code name them by, and their part of the mode slices.
+// The code of contributions: the additions into the right-hand-side and Jacobian accumulators
+// of the load form, the evaluation form, the noise and AC stimulus code, zero-resistance checks,
+// the branch texts and right-hand-side pair index the noise and AC code name them by, and their
+// part of the mode slices.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,8 +20,6 @@
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/EvalCode.h"
 #include "codegen/stmt/LoadCode.h"
-#include "deriv/BlockCache.h"
-#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDepState.h"
 #include "driver/ground/CompilerError.h"
 #include "driver/ground/MessageCatalogue.h"
@@ -32,11 +30,6 @@
 #include "module/Symbol.h"
 
 namespace VLX {
-
-void BranchContribStmnt::registerInvariance()
-{
-    if (BlockCache* cache = invarianceBlockCache(*this)) recordInvariantWrites(*cache, value_);
-}
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The code of case statements: their invariance for the block cache, and the load, evaluation
-// and mode forms, which share one walk over the case items.
+// The code of case statements: the load, evaluation and mode forms, which share one walk over
+// the case items.
 #include <optional>
 #include <string>
 
@@ -12,26 +12,10 @@
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/stmt/LoadCode.h"
-#include "deriv/BlockCache.h"
-#include "deriv/stmt/StatementInvariance.h"
 #include "driver/ground/CompilerError.h"
 #include "driver/ground/MessageCatalogue.h"
 
 namespace VLX {
-
-void CaseStmnt::registerInvariance()
-{
-    BlockCache* cache = invarianceBlockCache(*this);
-    if (cache == nullptr) return;
-    recordInvariantWrites(*cache, selector_);
-    if (items_ == nullptr) return;
-    for (CaseItem* item : *items_) {
-        if (item == nullptr) continue;
-        if (item->values != nullptr)
-            for (GenericExpr* value : *item->values) recordInvariantWrites(*cache, value);
-        registerChildInvariance(item->statement);
-    }
-}
 
 void CaseStmnt::emitLoadCode(EmitContext& ctx)
 {

@@ -1,5 +1,5 @@
-// The code of conditional statements: their invariance for the block cache, the load and
-// evaluation forms, and their part of the mode slices.
+// The code of conditional statements: the load and evaluation forms, and their part of the mode
+// slices.
 #include <string>
 
 #include "ast/stmt/CondStmnt.h"
@@ -11,45 +11,8 @@
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/EvalCode.h"
 #include "codegen/stmt/LoadCode.h"
-#include "deriv/BlockCache.h"
-#include "deriv/stmt/StatementInvariance.h"
 
 namespace VLX {
-
-bool CondStmnt::isCacheableContext() const
-{
-    return rememberedInvariance(
-        invarianceMemo_, CacheableContext, *this, [](const StatementRep& statement) {
-            const auto& conditional = static_cast<const CondStmnt&>(statement);
-            return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
-                isCacheableParent(conditional);
-        });
-}
-
-bool CondStmnt::isInvariant() const
-{
-    return isCacheableContext() && isInvariantChild(*this, then_) && isInvariantChild(*this, else_);
-}
-
-bool CondStmnt::isInvariantBelowCacheable() const
-{
-    return rememberedInvariance(
-        invarianceMemo_, InvariantBelowCacheable, *this, [](const StatementRep& statement) {
-            const auto& conditional = static_cast<const CondStmnt&>(statement);
-            return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
-                isInvariantChild(conditional, conditional.then_) &&
-                isInvariantChild(conditional, conditional.else_);
-        });
-}
-
-void CondStmnt::registerInvariance()
-{
-    BlockCache* cache = invarianceBlockCache(*this);
-    if (cache == nullptr) return;
-    recordInvariantWrites(*cache, condition_);
-    registerChildInvariance(then_);
-    registerChildInvariance(else_);
-}
 
 void CondStmnt::emitLoadCode(EmitContext& ctx)
 {

@@ -1,5 +1,5 @@
-// The code of event blocks: their invariance for the block cache, the event flags, the load and
-// evaluation forms, and their part of the mode slices.
+// The code of event blocks: the event flags, the load and evaluation forms, and their part of
+// the mode slices.
 #include <string>
 
 #include "ast/stmt/Event.h"
@@ -7,15 +7,9 @@
 #include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
 #include "codegen/StatementModeText.h"
-#include "deriv/stmt/StatementInvariance.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
-
-void EventBlockStmnt::registerInvariance()
-{
-    if (invarianceBlockCache(*this) != nullptr) registerChildInvariance(body_);
-}
 
 void EventBlockStmnt::emitLoadCode(EmitContext& ctx)
 {

@@ -1,5 +1,5 @@
-// The code of for loops: their invariance for the block cache, the stores of the loop's own
-// initial and increment steps, the load and evaluation forms, and their part of the mode slices.
+// The code of for loops: the stores of the loop's own initial and increment steps, the load and
+// evaluation forms, and their part of the mode slices.
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -11,31 +11,12 @@
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/EvalCode.h"
 #include "codegen/stmt/LoadCode.h"
-#include "deriv/BlockCache.h"
-#include "deriv/stmt/StatementInvariance.h"
 #include "driver/ground/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
-
-void ForStmnt::registerInvariance()
-{
-    if (unrolled_ != nullptr) {
-        unrolled_->registerInvariance();
-        return;
-    }
-    BlockCache* cache = invarianceBlockCache(*this);
-    if (cache == nullptr) return;
-    cache->recordName(initKey_);
-    cache->recordName(stepKey_);
-    for (GenericExpr* expression : {initValue_, condition_, stepValue_}) {
-        cache->recordInlineAssignTargets(expression);
-        cache->recordWrittenVariables(expression);
-    }
-    registerChildInvariance(body_);
-}
 
 namespace {
 

@@ -1,6 +1,5 @@
-// The code of repeat loops: their invariance for the block cache, the C loop header (a counter
-// counted down from the loop's count), the load and evaluation forms, and their part of the
-// mode slices.
+// The code of repeat loops: the C loop header (a counter counted down from the loop's count),
+// the load and evaluation forms, and their part of the mode slices.
 #include <string>
 
 #include "ast/expr/ExprCTextBasics.h"
@@ -10,19 +9,9 @@
 #include "codegen/EmitContext.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/LoadCode.h"
-#include "deriv/BlockCache.h"
-#include "deriv/stmt/StatementInvariance.h"
 #include "driver/ground/TextHelpers.h"
 
 namespace VLX {
-
-void RepeatStmnt::registerInvariance()
-{
-    BlockCache* cache = invarianceBlockCache(*this);
-    if (cache == nullptr) return;
-    recordInvariantWrites(*cache, count_);
-    registerChildInvariance(body_);
-}
 
 void RepeatStmnt::emitLoadCode(EmitContext& ctx)
 {

@@ -1,6 +1,6 @@
-// The code of sequential blocks: their cacheable context and invariance, the runs of invariant
-// statements filed with the block cache, the load and evaluation forms with the compact-model
-// noise and operating-point guards, and their part of the mode slices.
+// The code of sequential blocks: the runs of invariant statements that the block cache holds,
+// the load and evaluation forms with the compact-model noise and operating-point guards, and
+// their part of the mode slices.
 #include <string>
 
 #include "ast/stmt/NamedBlock.h"
@@ -9,50 +9,9 @@
 #include "codegen/EmitContext.h"
 #include "codegen/StatementModeText.h"
 #include "deriv/BlockCache.h"
-#include "deriv/stmt/StatementInvariance.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
-
-bool SequenceBlock::isCacheableContext() const
-{
-    return rememberedInvariance(invarianceMemo_, CacheableContext, *this, isCacheableParent);
-}
-
-bool SequenceBlock::isInvariant() const
-{
-    return isCacheableContext() && isInvariantBelowCacheable();
-}
-
-bool SequenceBlock::isInvariantBelowCacheable() const
-{
-    return rememberedInvariance(
-        invarianceMemo_, InvariantBelowCacheable, *this, [](const StatementRep& block) {
-            for (StatementRep* statement : static_cast<const SequenceBlock&>(block).statements())
-                if (!isInvariantChild(block, statement)) return false;
-            return true;
-        });
-}
-
-// A run is a stretch of consecutive invariant statements of one cacheable block. A run opened
-// in an enclosing block stays open through a nested block and the enclosing block closes it.
-void SequenceBlock::registerInvariance()
-{
-    BlockCache* cache = invarianceBlockCache(*this);
-    if (cache == nullptr) return;
-    bool openOnEntry = cache->inRun();
-    bool cacheable = isCacheableContext();
-    for (StatementRep* statement : statements()) {
-        if (statement == nullptr) continue;
-        if (cacheable && statement->isInvariant()) {
-            if (!cache->inRun()) cache->beginRun(statement);
-        } else if (cache->inRun()) {
-            cache->endRun(statement);
-        }
-        statement->registerInvariance();
-    }
-    if (!openOnEntry && cache->inRun()) cache->closeRun(this);
-}
 
 void SequenceBlock::emitLoadCode(EmitContext& ctx)
 {

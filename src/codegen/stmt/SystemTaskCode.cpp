@@ -17,8 +17,6 @@
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/LoadCode.h"
-#include "deriv/BlockCache.h"
-#include "deriv/stmt/StatementInvariance.h"
 #include "driver/ground/CompilerError.h"
 #include "driver/ground/CompilerOptions.h"
 #include "driver/ground/CompilerSettings.h"
@@ -333,20 +331,6 @@ void FileGetsTask::emitEvalCode(EmitContext& ctx)
 void FileGetsTask::emitModeText(std::string& text, int mode)
 {
     if ((mode & 1) == 0) StatementRep::emitEvalCode(text, mode);
-}
-
-bool SystemTask::isCacheableContext() const
-{
-    return isCacheableParent(*this);
-}
-
-// The variables the scan writes go to the module's block cache.
-void ScanTask::registerInvariance()
-{
-    ModuleRep* module = enclosingModule(this);
-    BlockCache* cache = module != nullptr ? module->blockCache() : nullptr;
-    if (cache == nullptr || !cache->enabled() || call_ == nullptr) return;
-    cache->recordWrittenVariables(call_);
 }
 
 std::string ScanTask::targetDdxResets(const SymbolicIdentifier& target, bool unknownDerivatives)

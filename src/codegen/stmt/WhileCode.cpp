@@ -1,5 +1,4 @@
-// The code of while loops: their invariance for the block cache, the load and evaluation forms,
-// and their part of the mode slices.
+// The code of while loops: the load and evaluation forms, and their part of the mode slices.
 #include <string>
 
 #include "ast/stmt/WhileStmnt.h"
@@ -8,18 +7,8 @@
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/LoadCode.h"
-#include "deriv/BlockCache.h"
-#include "deriv/stmt/StatementInvariance.h"
 
 namespace VLX {
-
-void WhileStmnt::registerInvariance()
-{
-    BlockCache* cache = invarianceBlockCache(*this);
-    if (cache == nullptr) return;
-    recordInvariantWrites(*cache, condition_);
-    registerChildInvariance(body_);
-}
 
 void WhileStmnt::emitLoadCode(EmitContext& ctx)
 {

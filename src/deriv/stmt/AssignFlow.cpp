@@ -1,5 +1,6 @@
 // The data flow of assignments: the static/dynamic flow class it takes, the dependency states it
-// passes on, the definitions that reach its reads and the operators its value marks referenced.
+// passes on, the definitions that reach its reads and the operators its value marks referenced;
+// their cacheable context and invariance for the block cache.
 #include <set>
 #include <string>
 #include <utility>
@@ -20,7 +21,9 @@
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "deriv/BlockCache.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/StatementFlowSteps.h"
@@ -159,6 +162,46 @@ void AssignStmnt::scanExpressions(ModuleRep* module)
         if (name.size() > 3 && name.compare(0, 3, "_op") == 0)
             module->markOperatorReferenced(name, level == 1);
     value_->checkStatementContext(this);
+}
+
+bool AssignStmnt::isCacheableContext() const
+{
+    return (targetKind_ == SymbolReal || targetKind_ == SymbolInteger) && isCacheableParent(*this);
+}
+
+bool AssignStmnt::isInvariant() const
+{
+    return isCacheableContext() && isInvariantBelowCacheable();
+}
+
+bool AssignStmnt::isInvariantBelowCacheable() const
+{
+    if (targetKind_ != SymbolReal && targetKind_ != SymbolInteger) return false;
+    if (indices_ != nullptr)
+        for (const GenericExpr* index : *indices_)
+            if (index != nullptr && !index->isInvariant()) return false;
+    ModuleRep* module = enclosingModule(this);
+    if (module != nullptr && module->isMemoryState(targetKey_)) return false;
+    if (!value_->isInvariant()) {
+        if (module != nullptr) module->addVariantVariable(targetKey_);
+        return false;
+    }
+    const VarDepState* before = entryState();
+    const VarDepState* after = exitState();
+    return before != nullptr && after != nullptr && before->hasNoDependencies(targetSymbol_) &&
+        after->hasNoDependencies(targetSymbol_) && before->hasNoNoiseSources(targetSymbol_) &&
+        after->hasNoNoiseSources(targetSymbol_);
+}
+
+void AssignStmnt::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    if (indices_ != nullptr)
+        for (GenericExpr* index : *indices_) recordInvariantWrites(*cache, index);
+    cache->recordName(targetKey_);
+    cache->recordInlineAssignTargets(value_);
+    cache->recordWrittenVariables(value_);
 }
 
 } // namespace VLX

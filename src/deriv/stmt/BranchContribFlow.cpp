@@ -1,5 +1,6 @@
-// The data flow of contributions: the static/dynamic flow class it takes, the dependency states it
-// passes on, the definitions that reach its reads and the operators its value marks referenced.
+// The data flow of contributions: the static/dynamic flow class it takes, the dependency states
+// it passes on, the definitions that reach its reads and the operators its value marks
+// referenced; their invariance for the block cache.
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -17,7 +18,9 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "deriv/BlockCache.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/StatementFlowSteps.h"
@@ -58,6 +61,11 @@ void BranchContribStmnt::scanExpressions(ModuleRep* module)
         if (name.size() > 3 && name.compare(0, 3, "_op") == 0)
             module->markOperatorReferenced(name, level == 1);
     value_->checkStatementContext(this);
+}
+
+void BranchContribStmnt::registerInvariance()
+{
+    if (BlockCache* cache = invarianceBlockCache(*this)) recordInvariantWrites(*cache, value_);
 }
 
 } // namespace VLX

@@ -1,5 +1,6 @@
-// The data flow of case statements: the static/dynamic flow class it takes, the dependency states it
-// passes on and the definitions that reach its reads.
+// The data flow of case statements: the static/dynamic flow class it takes, the dependency
+// states it passes on and the definitions that reach its reads; their invariance for the block
+// cache.
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -16,7 +17,9 @@
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "deriv/BlockCache.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/StatementFlowSteps.h"
@@ -76,6 +79,20 @@ void CaseStmnt::classifyFlow(FlowContext& flow)
     }
     flow.mergeBranchVariables(merge, static_cast<int>(items_->size()), independent, pending);
     flow.noteReadsFrom(pending);
+}
+
+void CaseStmnt::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    recordInvariantWrites(*cache, selector_);
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_) {
+        if (item == nullptr) continue;
+        if (item->values != nullptr)
+            for (GenericExpr* value : *item->values) recordInvariantWrites(*cache, value);
+        registerChildInvariance(item->statement);
+    }
 }
 
 } // namespace VLX

@@ -1,5 +1,5 @@
-// The data flow of if statements: the static/dynamic flow class it takes, the dependency states it
-// passes on and the definitions that reach its reads.
+// The data flow of if statements: the static/dynamic flow class it takes, the dependency states
+// it passes on and the definitions that reach its reads; their invariance for the block cache.
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -17,7 +17,9 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "deriv/BlockCache.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/StatementFlowSteps.h"
@@ -81,6 +83,41 @@ void CondStmnt::classifyFlow(FlowContext& flow)
     flow.runBranch(else_, merge, pending, branchStatic);
     flow.mergeBranchVariables(merge, 2, independent, pending);
     if (flow.analysisLevel() == 2) flow.noteReadsFrom(pending);
+}
+
+bool CondStmnt::isCacheableContext() const
+{
+    return rememberedInvariance(
+        invarianceMemo_, CacheableContext, *this, [](const StatementRep& statement) {
+            const auto& conditional = static_cast<const CondStmnt&>(statement);
+            return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
+                isCacheableParent(conditional);
+        });
+}
+
+bool CondStmnt::isInvariant() const
+{
+    return isCacheableContext() && isInvariantChild(*this, then_) && isInvariantChild(*this, else_);
+}
+
+bool CondStmnt::isInvariantBelowCacheable() const
+{
+    return rememberedInvariance(
+        invarianceMemo_, InvariantBelowCacheable, *this, [](const StatementRep& statement) {
+            const auto& conditional = static_cast<const CondStmnt&>(statement);
+            return conditional.condition_ != nullptr && conditional.condition_->isInvariant() &&
+                isInvariantChild(conditional, conditional.then_) &&
+                isInvariantChild(conditional, conditional.else_);
+        });
+}
+
+void CondStmnt::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    recordInvariantWrites(*cache, condition_);
+    registerChildInvariance(then_);
+    registerChildInvariance(else_);
 }
 
 } // namespace VLX

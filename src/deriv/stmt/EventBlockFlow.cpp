@@ -1,5 +1,5 @@
-// The data flow of event blocks: the static/dynamic flow class it takes, the dependency states it
-// passes on and the definitions that reach its reads.
+// The data flow of event blocks: the static/dynamic flow class it takes, the dependency states
+// it passes on and the definitions that reach its reads; their invariance for the block cache.
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -18,6 +18,7 @@
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/StatementFlowSteps.h"
@@ -75,6 +76,11 @@ void EventBlockStmnt::classifyFlow(FlowContext& flow)
     }
     body_->classifyFlow(child);
     flow.foldEventBody(child);
+}
+
+void EventBlockStmnt::registerInvariance()
+{
+    if (invarianceBlockCache(*this) != nullptr) registerChildInvariance(body_);
 }
 
 } // namespace VLX

@@ -1,5 +1,5 @@
 // The data flow of for loops: the static/dynamic flow class it takes, the dependency states it
-// passes on and the definitions that reach its reads.
+// passes on and the definitions that reach its reads; their invariance for the block cache.
 #include <optional>
 
 #include "ast/expr/GenericExpr.h"
@@ -17,7 +17,9 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "deriv/BlockCache.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/LoopFlow.h"
@@ -98,6 +100,23 @@ void ForStmnt::classifyFlow(FlowContext& flow)
     if (body_ != nullptr) body_->classifyFlow(flow);
     flow.visitExpression(stepValue_);
     flow.recordVariable(stepKey_, 1, true, true);
+}
+
+void ForStmnt::registerInvariance()
+{
+    if (unrolled_ != nullptr) {
+        unrolled_->registerInvariance();
+        return;
+    }
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    cache->recordName(initKey_);
+    cache->recordName(stepKey_);
+    for (GenericExpr* expression : {initValue_, condition_, stepValue_}) {
+        cache->recordInlineAssignTargets(expression);
+        cache->recordWrittenVariables(expression);
+    }
+    registerChildInvariance(body_);
 }
 
 } // namespace VLX

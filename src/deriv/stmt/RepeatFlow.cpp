@@ -1,5 +1,5 @@
-// The data flow of repeat loops: the static/dynamic flow class it takes, the dependency states it
-// passes on and the definitions that reach its reads.
+// The data flow of repeat loops: the static/dynamic flow class it takes, the dependency states
+// it passes on and the definitions that reach its reads; their invariance for the block cache.
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/ddxOp.h"
@@ -14,7 +14,9 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "deriv/BlockCache.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/LoopFlow.h"
@@ -49,6 +51,14 @@ void RepeatStmnt::classifyFlow(FlowContext& flow)
     if (enclosingModule(this) == nullptr) return;
     flow.visitExpression(count_);
     if (body_ != nullptr) body_->classifyFlow(flow);
+}
+
+void RepeatStmnt::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    recordInvariantWrites(*cache, count_);
+    registerChildInvariance(body_);
 }
 
 } // namespace VLX

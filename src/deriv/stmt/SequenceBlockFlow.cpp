@@ -1,5 +1,6 @@
-// The data flow of sequential blocks: the static/dynamic flow class it takes, the dependency states it
-// passes on and the definitions that reach its reads.
+// The data flow of sequential blocks: the static/dynamic flow class it takes, the dependency
+// states it passes on and the definitions that reach its reads; their cacheable context and
+// invariance, and the runs of invariant statements they file with the block cache.
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/ddxOp.h"
@@ -14,7 +15,9 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "deriv/BlockCache.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/StatementFlowSteps.h"
@@ -50,6 +53,46 @@ void SequenceBlock::classifyFlow(FlowContext& flow)
     if (enclosingModule(this) == nullptr) return;
     for (StatementRep* statement : statements())
         if (statement != nullptr) statement->classifyFlow(flow);
+}
+
+bool SequenceBlock::isCacheableContext() const
+{
+    return rememberedInvariance(invarianceMemo_, CacheableContext, *this, isCacheableParent);
+}
+
+bool SequenceBlock::isInvariant() const
+{
+    return isCacheableContext() && isInvariantBelowCacheable();
+}
+
+bool SequenceBlock::isInvariantBelowCacheable() const
+{
+    return rememberedInvariance(
+        invarianceMemo_, InvariantBelowCacheable, *this, [](const StatementRep& block) {
+            for (StatementRep* statement : static_cast<const SequenceBlock&>(block).statements())
+                if (!isInvariantChild(block, statement)) return false;
+            return true;
+        });
+}
+
+// A run is a stretch of consecutive invariant statements of one cacheable block. A run opened
+// in an enclosing block stays open through a nested block and the enclosing block closes it.
+void SequenceBlock::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    bool openOnEntry = cache->inRun();
+    bool cacheable = isCacheableContext();
+    for (StatementRep* statement : statements()) {
+        if (statement == nullptr) continue;
+        if (cacheable && statement->isInvariant()) {
+            if (!cache->inRun()) cache->beginRun(statement);
+        } else if (cache->inRun()) {
+            cache->endRun(statement);
+        }
+        statement->registerInvariance();
+    }
+    if (!openOnEntry && cache->inRun()) cache->closeRun(this);
 }
 
 } // namespace VLX

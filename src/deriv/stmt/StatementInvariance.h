@@ -1,6 +1,6 @@
 // Shared pieces of the invariance classification of the block-cache optimisation: the tests and
-// the filing with the module's block cache that the statements' own invariance code (in
-// codegen/stmt, one file per statement class) has in common.
+// the filing with the module's block cache that the statements' own invariance code (with
+// their data flow, one file per statement class) has in common.
 #pragma once
 
 #include "ast/stmt/StatementRep.h"

@@ -1,11 +1,14 @@
 // What the system tasks do in the data-flow passes: the static/dynamic flow classification of
-// the memory-state analysis and the reaching definitions.
+// the memory-state analysis and the reaching definitions; their cacheable context and the
+// variables a scan files with the block cache.
 #include <cstddef>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/SystemTask.h"
+#include "deriv/BlockCache.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/stmt/StatementFlowSteps.h"
 #include "functions/FileCall.h"
@@ -114,6 +117,20 @@ void FileGetsTask::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
     table.recordExprTargets(call_, this);
+}
+
+bool SystemTask::isCacheableContext() const
+{
+    return isCacheableParent(*this);
+}
+
+// The variables the scan writes go to the module's block cache.
+void ScanTask::registerInvariance()
+{
+    ModuleRep* module = enclosingModule(this);
+    BlockCache* cache = module != nullptr ? module->blockCache() : nullptr;
+    if (cache == nullptr || !cache->enabled() || call_ == nullptr) return;
+    cache->recordWrittenVariables(call_);
 }
 
 } // namespace VLX

@@ -1,5 +1,5 @@
 // The data flow of while loops: the static/dynamic flow class it takes, the dependency states it
-// passes on and the definitions that reach its reads.
+// passes on and the definitions that reach its reads; their invariance for the block cache.
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/ddxOp.h"
@@ -14,7 +14,9 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "deriv/BlockCache.h"
 #include "deriv/FlowContext.h"
+#include "deriv/stmt/StatementInvariance.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "deriv/stmt/LoopFlow.h"
@@ -53,6 +55,14 @@ void WhileStmnt::classifyFlow(FlowContext& flow)
     if (enclosingModule(this) == nullptr) return;
     flow.visitExpression(condition_);
     if (body_ != nullptr) body_->classifyFlow(flow);
+}
+
+void WhileStmnt::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    recordInvariantWrites(*cache, condition_);
+    registerChildInvariance(body_);
 }
 
 } // namespace VLX
