@@ -1,7 +1,6 @@
-// Analog functions written as C: the load code of the body that the completion analyses, the
-// value-and-derivatives function, the value-only function, the scalar-derivative, limiter and
-// export wrappers, the declarations of the function's locals and the creation of the
-// per-instance arrays that hold its local arrays.
+// Analog functions written as C: the value-and-derivatives function, the value-only function,
+// the scalar-derivative, limiter and export wrappers, the declarations of the function's locals
+// and the creation of the per-instance arrays that hold its local arrays.
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -79,13 +78,6 @@ std::string functionArrayMemberName(const std::string& function, const std::stri
     text += "_";
     append(array);
     return text;
-}
-
-void AnalogFunctionSpec::analyzeBody()
-{
-    if (!body_) return;
-    body_->propagateDependencies(moduleOfFunction(*this).newVarDepState(scopeNameSets(), nullptr));
-    body_->emitLoadCode(codeText_, 4);
 }
 
 std::string AnalogFunctionSpec::cIdentifierOf(const std::string& name) const

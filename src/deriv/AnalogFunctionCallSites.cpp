@@ -1,7 +1,8 @@
 // The call sites of an analog function: the functions whose bodies call it and the arguments
 // that make its real arguments bias dependent, which the data-flow states of the call sites
 // tell; the module's check that each function is defined before the functions that call it,
-// and the step after it that analyses the call sites and bodies of the module's functions.
+// and the step after it that analyses the call sites and bodies of the module's functions: the
+// data flow of each body and the load code written from it.
 #include "ast/stmt/AnalogFunctionSpec.h"
 
 #include <algorithm>
@@ -86,6 +87,17 @@ void AnalogFunctionSpec::checkCallSites()
     markCallSitesAnalysed();
 }
 
+// The body's data flow from a fresh state of the module, then its load code, which the
+// function's C text holds.
+void AnalogFunctionSpec::analyzeBody()
+{
+    if (!body_) return;
+    ModuleRep* module = enclosingModule(this);
+    if (!module) raiseError(VLX_MSG(InternalAnalogFunctionNoModule), name() ? name() : "");
+    body_->propagateDependencies(module->newVarDepState(scopeNameSets(), nullptr));
+    body_->emitLoadCode(codeText_, 4);
+}
+
 void ModuleRep::checkAnalogFunctionOrder()
 {
     std::map<const AnalogFunctionSpec*, std::vector<AnalogFunctionSpec*>> callees;
@@ -104,7 +116,7 @@ void ModuleRep::checkAnalogFunctionOrder()
 
 // Last function first: the functions that call one are declared after it, so their bodies'
 // data flow has reached the calls when its call sites are examined. Each body's load code is
-// written with its data flow (AnalogFunctionSpec::analyzeBody, with the function's C text).
+// written with its data flow (AnalogFunctionSpec::analyzeBody above).
 void ModuleRep::analyseAnalogFunctionBodies()
 {
     for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {

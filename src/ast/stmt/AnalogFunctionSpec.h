@@ -94,7 +94,7 @@ public:
     // The module's end-of-module steps for the function: the calls of the body that are to be
     // expanded are expanded, the body is checked and bound in the function's context with its
     // array bounds; later the call sites are examined, and the body's data flow runs and its
-    // load code is written (codegen/AnalogFunctionCText.cpp).
+    // load code is written (deriv/AnalogFunctionCallSites.cpp).
     void checkBody();
     void checkCallSites();
     void analyzeBody();
