@@ -98,12 +98,17 @@ void AnalogFunctionSpec::analyzeBody()
     body_->emitLoadCode(codeText_, 4);
 }
 
-void ModuleRep::checkAnalogFunctionOrder()
+// The declaration order, once each function is found declared before the functions that call
+// it, is the order of the functions' analysis.
+AnalogFunctionOrder ModuleRep::checkAnalogFunctionOrder()
 {
+    AnalogFunctionOrder order;
     std::map<const AnalogFunctionSpec*, std::vector<AnalogFunctionSpec*>> callees;
     for (AnalogFunctionSpec* function : functions_)
-        for (AnalogFunctionSpec* caller : function->callingFunctions())
+        for (AnalogFunctionSpec* caller : function->callingFunctions()) {
             callees[caller].push_back(function);
+            ++order.calls;
+        }
     std::set<const AnalogFunctionSpec*> passed;
     for (AnalogFunctionSpec* function : functions_) {
         for (AnalogFunctionSpec* callee : callees[function])
@@ -112,14 +117,21 @@ void ModuleRep::checkAnalogFunctionOrder()
                     callee->name() ? callee->name() : "", function->name() ? function->name() : "");
         passed.insert(function);
     }
+    order.calleesFirst = functions_;
+    return order;
 }
 
-// Last function first: the functions that call one are declared after it, so their bodies'
-// data flow has reached the calls when its call sites are examined. Each body's load code is
-// written with its data flow (AnalogFunctionSpec::analyzeBody above).
-void ModuleRep::analyseAnalogFunctionBodies()
+// Last function of the order first: the functions that call one come after it, so their
+// bodies' data flow has reached the calls when its call sites are examined. Each body's load
+// code is written with its data flow (AnalogFunctionSpec::analyzeBody above).
+void ModuleRep::analyseAnalogFunctionBodies(const AnalogFunctionOrder& order)
 {
-    for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {
+    // The order is the one the check returned for this module's functions.
+    if (order.calleesFirst != functions_)
+        raiseCompileError(headerLocation(), VLX_MSG(InternalNotAvailable), "the checked order",
+            "the module's analog functions");
+    const std::vector<AnalogFunctionSpec*>& functions = order.calleesFirst;
+    for (auto function = functions.rbegin(); function != functions.rend(); ++function) {
         (*function)->checkCallSites();
         (*function)->analyzeBody();
     }

@@ -58,8 +58,9 @@ void ModuleRep::trackVariableDefinitions()
 // assignments, the arrays not assigned digitally and what the flow classification of the analog
 // block finds; the invariance cache is decided once they are known (prepareBlockCache, the next
 // step).
-void ModuleRep::classifyMemoryStates()
+MemoryStateClasses ModuleRep::classifyMemoryStates()
 {
+    MemoryStateClasses classes;
     FlowContext flow(this, 2);
     if (analogInitialBlock_) {
         flow.setAnalysisLevel(0);
@@ -70,12 +71,18 @@ void ModuleRep::classifyMemoryStates()
         flow.clearVariables();
         flow.setAnalysisLevel(2);
     }
-    if (!analogBlock_) return;
+    classes.initVariables = initVariables_.size();
+    if (!analogBlock_) {
+        classes.states = memoryStates_.size();
+        return classes;
+    }
     for (const auto& entry : symbols_) {
         int kind = entry.second->kind();
         if ((kind == SymbolRealArray || kind == SymbolIntegerArray) &&
-            entry.second->assignState() != 2)
+            entry.second->assignState() != 2) {
             memoryStates_.insert(entry.first);
+            ++classes.arrays;
+        }
     }
     analogBlock_->classifyFlow(flow);
     for (const std::string& state : memoryStates_)
@@ -84,6 +91,8 @@ void ModuleRep::classifyMemoryStates()
     if (!memoryStates_.empty()) hasMemoryStates_ = true;
     hasBehaviour_ = true;
     hasAnalogBehavior_ = true;
+    classes.states = memoryStates_.size();
+    return classes;
 }
 
 // Which unknowns each variable of the analog block depends on, the variable table and the

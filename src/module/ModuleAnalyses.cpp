@@ -168,8 +168,9 @@ void ModuleRep::markVectorElementBranches()
 // Shorted branches
 // ---------------------------------------------------------------------------------------------
 
-void ModuleRep::findStructuralBranches()
+StructuralBranches ModuleRep::findStructuralBranches()
 {
+    StructuralBranches result;
     TreeHost* parse = context();
     if (parse && parse->session().options().settings().compiledTopology()) {
         if (StatementRep* block = analogBlock()) {
@@ -180,6 +181,7 @@ void ModuleRep::findStructuralBranches()
     }
     for (const auto& entry : branches_) {
         Branch& branch = *entry.second;
+        if (branch.isPermanentlyShorted()) ++result.permanentlyShorted;
         if (!branch.isStaticallyShorted()) continue;
         const std::string& first = branch.firstNode();
         const std::string& second = branch.secondNode();
@@ -190,11 +192,14 @@ void ModuleRep::findStructuralBranches()
         if (internalWithoutEntry(second)) {
             branchesAtNode_[second].insert(first.empty() ? "0" : first);
             shortedBranchesAtNode_[second].insert(&branch);
+            ++result.shortedAtInternalNodes;
         } else if (internalWithoutEntry(first)) {
             branchesAtNode_[first].insert(second.empty() ? "0" : second);
             shortedBranchesAtNode_[first].insert(&branch);
+            ++result.shortedAtInternalNodes;
         }
     }
+    return result;
 }
 
 bool ModuleRep::canCollapseNode(const Branch& branch) const
@@ -309,7 +314,7 @@ int ModuleRep::givenFlagIndex(const std::string& name) const
     return found == givenFlagBits_.end() ? -1 : found->second;
 }
 
-void ModuleRep::assignGivenFlagBits()
+GivenFlagBits ModuleRep::assignGivenFlagBits()
 {
     givenFlagBits_.clear();
     givenFlagBits_["$mfactor"] = 0;
@@ -334,6 +339,10 @@ void ModuleRep::assignGivenFlagBits()
             givenFlagBits_[entry.first] = next++;
     }
     for (const std::string& name : hierarchical) givenFlagBits_[name] = next++;
+    GivenFlagBits bits;
+    bits.bits = static_cast<std::size_t>(next);
+    bits.hierarchical = hierarchical.size();
+    return bits;
 }
 
 void ModuleRep::checkStaticInitialBlock()

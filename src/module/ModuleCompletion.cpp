@@ -99,9 +99,10 @@ void ModuleRep::checkAnalogInitialBlock()
 
 // Call expansion and the context checks of the analog block; a branch whose potential is set
 // on some paths only is noted.
-void ModuleRep::checkAnalogBlock()
+BranchPathCensus ModuleRep::checkAnalogBlock()
 {
-    if (!analogBlock_) return;
+    BranchPathCensus result;
+    if (!analogBlock_) return result;
     topAnalog_.reset(new TopStmntContainer(context(), analogBlock_->location(), 1, this));
     StatementRep* expanded = analogBlock_->applyCallExpansion(this);
     if (expanded != analogBlock_.get()) {
@@ -111,10 +112,14 @@ void ModuleRep::checkAnalogBlock()
     analogBlock_->checkInModule(this, topAnalog_.get(), nullptr);
     BranchCensus census;
     analogBlock_->branchCensus(census);
+    result.branches = census.entries().size();
     for (const BranchCensus::Entry& entry : census.entries())
         if ((entry.second & CensusPotentialSometimes) != 0 &&
-            (entry.second & CensusPotentialAlways) == 0)
+            (entry.second & CensusPotentialAlways) == 0) {
             notePotentialOnSomePaths(entry.first);
+            ++result.potentialOnSomePaths;
+        }
+    return result;
 }
 
 // Symbols assigned in the digital domain leave the per-type declaration counters.
@@ -171,18 +176,24 @@ void ModuleRep::notePotentialOnSomePaths(Branch* branch)
 
 // Probe classes (1: both nodes probe nodes, 2: otherwise) are set together; a branch with no
 // probe node drops its ground names and takes the next number.
-void ModuleRep::numberBranches()
+BranchNumbering ModuleRep::numberBranches()
 {
+    BranchNumbering numbering;
     int next = 0;
     for (auto& entry : branches_) {
         Branch& branch = *entry.second;
         if (branch.probeNode1() == 0)
             branch.setProbeNodes(isProbeNode(branch.firstNode().c_str()) ? 1 : 2,
                 isProbeNode(branch.secondNode().c_str()) ? 1 : 2);
-        if (branch.probeNode1() == 1 || branch.probeNode2() == 1) continue;
+        if (branch.probeNode1() == 1 || branch.probeNode2() == 1) {
+            ++numbering.probeBranches;
+            continue;
+        }
         branch.dropGroundNodes(*this);
         branch.setIndex(next++);
     }
+    numbering.numbered = static_cast<std::size_t>(next);
+    return numbering;
 }
 
 void ModuleRep::checkBranchAccesses()

@@ -918,14 +918,14 @@ public:
     void convertVerilogInitialBlocks();
     void checkAnalogFunctions();
     void checkAnalogInitialBlock();
-    void checkAnalogBlock();
+    BranchPathCensus checkAnalogBlock();
     void analyseDependencies();
     void uncountDigitalSymbols();
     void scanAnalogBlockExpressions();
     void checkOperators();
     void noteFunctionBehaviour();
     BlockCacheSwitch reportTimeVarying(const BlockCacheSwitch& cacheSwitch);
-    void classifyMemoryStates();
+    MemoryStateClasses classifyMemoryStates();
     EvalOptDecision decideEvalOptimisation();
     // Steps of the completion that other parts of the module build.
     // The analog-function body check (call expansion, container, context checks, array bounds).
@@ -933,7 +933,7 @@ public:
     // The branch-table steps: conditional potential from the census, probe classes and
     // numbering, access checks and external port nodes, ground node dropping, the counters.
     virtual void notePotentialOnSomePaths(Branch* branch);
-    virtual void numberBranches();
+    virtual BranchNumbering numberBranches();
     virtual void checkBranchAccesses();
     virtual void dropBranchGroundNodes();
     virtual BranchKindCensus countBranchKinds();
@@ -985,17 +985,18 @@ public:
 
     // --- End-of-module branch and variable analyses (ModuleAnalyses.cpp) --------------------
     void markVectorElementBranches();
-    void findStructuralBranches();
+    StructuralBranches findStructuralBranches();
     void findShortedBranches();
     void mergeNodeInto(const std::string& node, const std::string& representative,
         std::map<std::string, std::string>& aliases);
     bool canCollapseNode(const Branch& branch) const;
     void buildVariableTable();
-    void assignGivenFlagBits();
-    void checkAnalogFunctionOrder();
-    // The call sites of every analog function, then its body's data flow and load code, the
-    // last declared function first (deriv/AnalogFunctionCallSites.cpp).
-    void analyseAnalogFunctionBodies();
+    GivenFlagBits assignGivenFlagBits();
+    AnalogFunctionOrder checkAnalogFunctionOrder();
+    // The call sites of every analog function, then its body's data flow and load code, callers
+    // before the functions they call: the checked order walked from its end
+    // (deriv/AnalogFunctionCallSites.cpp).
+    void analyseAnalogFunctionBodies(const AnalogFunctionOrder& order);
     void checkStaticInitialBlock();
     // Refuses a literal index outside the name's declared range (none for a null name).
     void checkArrayIndex(const char* name, long long index);

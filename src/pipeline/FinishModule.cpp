@@ -81,28 +81,31 @@ CompletionRecords ModuleRep::completeModule()
         // deriv/AnalogFunctionCallSites.cpp, those of the block cache in
         // deriv/ModuleRepBlockCacheSteps.cpp. The block cache's switch, started from the
         // setting and turned off by time-varying constructs, decides whether the block cache
-        // is prepared.
+        // is prepared; the checked order of the analog functions is the order their bodies
+        // are analysed in. The other records (the branches' census, numbers and structural
+        // shorts, the given-flag bits, the memory states) tell what the module now holds for
+        // the text.
         records.blockCacheSwitch = startInvarianceOptimisation(settings);
         convertVerilogInitialBlocks();
         checkAnalogFunctions();
         checkAnalogInitialBlock();
-        checkAnalogBlock();
+        records.branchPathCensus = checkAnalogBlock();
         bindDeferredExpressions();
         if (context() && context()->session().allCurrentsForOutput()) createPortBranches();
-        numberBranches();
+        records.branchNumbering = numberBranches();
         markVectorElementBranches();
         checkBranchAccesses();
         analyseDependencies();
         uncountDigitalSymbols();
-        findStructuralBranches();
+        records.structuralBranches = findStructuralBranches();
         scanAnalogBlockExpressions();
         checkOperators();
-        assignGivenFlagBits();
-        checkAnalogFunctionOrder();
-        analyseAnalogFunctionBodies();
+        records.givenFlagBits = assignGivenFlagBits();
+        records.analogFunctionOrder = checkAnalogFunctionOrder();
+        analyseAnalogFunctionBodies(records.analogFunctionOrder);
         noteFunctionBehaviour();
         records.blockCacheSwitch = reportTimeVarying(records.blockCacheSwitch);
-        classifyMemoryStates();
+        records.memoryStateClasses = classifyMemoryStates();
         records.blockCachePlan = prepareBlockCache(records.blockCacheSwitch);
         dropBranchGroundNodes();
 

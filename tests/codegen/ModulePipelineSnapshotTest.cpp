@@ -129,6 +129,38 @@ INSTANTIATE_TEST_SUITE_P(Models, PipelineSnapshot,
             "  x = 1.0 / r;\n"
             "  I(a, b) <+ V(a, b) * x + $abstime;\n"
             "end\n"},
+        // Two analog functions, the second calling the first, and a variable that keeps its
+        // value from one evaluation to the next: the functions' checked order and the memory
+        // states.
+        SnapshotCase {"functions_and_memory_state",
+            "real s;\n"
+            "analog function real square;\n"
+            "  input x;\n"
+            "  real x;\n"
+            "  square = x * x;\n"
+            "endfunction\n"
+            "analog function real twice;\n"
+            "  input x;\n"
+            "  real x;\n"
+            "  twice = 2.0 * square(x);\n"
+            "endfunction\n"
+            "analog begin\n"
+            "  s = s + twice(V(a, b));\n"
+            "  I(a, b) <+ s;\n"
+            "end\n"},
+        // A potential set on one arm of a static condition, an array and a variable of the
+        // analog initial block: the branches' census and the memory states' classes.
+        SnapshotCase {"conditional_potential_and_array",
+            "electrical n;\n"
+            "parameter real r = 1k;\n"
+            "real g, w[0:1];\n"
+            "analog initial g = 1.0 / r;\n"
+            "analog begin\n"
+            "  w[0] = V(a, b);\n"
+            "  if (r > 10) V(n, b) <+ 0;\n"
+            "  else I(n, b) <+ V(n, b) * g;\n"
+            "  I(a, n) <+ V(a, n) * g + w[0];\n"
+            "end\n"},
         // A compact model decides the evaluation optimisation.
         SnapshotCase {"compact_model",
             "parameter real r = 2;\n"

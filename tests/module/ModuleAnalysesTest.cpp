@@ -95,7 +95,9 @@ TEST_F(Analyses, StaticShortsAreRecordedAndDecideForLaterBranches)
     }
     ASSERT_TRUE(first->isStaticallyShorted());
     ASSERT_TRUE(second->isStaticallyShorted());
-    m->findStructuralBranches();
+    const StructuralBranches structural = m->findStructuralBranches();
+    EXPECT_EQ(structural.shortedAtInternalNodes, 1u);
+    EXPECT_EQ(structural.permanentlyShorted, 0u);
     // _ub_a_n sorts first: n is recorded as shorted to a, which takes n away from _ub_n_p.
     EXPECT_EQ(m->branchesAtNode("n"), std::set<std::string>({"a"}));
     ASSERT_EQ(m->shortedBranchesAtNode().count("n"), 1u);
@@ -135,7 +137,7 @@ TEST_F(Analyses, GivenFlagBitsPutHierarchicalSystemParametersLast)
     m->defineSymbol("al", SymbolAliasParam);
     m->addAliasParam("al", "p1");
     m->defineSymbol("x", SymbolReal);
-    m->assignGivenFlagBits();
+    const GivenFlagBits given = m->assignGivenFlagBits();
     EXPECT_EQ(m->givenFlagIndex("$mfactor"), 0);
     EXPECT_EQ(m->givenFlagIndex("al"), 1);
     EXPECT_EQ(m->givenFlagIndex("p1"), 2);
@@ -146,6 +148,9 @@ TEST_F(Analyses, GivenFlagBitsPutHierarchicalSystemParametersLast)
             EXPECT_EQ(m->givenFlagIndex(name), bit++) << name;
         }
     EXPECT_EQ(m->givenFlagIndex("x"), -1);
+    // The record counts every bit given, the hierarchical system parameters among them.
+    EXPECT_EQ(given.bits, static_cast<std::size_t>(bit));
+    EXPECT_EQ(given.hierarchical, static_cast<std::size_t>(bit - 4));
 }
 
 TEST_F(Analyses, IndexChecks)

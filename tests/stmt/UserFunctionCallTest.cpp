@@ -252,13 +252,33 @@ TEST(FunctionsInModules, CalledFunctionsMustBeDefinedFirst)
         auto call = fx.call(test.callee, {b.real("1.0")});
         call->bindInAnalogFunction(&body, caller);
         std::string message;
+        AnalogFunctionOrder order;
         try {
-            fx.module.checkAnalogFunctionOrder();
+            order = fx.module.checkAnalogFunctionOrder();
         } catch (const CompilerError& error) {
             message = error.what();
             message = message.substr(0, message.find("\n", message.find("\t")));
         }
         EXPECT_EQ(message, test.message);
+        // A checked order is the declaration order, with the one call seen; the bodies are
+        // analysed in no other order than the one checked for the module.
+        if (message.empty()) {
+            EXPECT_EQ(order.calleesFirst, (std::vector<AnalogFunctionSpec*> {f, g}));
+            EXPECT_EQ(order.calls, 1u);
+            for (const AnalogFunctionOrder& other :
+                {AnalogFunctionOrder {}, AnalogFunctionOrder {{g, f}, 1}}) {
+                std::string refused;
+                try {
+                    fx.module.analyseAnalogFunctionBodies(other);
+                } catch (const CompilerError& error) {
+                    refused = error.what();
+                }
+                EXPECT_NE(refused.find("Internal error: the checked order of the module's analog "
+                                       "functions is not available."),
+                    std::string::npos)
+                    << refused;
+            }
+        }
     }
 }
 

@@ -198,6 +198,12 @@ branches:
   _ub_n_b (n, b) index 1 resistance 0 contributions 1 potential
 === handed on
 block cache switch: setting yes time-varying no on yes
+branch path census: branches 2 potential on some paths 0
+branch numbering: numbered 2 probe branches 0
+structural branches: permanently shorted 0 shorted at internal nodes 0
+given-flag bits: bits 7 hierarchical 5
+analog function order: callees first calls 0
+memory state classes: initial variables 0 arrays 0 states 0
 block cache plan: registered yes runs 0 caching 0 variables 0 dropped 0
 eval-opt decision: decided no enabled no read values 0
 branch kind census: bsource probes 0 switches 0

@@ -183,6 +183,12 @@ branches:
   _ub_a_b (a, b) index 0 resistance 1 contributions 1 potential-probed flow
 === handed on
 block cache switch: setting yes time-varying no on yes
+branch path census: branches 1 potential on some paths 0
+branch numbering: numbered 1 probe branches 0
+structural branches: permanently shorted 0 shorted at internal nodes 0
+given-flag bits: bits 7 hierarchical 5
+analog function order: callees first calls 0
+memory state classes: initial variables 0 arrays 0 states 0
 block cache plan: registered yes runs 1 caching 0 variables 0 dropped 0
 eval-opt decision: decided yes enabled no read values 0
 branch kind census: bsource probes 0 switches 0
