@@ -138,7 +138,7 @@ void markAssignmentsToDoneNames(ModuleRep& module, ModePassRun& run, int mode)
     }
     run.reached.clear();
     if (run.waitingByTarget.empty()) return;
-    for (const std::string& name : module.emissionState().readNames.done()) {
+    for (const std::string& name : module.readNames().done()) {
         auto waiting = run.waitingByTarget.find(name);
         if (waiting == run.waitingByTarget.end()) continue;
         std::vector<AssignStmnt*> assignments = std::move(waiting->second);

@@ -287,7 +287,7 @@ public:
         if (scripted_ == nullptr) {
             auto cache = std::make_unique<ScriptedCache>();
             scripted_ = cache.get();
-            emissionState().blockCache = std::move(cache);
+            replaceBlockCache(std::move(cache));
         }
         return *scripted_;
     }

@@ -926,7 +926,7 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
     std::string targetScratch;
     const std::string& target = targetStorageText(*this, *module, targetScratch);
     if (mode & kPropagate) {
-        if (module->emissionState().readNames.isDone(target)) {
+        if (module->readNames().isDone(target)) {
             setEmissionMark(true);
             ModuleCodeGen(*module).genStatementsText(this, mode);
         }
