@@ -14,7 +14,7 @@
 
 namespace VLX {
 
-void ModuleCodeGen::genDoAnalogInitial(std::string& text) const
+void ModuleCodeGen::genDoAnalogInitial(std::string& text)
 {
     const std::string& mod = module().cName();
     CWriter out(text);
