@@ -7,7 +7,7 @@
 
 namespace VLX {
 
-std::shared_ptr<ModuleEmissionState> ModuleRep::newEmissionState(ModuleRep* /*module*/)
+std::shared_ptr<ModuleEmissionState> ModuleRep::newEmissionState()
 {
     return std::make_shared<ModuleEmissionState>();
 }

@@ -1087,7 +1087,7 @@ private:
 
     // Made by the code generator (codegen/ModuleEmissionState.cpp); the pointer brings the
     // state's deleter from there, where the type is complete.
-    static std::shared_ptr<ModuleEmissionState> newEmissionState(ModuleRep* module);
+    static std::shared_ptr<ModuleEmissionState> newEmissionState();
     // Made with the data flow (deriv/ModuleRepBlockCache.cpp), for the same reason.
     static std::shared_ptr<BlockCache> newBlockCache(ModuleRep* module);
     void deleteAnalogFunctions();
@@ -1137,7 +1137,7 @@ private:
     std::shared_ptr<BlockCache> blockCache_ = newBlockCache(this);
     // The code generator's state: the mode pass under way, the emission switches, what the
     // writers record and the C text.
-    std::shared_ptr<ModuleEmissionState> emission_ = newEmissionState(this);
+    std::shared_ptr<ModuleEmissionState> emission_ = newEmissionState();
     bool minimizeMemory_ = false;
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;
