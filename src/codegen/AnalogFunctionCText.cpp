@@ -127,7 +127,7 @@ void AnalogFunctionSpec::emitDerivFunctionHeader(std::string& text) const
             "], VLX_ContribLoader *ldr, VLX_DeviceInst *pInst)";
 }
 
-void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
+void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text, ModuleCodeGen& generator)
 {
     ModuleRep& module = moduleOfFunction(*this);
     const std::string& m = module.cName();
@@ -137,8 +137,8 @@ void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
     CWriter out(text);
     out.open({header});
     writePrivateInfoLine(out, m);
-    ModuleCodeGen(module).genParamPointerDecls(text);
-    ModuleCodeGen(module).genQueryMaskDecls(text);
+    generator.genParamPointerDecls(text);
+    generator.genQueryMaskDecls(text);
     emitLocalDeclarations(text);
     std::string body;
     if (body_) body_->emitLoadCode(body, 4);
@@ -257,7 +257,7 @@ void AnalogFunctionSpec::emitRhsFunctionHeader(std::string& text) const
         ", VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, VLX_ParamValPtrs *valuePtrs)";
 }
 
-void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
+void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text, ModuleCodeGen& generator)
 {
     ModuleRep& module = moduleOfFunction(*this);
     std::string header;
@@ -266,8 +266,8 @@ void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
     CWriter out(text);
     out.open({header});
     writePrivateInfoLine(out, module.cName());
-    ModuleCodeGen(module).genParamPointerDeclsWithDefaults(text);
-    ModuleCodeGen(module).genQueryMaskDecls(text);
+    generator.genParamPointerDeclsWithDefaults(text);
+    generator.genQueryMaskDecls(text);
     emitLocalVariableDeclarations(text);
     emitRepeatCounterDeclarations(text);
     emitArrayBoundLists(text);
@@ -446,8 +446,9 @@ void appendAnalogFunctionPrototypes(const ModuleRep& module, std::string& text)
     }
 }
 
-void appendAnalogFunctions(const ModuleRep& module, std::string& text)
+void appendAnalogFunctions(ModuleCodeGen& generator, std::string& text)
 {
+    const ModuleRep& module = generator.module();
     std::vector<AnalogFunctionSpec*> functions = functionsInNameOrder(module);
     if (functions.empty()) return;
     const std::string& m = module.cName();
@@ -466,9 +467,9 @@ void appendAnalogFunctions(const ModuleRep& module, std::string& text)
         out.blankLine().blankLine();
         entriesOut.line({head, ", ", function->cFunctionName("_fnWrap_"), "},"});
         std::string part;
-        function->emitDerivFunctionBody(part);
+        function->emitDerivFunctionBody(part, generator);
         out.blankLine().blankLine().put({part});
-        function->emitRhsFunctionBody(part);
+        function->emitRhsFunctionBody(part, generator);
         out.blankLine().blankLine().put({part});
         function->emitScalarDerivBody(part);
         out.blankLine().blankLine().put({part});

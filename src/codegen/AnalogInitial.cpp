@@ -14,7 +14,7 @@
 
 namespace VLX {
 
-void ModuleCodeGen::genDoAnalogInitial(std::string& text) const
+void ModuleCodeGen::genDoAnalogInitial(std::string& text)
 {
     const std::string& mod = module().cName();
     CWriter out(text);
@@ -109,7 +109,7 @@ void ModuleCodeGen::genStaticCheck(std::string& text)
     genLocalDecls(text, true);
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);
-    for (const std::string& name : state().temporaries.declaredNames()) {
+    for (const std::string& name : module().registeredTemporaries().declaredNames()) {
         const std::string_view view(name);
         if (view.substr(0, 3) == "_rv" || view.substr(0, 4) == "_arv")
             out.line({"double ", name, " = 0.0;"});

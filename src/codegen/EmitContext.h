@@ -1,8 +1,9 @@
 // What the statement emitters are handed while the code generator writes a function body: which
 // block the body is (the evaluation block of the evaluation-optimised form reads the evaluation
 // vector and tests its flags, every other body reads through the runtime and asks the loader),
-// and the text the C goes onto. The generator makes one for each body it writes; an emitter that
-// builds a piece of text apart writes it through a context on that text in the same block.
+// the text the C goes onto and the generator that writes. The generator makes one for each body
+// it writes; an emitter that builds a piece of text apart writes it through a context on that
+// text in the same block.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace VLX {
 
+class ModuleCodeGen;
 class ModuleRep;
 
 // The kind of function body being written.
@@ -21,19 +23,26 @@ enum class EmitBlock {
 
 class EmitContext {
 public:
-    EmitContext(std::string& text, EmitBlock block) : block_(block), out_(text) { }
+    EmitContext(std::string& text, EmitBlock block, ModuleCodeGen* generator = nullptr)
+        : block_(block), generator_(generator), out_(text)
+    {
+    }
 
-    // A context that writes onto another text in the same block.
-    EmitContext onText(std::string& text) const { return EmitContext(text, block_); }
+    // A context that writes onto another text in the same block, for the same generator.
+    EmitContext onText(std::string& text) const { return EmitContext(text, block_, generator_); }
 
     EmitBlock block() const { return block_; }
     bool inEvaluationBlock() const { return block_ == EmitBlock::Evaluation; }
+    // The module's code generator that writes the body; none where a statement's text is asked
+    // for outside the writing of a module (a paramset, a test of one statement).
+    ModuleCodeGen* generator() const { return generator_; }
 
     CWriter& out() { return out_; }
     std::string& text() { return out_.text(); }
 
 private:
     EmitBlock block_;
+    ModuleCodeGen* generator_;
     CWriter out_;
 };
 

@@ -187,7 +187,7 @@ void ModuleCodeGen::genEventFlagDecls(std::string& text) const
 
 void ModuleCodeGen::genRegisteredTempDecls(std::string& text, bool idauxOnly) const
 {
-    for (const std::string& name : state().temporaries.declaredNames()) {
+    for (const std::string& name : module().registeredTemporaries().declaredNames()) {
         if (idauxOnly && std::string_view(name).substr(0, 3) != "_id") continue;
         CWriter(text).line({"double ", name, " = 0.0;"});
     }
@@ -195,7 +195,7 @@ void ModuleCodeGen::genRegisteredTempDecls(std::string& text, bool idauxOnly) co
 
 void ModuleCodeGen::genDerivArrayDecls(std::string& text) const
 {
-    for (const auto& pair : state().temporaries.derivativeArrays())
+    for (const auto& pair : module().registeredTemporaries().derivativeArrays())
         CWriter(text).line({"VLX_Array *", pair.first, " = VLX_createTempArray(",
             module().getMangledSymbolName(pair.second.c_str(), nullptr), ", ",
             quoteCString(pair.second), ");"});
@@ -203,7 +203,7 @@ void ModuleCodeGen::genDerivArrayDecls(std::string& text) const
 
 void ModuleCodeGen::genDerivArrayFrees(std::string& text) const
 {
-    for (const auto& pair : state().temporaries.derivativeArrays())
+    for (const auto& pair : module().registeredTemporaries().derivativeArrays())
         CWriter(text).line({"VLX_freeArray(", pair.first, ");"});
 }
 

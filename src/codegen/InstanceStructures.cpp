@@ -8,6 +8,7 @@
 #include "codegen/CWriter.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
+#include "deriv/BlockCache.h"
 #include "driver/ground/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/SimulatorQuery.h"
@@ -97,7 +98,7 @@ void ModuleCodeGen::genPrivateInfo(std::string& text)
         // The values each run of invariant statements saves for the evaluations that skip it;
         // only real and integer variables are ever cached.
         out.blankLine().line({"    /* Cache variables for invariance optimization */"});
-        for (const auto& [run, names] : state().blockCache->cachedByRun())
+        for (const auto& [run, names] : module().blockCache()->cachedByRun())
             for (const std::string& name : names) {
                 const Symbol* symbol = module().findSymbol(name);
                 if (!symbol) continue;

@@ -247,7 +247,7 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
             kind == SymbolIntegerArray)
             variableIdentifiers.insert(entry.second->cIdentifier());
     }
-    for (const std::string& name : state().temporaries.declaredNames())
+    for (const std::string& name : module().registeredTemporaries().declaredNames())
         if (isRhsDeclaredName(name, variableIdentifiers))
             headOut.line({"double ", name, " = 0.0;"});
     genTimeControlInit(head);

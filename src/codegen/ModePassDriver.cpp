@@ -24,7 +24,7 @@ std::string runModePasses(ModuleRep& module, const ModePasses& passes, const Mod
     DefaultModeGuard guard {module};
     std::string text;
     text.reserve(kModePassTextReserve);
-    ReadNameLedger& names = module.emissionState().readNames;
+    ReadNameLedger& names = module.readNames();
     module.setEmissionMode(passes.first);
     names.clear();
     write(text, passes.first);

@@ -29,9 +29,9 @@ public:
     ModuleEmissionState& state() { return module_->emissionState(); }
     const ModuleEmissionState& state() const { return module_->emissionState(); }
     // A context for the statement emitters on the text, in the block being written.
-    EmitContext emitContext(std::string& text) const
+    EmitContext emitContext(std::string& text)
     {
-        return EmitContext(text, currentEmitBlock(module_));
+        return EmitContext(text, currentEmitBlock(module_), this);
     }
 
     // --- The module's C text ----------------------------------------------------------------
@@ -192,7 +192,7 @@ public:
     void genForceExecInvarCode(std::string& text) const;
     void genMemoryStateRestore(std::string& text) const;
     // Analog initial, strobe and static evaluation (AnalogInitial.cpp).
-    void genDoAnalogInitial(std::string& text) const;
+    void genDoAnalogInitial(std::string& text);
     void genDoAnalogStrobe(std::string& text) const;
     void genStaticBlockEvaluation(std::string& text);
     void genStaticCheck(std::string& text);
@@ -249,6 +249,8 @@ const std::string* keptStorageText(const ModuleRep& module, const Symbol& symbol
 // The evaluation-array slot of a symbol while an evaluation block is written; false when the
 // symbol has none.
 bool evalVarRefText(const ModuleRep& module, const Symbol* symbol, std::string& text);
+// The collapse flag of a switch branch in the private data.
+std::string collapseFlagRef(const ModuleRep& module, const std::string& branchName);
 // The given-flag test of a parameter.
 std::string givenFlagTest(const ModuleRep& module, const std::string& parameterName);
 // The C text of a solution variable's name: a node, port or branch by its storage, an analog

@@ -1,8 +1,8 @@
-// What the code generator keeps for one module while it writes the module's C text: the local
-// names the load functions must declare, the block cache of the invariance optimisation, the
-// names of the mode passes, the switches of the writing under way, the save and restore lines
-// and the C text itself. The module holds it out of line, so that the module's header stays
-// free of the generator's types; the generator (ModuleCodeGen) reaches it as its state.
+// What the code generator keeps for one module while it writes the module's C text: the run of
+// the mode passes under way, the switches of the writing under way, what the writers record,
+// the save and restore lines and the C text itself. The module holds it out of line, so that the
+// module's header stays free of the generator's types; the generator (ModuleCodeGen) reaches it
+// as its state.
 #pragma once
 
 #include <map>
@@ -15,9 +15,6 @@
 
 #include "codegen/EmitContext.h"
 #include "codegen/NoiseSourceList.h"
-#include "codegen/expr/TempNameRegistry.h"
-#include "deriv/BlockCache.h"
-#include "module/ReadNameRecorder.h"
 
 namespace VLX {
 
@@ -45,45 +42,9 @@ struct ModePassRun {
     std::unordered_set<const StatementRep*> markedEnclosing;
 };
 
-// The storage texts the slices of a run of the mode passes read: those a chain pass (mode bit 4)
-// queued and those the passes have taken in. A name taken in is not queued again, so the passes
-// end once the block reads no new name.
-class ReadNameLedger final : public ReadNameRecorder {
-public:
-    explicit ReadNameLedger(const ModuleRep& module) : module_(module) { }
-
-    // Queues the storage text while a chain pass runs, unless it is taken in already.
-    void noteRead(const std::string& storageText) override;
-    bool isDone(const std::string& storageText) const override
-    {
-        return done_.count(storageText) != 0;
-    }
-
-    // Forgets the queued names and those taken in, for a new run.
-    void clear();
-    // Takes the queued names in; false when none was queued.
-    bool takeInQueued();
-    const std::set<std::string>& queued() const { return queued_; }
-    const std::set<std::string>& done() const { return done_; }
-
-private:
-    const ModuleRep& module_;
-    std::set<std::string> queued_;
-    std::set<std::string> done_;
-};
-
 struct ModuleEmissionState {
-    // Hands the record of the names read to the module, which offers them to it.
-    explicit ModuleEmissionState(ModuleRep* module);
-
-    // The temporaries, derivative temporaries and derivative arrays registered module-wide.
-    TempNameRegistry temporaries;
-    // On for a new module; completion sets it from the settings.
-    std::unique_ptr<BlockCache> blockCache;
     // The state of the run of the mode passes under way; none between runs.
     ModePassRun* modePassRun = nullptr;
-    // The names the slices of the mode passes read.
-    ReadNameLedger readNames;
     // Set while the functions that have the loader `ldr` in scope are written.
     bool loaderInScope = false;
     // Set while a load body or evaluation block writes the analog block.

@@ -161,7 +161,7 @@ void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string
     genMemoryStateFunctions(text);
     genDoAnalogInitial(text);
     genSaveRestoreDeviceState(text);
-    appendAnalogFunctions(module(), text);
+    appendAnalogFunctions(*this, text);
     genCheckVectorIndices(text);
 }
 

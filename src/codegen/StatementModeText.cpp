@@ -15,6 +15,8 @@
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/stmt/EvalCode.h"
+#include "driver/ground/CompilerError.h"
+#include "driver/ground/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
@@ -24,6 +26,13 @@ ModuleRep* moduleOf(const StatementRep& statement)
 {
     TopItem* owner = statement.ownerItem();
     return owner ? owner->asModule() : nullptr;
+}
+
+ModuleCodeGen& modePassGenerator(const EmitContext& ctx, const StatementRep& statement)
+{
+    if (ctx.generator() == nullptr)
+        raiseCompileError(statement.location(), VLX_MSG(InternalModePassWithoutGenerator));
+    return *ctx.generator();
 }
 
 // The array-argument set-up of the Laplace and z-domain operators inside the expression.
@@ -128,8 +137,9 @@ private:
 // is done. Walking the block would do the same: in a repeat pass the other statements only pass
 // the walk on, an assignment reads the done names alone (fixed during the pass), and what marking
 // records (marks and queued names) does not depend on the order of the markings.
-void markAssignmentsToDoneNames(ModuleRep& module, ModePassRun& run, int mode)
+void markAssignmentsToDoneNames(ModuleCodeGen& generator, ModePassRun& run, int mode)
 {
+    ModuleRep& module = generator.module();
     for (ReachedAssignment& reached : run.reached) {
         if (!reached.named)
             reached.target =
@@ -138,7 +148,7 @@ void markAssignmentsToDoneNames(ModuleRep& module, ModePassRun& run, int mode)
     }
     run.reached.clear();
     if (run.waitingByTarget.empty()) return;
-    for (const std::string& name : module.emissionState().readNames.done()) {
+    for (const std::string& name : module.readNames().done()) {
         auto waiting = run.waitingByTarget.find(name);
         if (waiting == run.waitingByTarget.end()) continue;
         std::vector<AssignStmnt*> assignments = std::move(waiting->second);
@@ -146,23 +156,27 @@ void markAssignmentsToDoneNames(ModuleRep& module, ModePassRun& run, int mode)
         for (AssignStmnt* assignment : assignments) {
             if (assignment->emissionMark()) continue;
             assignment->setEmissionMark(true);
-            ModuleCodeGen(module).genStatementsText(assignment, mode);
+            generator.genStatementsText(assignment, mode);
         }
     }
 }
 
 // Runs the mode passes over the analog block: the first and the final pass walk the block, a
 // repeat pass marks from what the first pass kept.
-std::string runBlockModePasses(ModuleRep& module, StatementRep* block, const ModePasses& passes)
+std::string runBlockModePasses(ModuleCodeGen& generator, const ModePasses& passes)
 {
+    ModuleRep& module = generator.module();
+    StatementRep* block = module.analogBlock();
     ModePassRunScope scope(module);
     ModePassRun& run = scope.run();
     return runModePasses(module, passes, [&](std::string& text, unsigned mode) {
         if (!block) return;
         if (mode == passes.repeat)
-            markAssignmentsToDoneNames(module, run, static_cast<int>(mode));
-        else
-            block->emitModeText(text, static_cast<int>(mode));
+            markAssignmentsToDoneNames(generator, run, static_cast<int>(mode));
+        else {
+            EmitContext ctx = generator.emitContext(text);
+            block->emitModeText(ctx, static_cast<int>(mode));
+        }
     });
 }
 
@@ -173,26 +187,27 @@ void ModuleCodeGen::genStatementsText(StatementRep* statement, int mode)
     unsigned marking = static_cast<unsigned>((mode & 1) + kMark);
     module().setEmissionMode(marking);
     std::string scratch;
-    statement->emitModeText(scratch, static_cast<int>(marking));
+    EmitContext ctx = emitContext(scratch);
+    statement->emitModeText(ctx, static_cast<int>(marking));
     // After the first pass no mark is cleared: an enclosing statement a repeat pass has marked
     // already had its enclosing statements marked then, and marking again notes no new name.
     ModePassRun* run = (mode & kPropagate) ? state().modePassRun : nullptr;
     for (StatementRep* parent = statement->parentStatement(); parent && parent->parentStatement();
          parent = parent->parentStatement()) {
         if (run && !run->markedEnclosing.insert(parent).second) break;
-        parent->emitModeText(scratch, static_cast<int>(marking));
+        parent->emitModeText(ctx, static_cast<int>(marking));
     }
     module().setEmissionMode(static_cast<unsigned>(mode));
 }
 
 std::string ModuleCodeGen::genStaticCheckText()
 {
-    return runBlockModePasses(module(), module().analogBlock(), {2, 8, 16});
+    return runBlockModePasses(*this, {2, 8, 16});
 }
 
 std::string ModuleCodeGen::genAnalogBlockText()
 {
-    return runBlockModePasses(module(), module().analogBlock(), {3, 9, 17});
+    return runBlockModePasses(*this, {3, 9, 17});
 }
 
 } // namespace VLX

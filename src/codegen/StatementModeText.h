@@ -8,7 +8,9 @@
 
 namespace VLX {
 
+class EmitContext;
 class GenericExpr;
+class ModuleCodeGen;
 class ModuleRep;
 class StatementRep;
 class TopItem;
@@ -23,6 +25,9 @@ constexpr int kDescriptionOutput = 17;
 
 // The module that owns the statement; none outside modules.
 ModuleRep* moduleOf(const StatementRep& statement);
+// The generator the context of a mode pass carries; the passes run only in the generator's
+// writing, so a context without one is an internal error at the statement.
+ModuleCodeGen& modePassGenerator(const EmitContext& ctx, const StatementRep& statement);
 // The array-argument set-up of the Laplace and z-domain operators inside the expression.
 std::string laplaceZiArrayInit(GenericExpr* expression);
 // The C text of a store of the value into the storage text by target kind; empty for the

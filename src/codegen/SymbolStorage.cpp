@@ -324,10 +324,15 @@ std::string ModuleCodeGen::genBranchNameText(const std::string& branchName) cons
 
 std::string ModuleCodeGen::genCollapseFlagRef(const std::string& branchName) const
 {
-    Symbol* symbol = module().findSymbol(branchName);
+    return collapseFlagRef(module(), branchName);
+}
+
+std::string collapseFlagRef(const ModuleRep& module, const std::string& branchName)
+{
+    Symbol* symbol = module.findSymbol(branchName);
     std::string id = symbol ? symbol->cIdentifier() : branchName;
-    return (module().usesEvalOptimisation() ? "pPrivateInfo->_evalData._collapse_"
-                                            : "pPrivateInfo->_collapse_") +
+    return (module.usesEvalOptimisation() ? "pPrivateInfo->_evalData._collapse_"
+                                          : "pPrivateInfo->_collapse_") +
         id;
 }
 

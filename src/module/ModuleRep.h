@@ -34,10 +34,11 @@
 #include "module/NetOomrKey.h"
 #include "module/OrderedNameSet.h"
 #include "module/PortNode.h"
-#include "module/ReadNameRecorder.h"
+#include "module/ReadNameLedger.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
 #include "module/SymbolTable.h"
+#include "module/TempNameRegistry.h"
 
 class CompilerSettings;
 class Session;
@@ -594,7 +595,9 @@ public:
     std::string fileDescPositionText() const;
     std::string fileDescAcceptText() const;
     // --- Code generation state and names ----------------------------------------------------
-    TempNameRegistry* scopeNameSets() override;
+    // The temporaries, derivative temporaries and derivative arrays registered module-wide.
+    TempNameRegistry* scopeNameSets() override { return &temporaries_; }
+    const TempNameRegistry& registeredTemporaries() const { return temporaries_; }
     VarDepState* newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom) override;
     VarDepState* cloneVarDepState(const VarDepState* state) override;
     // The unknown of a node pair (a null or empty name counts as "0"): the registered name,
@@ -609,8 +612,11 @@ public:
     {
         return evalOpt_.readTable.count(name) != 0;
     }
-    // The block cache of the invariance optimisation: its switch, runs and cached variables.
-    BlockCache* blockCache() const;
+    // The block cache of the invariance optimisation: its switch, runs and cached variables;
+    // on for a new module, completion sets it from the settings.
+    BlockCache* blockCache() const { return blockCache_.get(); }
+    // Puts another cache in the place of the module's (a test's scripted runs).
+    void replaceBlockCache(std::shared_ptr<BlockCache> cache) { blockCache_ = std::move(cache); }
     // What the code generator keeps for the module while it writes the module's C text.
     ModuleEmissionState& emissionState() { return *emission_; }
     const ModuleEmissionState& emissionState() const { return *emission_; }
@@ -729,19 +735,14 @@ public:
     // Stores the structure text and, with analog behaviour, the C text with the registration
     // function in the work database; the describer writes the structure text.
     void store(WorkDatabase& database, const ModuleDescriber& describer);
-    // The storage texts the emitters read go to the code generator's record, which queues them
-    // while a chain pass (mode bit 4) runs; the texts offered as the functions and names a
-    // statement reads are storage texts, so one record serves both names of each operation.
-    void notePendingFunction(const std::string& name)
-    {
-        if (readNames_ != nullptr) readNames_->noteRead(name);
-    }
-    bool isFunctionEmitted(const std::string& name) const
-    {
-        return readNames_ != nullptr && readNames_->isDone(name);
-    }
-    // The generator's state hands its record over as it is made.
-    void setReadNameRecorder(ReadNameRecorder* recorder) { readNames_ = recorder; }
+    // The storage texts the emitters read go to the module's ledger, which queues them while a
+    // chain pass (mode bit 4) runs; the texts offered as the functions and names a statement
+    // reads are storage texts, so one ledger serves both names of each operation.
+    void notePendingFunction(const std::string& name) { readNames_.noteRead(name); }
+    bool isFunctionEmitted(const std::string& name) const { return readNames_.isDone(name); }
+    // The ledger the mode passes of the code generator take the queued names in from.
+    ReadNameLedger& readNames() { return readNames_; }
+    const ReadNameLedger& readNames() const { return readNames_; }
 
     // --- Symbol storage, enumerations and instance structures (src/codegen) -----------------
     // The run's session and settings, read through the module's parse context; none without
@@ -1085,10 +1086,11 @@ private:
     void registerOperatorJacobianEntries();
     std::string ddtOperatorSummaryText() const;
 
-    // Made by the code generator (codegen/ModuleEmissionState.cpp, which also defines the
-    // name-registry, block-cache and data-flow-state accessors); the pointer brings the state's
-    // deleter from there, where the type is complete.
-    static std::shared_ptr<ModuleEmissionState> newEmissionState(ModuleRep* module);
+    // Made by the code generator (codegen/ModuleEmissionState.cpp); the pointer brings the
+    // state's deleter from there, where the type is complete.
+    static std::shared_ptr<ModuleEmissionState> newEmissionState();
+    // Made with the data flow (deriv/ModuleRepBlockCache.cpp), for the same reason.
+    static std::shared_ptr<BlockCache> newBlockCache(ModuleRep* module);
     void deleteAnalogFunctions();
     int sourceFileKind() const;
     unsigned long long exprSerial(const GenericExpr* expression);
@@ -1130,12 +1132,13 @@ private:
     bool usesScanf_ = false;
     int scanCountSlots_ = 0;
     int systemTaskUse_ = 0;
-    // The code generator's record of the names read (it lives in the generator's state, which
-    // sets this as it is made, so it is declared before that state).
-    ReadNameRecorder* readNames_ = nullptr;
-    // The code generator's state: registered temporaries, the block cache, the names of the
-    // mode passes, the emission switches, what the writers record and the C text.
-    std::shared_ptr<ModuleEmissionState> emission_ = newEmissionState(this);
+    // The names the slices of the mode passes read.
+    ReadNameLedger readNames_ {*this};
+    TempNameRegistry temporaries_;
+    std::shared_ptr<BlockCache> blockCache_ = newBlockCache(this);
+    // The code generator's state: the mode pass under way, the emission switches, what the
+    // writers record and the C text.
+    std::shared_ptr<ModuleEmissionState> emission_ = newEmissionState();
     bool minimizeMemory_ = false;
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;

@@ -170,7 +170,8 @@ TEST(AnalogFunctionCode, DerivativeFunctionOfRealFunction)
     ASSERT_NE(f, nullptr);
     const std::string mod = m.module->cName();
     std::string text;
-    f->emitDerivFunctionBody(text);
+    ModuleCodeGen generator(*m.module);
+    f->emitDerivFunctionBody(text, generator);
     EXPECT_EQ(text.rfind("static double _fn_" + mod + "_f(", 0), 0u) << text;
     // Entry 0 is the return variable's derivative by the argument's C form (its source name);
     // entry 1 is an integer input: never a derivative.
@@ -184,7 +185,8 @@ TEST(AnalogFunctionCode, IntegerFunctionHasNoDerivativeBlock)
     AnalogFunctionSpec* g = m.function("g");
     ASSERT_NE(g, nullptr);
     std::string text;
-    g->emitDerivFunctionBody(text);
+    ModuleCodeGen generator(*m.module);
+    g->emitDerivFunctionBody(text, generator);
     expectMatchesGolden(text);
     // The scalar derivative of an integer function is zero, yet takes one direction per
     // argument.
@@ -208,7 +210,8 @@ TEST(AnalogFunctionCode, LocalsArraysAndStringDeclarations)
     // source names.
     expectMatchesGolden(locals, "locals");
     std::string rhs;
-    h->emitRhsFunctionBody(rhs);
+    ModuleCodeGen generator(*m.module);
+    h->emitRhsFunctionBody(rhs, generator);
     expectMatchesGolden(rhs, "rhs");
     EXPECT_EQ(h->emitArrayCreation(),
         "pPrivateInfo->_fnarr_h_w = VLX_createArray(VLX_REAL_ARRAY, \"w\", "
@@ -231,7 +234,8 @@ TEST(AnalogFunctionCode, DerivativeArraysAreCreatedAndFreed)
     h->emitLocalDeclarations(locals);
     expectMatchesGolden(locals, "locals");
     std::string body;
-    h->emitDerivFunctionBody(body);
+    ModuleCodeGen generator(*m.module);
+    h->emitDerivFunctionBody(body, generator);
     expectMatchesGolden(body, "derivFunction");
 }
 
@@ -295,7 +299,8 @@ analog r = f3(V(a, b), 1, 2.0);
     // The real input x receives a branch value: the result depends on it; y receives a
     // constant.
     std::string body;
-    f->emitDerivFunctionBody(body);
+    ModuleCodeGen generator(*m.module);
+    f->emitDerivFunctionBody(body, generator);
     expectMatchesGolden(body);
 }
 
@@ -433,7 +438,8 @@ analog r = f(V(a, b), 2);
         m.function("f")->emitRhsFunctionHeader(header);
         expectMatchesGolden(header, std::string(test.option + 1) + ".rhsHeader");
         std::string body;
-        m.function("f")->emitDerivFunctionBody(body);
+        ModuleCodeGen generator(*m.module);
+        m.function("f")->emitDerivFunctionBody(body, generator);
         expectMatchesGolden(body, std::string(test.option + 1) + ".derivFunction");
     }
     // By default every one is numbered, none keeps its source name, and each differs from

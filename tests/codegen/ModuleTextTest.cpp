@@ -155,8 +155,7 @@ TEST(ModePassDriverTest, RepeatPassesUntilNoNewNameIsQueued)
             module->notePendingFunction("_RV[0]"); // not a chain pass: ignored
             unsigned saved = module->emissionMode();
             module->setEmissionMode(4);
-            std::size_t reads =
-                std::min<std::size_t>(module->emissionState().readNames.done().size() + 1, 3);
+            std::size_t reads = std::min<std::size_t>(module->readNames().done().size() + 1, 3);
             for (std::size_t i = 0; i < reads; ++i)
                 module->notePendingFunction("_RV[" + std::to_string(i) + "]");
             module->setEmissionMode(saved);
@@ -164,7 +163,7 @@ TEST(ModePassDriverTest, RepeatPassesUntilNoNewNameIsQueued)
         });
     EXPECT_EQ(log.modes, (std::vector<unsigned> {2, 8, 8, 8, 16}));
     EXPECT_EQ(result, "16;");
-    EXPECT_EQ(module->emissionState().readNames.done().size(), 3u);
+    EXPECT_EQ(module->readNames().done().size(), 3u);
     EXPECT_TRUE(module->isFunctionEmitted("_RV[2]"));
 }
 

@@ -245,9 +245,9 @@ public:
     {
         ctx.text() += name_ + (ctx.inEvaluationBlock() ? "@eval" : "@fn") + ";\n";
     }
-    void emitModeText(std::string& text, int mode) override
+    void emitModeText(VLX::EmitContext& ctx, int mode) override
     {
-        if ((mode & 4) == 0) text += name_ + ";\n";
+        if ((mode & 4) == 0) ctx.text() += name_ + ";\n";
     }
 
 private:
@@ -287,7 +287,7 @@ public:
         if (scripted_ == nullptr) {
             auto cache = std::make_unique<ScriptedCache>();
             scripted_ = cache.get();
-            emissionState().blockCache = std::move(cache);
+            replaceBlockCache(std::move(cache));
         }
         return *scripted_;
     }
@@ -414,18 +414,42 @@ TEST(ExpandedBlockEvalTest, MinimizeMemoryFramesTheModeTextOfTheStatements)
         std::unique_ptr<GenericExpr> integer(block.addTempVar("_k", 11, SourceLocation()));
         std::unique_ptr<GenericExpr> text(block.addTempVar("_s", 12, SourceLocation()));
         block.appendStatement(new NamedStatement("s"));
+        ModuleCodeGen generator(module);
         std::string output;
-        block.emitModeText(output, 16);
+        VLX::EmitContext outputCtx = generator.emitContext(output);
+        block.emitModeText(outputCtx, 16);
         EXPECT_EQ(output,
             minimize ? "{ /* expanding inline function */\ndouble _r = 0.0;\nint _k = 0;\ns;\n"
                        "} /* finish inline function */\n"
                      : "s;\n");
         // Marking writes nothing, and a block without text gets no frame.
         std::string none;
-        block.emitModeText(none, 4);
-        empty.emitModeText(none, 16);
+        VLX::EmitContext noneCtx = generator.emitContext(none);
+        block.emitModeText(noneCtx, 4);
+        empty.emitModeText(noneCtx, 16);
         EXPECT_EQ(none, "");
     }
+}
+
+// The passes over the slices of the analog block run in the writing of the module's C text: an
+// assignment reached with a context that carries no generator is an internal error at its line.
+TEST(ModePassTest, APassWithoutTheGeneratorStopsAtTheStatement)
+{
+    CompiledSource source("real x;\nanalog begin\nx = 2.5;\nV(a, b) <+ x;\nend");
+    ASSERT_TRUE(source.error.empty()) << source.error;
+    StatementRep* block = source.module->analogBlock();
+    ModuleCodeGen generator(*source.module);
+    std::string text;
+    VLX::EmitContext withGenerator = generator.emitContext(text);
+    EXPECT_EQ(codegentest::errorOf([&] { block->emitModeText(withGenerator, 2); }), "");
+    VLX::EmitContext without(text, VLX::EmitBlock::Function);
+    const std::string error = codegentest::errorOf([&] { block->emitModeText(without, 2); });
+    EXPECT_NE(error.find("Internal error: a pass over the slices of the analog block runs without "
+                         "the module's code generator."),
+        std::string::npos)
+        << error;
+    // The wrapped source puts the assignment on line 7.
+    EXPECT_NE(error.find("a.va',7]"), std::string::npos) << error;
 }
 
 TEST(EvalCodeHelpersTest, SelectionTexts)

@@ -428,10 +428,12 @@ end
         if (dynamic_cast<VLX::CaseStmnt*>(statement)) caseStatement = statement;
     ASSERT_NE(caseStatement, nullptr);
     ASSERT_TRUE(caseStatement->emissionMark());
+    ModuleCodeGen generator(mod);
     std::string caseText;
-    caseStatement->emitModeText(caseText, 17);
+    VLX::EmitContext caseCtx = generator.emitContext(caseText);
+    caseStatement->emitModeText(caseCtx, 17);
     EXPECT_EQ(caseText, "");
-    caseStatement->emitModeText(caseText, 16);
+    caseStatement->emitModeText(caseCtx, 16);
     expectMatchesGolden(caseText, "caseText");
 }
 

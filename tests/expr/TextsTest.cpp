@@ -149,7 +149,7 @@ TEST(StructureText, VariablesFollowTheDescriptionMode)
     EXPECT_EQ(real->toStructureText(), "r{0.0}");
     EXPECT_EQ(integer->toStructureText(), "r{2.5}");
     // Outside a chain pass the names read are not queued; in one they are, once each.
-    VLX::ReadNameLedger& names = module.emissionState().readNames;
+    VLX::ReadNameLedger& names = module.readNames();
     module.setEmissionMode(1);
     EXPECT_EQ(real->toStructureText(), "r");
     EXPECT_EQ(integer->toStructureText(), "n");

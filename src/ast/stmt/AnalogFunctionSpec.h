@@ -16,6 +16,7 @@
 
 namespace VLX {
 
+class ModuleCodeGen;
 class ModuleRep;
 class StatementRep;
 class TempNameRegistry;
@@ -132,11 +133,12 @@ public:
     size_t ownedStateCount() const { return ownedStates_.size(); }
 
     // The C functions of a callable function. The headers set the text to the prototype
-    // without ";"; the bodies set it to the whole function.
+    // without ";"; the bodies set it to the whole function, written for the generator of the
+    // function's module.
     void emitDerivFunctionHeader(std::string& text) const;
-    void emitDerivFunctionBody(std::string& text);
+    void emitDerivFunctionBody(std::string& text, ModuleCodeGen& generator);
     void emitRhsFunctionHeader(std::string& text) const;
-    void emitRhsFunctionBody(std::string& text);
+    void emitRhsFunctionBody(std::string& text, ModuleCodeGen& generator);
     void emitScalarDerivHeader(std::string& text) const;
     void emitScalarDerivBody(std::string& text) const;
     // Raise "String variables are not supported in limiting functions." for an argument that
@@ -221,7 +223,7 @@ std::string functionArrayMemberName(const std::string& function, const std::stri
 // The module's texts of its analog functions, in name order: the prototypes of the header
 // part, and the functions with the export table of the body part.
 void appendAnalogFunctionPrototypes(const ModuleRep& module, std::string& text);
-void appendAnalogFunctions(const ModuleRep& module, std::string& text);
+void appendAnalogFunctions(ModuleCodeGen& generator, std::string& text);
 
 // Services of the calls and tasks inside a function body.
 // The module's next $fopen descriptor number.

@@ -49,7 +49,7 @@ public:
 
     const char* className() const override { return "AssignStmnt"; }
     // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
     // A generate index being expanded may not be assigned; the target is substituted.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;

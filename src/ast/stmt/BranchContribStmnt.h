@@ -40,7 +40,7 @@ public:
 
     const char* className() const override { return "BranchContribStmnt"; }
     // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
     // The copy keeps the nets' names and hierarchical paths and copies their indices.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     // Vector nets, ports and branches must be indexed, by genvar expressions; scalars must not.

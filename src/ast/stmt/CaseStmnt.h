@@ -33,7 +33,7 @@ public:
 
     const char* className() const override { return "CaseStmnt"; }
     // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;
@@ -66,7 +66,7 @@ public:
 private:
     // The description passes of the mode texts: the item statements in their order, the
     // default last, with no C text built.
-    void walkCaseItemsForDescription(int modeWord);
+    void walkCaseItemsForDescription(const EmitContext& ctx, int modeWord);
 
     GenericExpr* selector_;
     CaseItemList* items_;

@@ -22,7 +22,7 @@ public:
     bool isEventBlock() const override { return true; }
     const char* className() const override { return "EventBlockStmnt"; }
     // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;

@@ -29,7 +29,7 @@ public:
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     // With MINIMIZE_MEMORY the temporaries are declared in a C block around the block's text.
     void emitLoadCode(EmitContext& ctx) override;
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
 
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
     void emitEvalCode(EmitContext& ctx) override;

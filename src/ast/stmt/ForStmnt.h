@@ -34,7 +34,7 @@ public:
 
     const char* className() const override { return "ForStmnt"; }
     // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
 
     // --- Genvar loops ------------------------------------------------------------------------
     // Unrolls a genvar loop whose body holds state: the expansion becomes a block of copies of

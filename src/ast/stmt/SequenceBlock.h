@@ -31,7 +31,7 @@ public:
     bool isSequenceBlock() const override { return true; }
     const char* className() const override { return "SequenceBlock"; }
     // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;
     // The block's name; none for unnamed blocks.

@@ -230,7 +230,7 @@ public:
     // there is none); the number is not used (codegen/stmt/StatementEmit.cpp).
     void emitEvalCode(std::string& text, int unused);
     void emitLoadCode(std::string& text, int unused);
-    virtual void emitModeText(std::string& /*text*/, int /*mode*/) { }
+    virtual void emitModeText(EmitContext& /*context*/, int /*mode*/) { }
     // Appends the statement's source-like debug text at the nesting depth; the enclosing
     // block writes the indent of the first line (StatementDebugText.cpp).
     virtual void debugPrint(std::string& /*text*/, int /*depth*/) const { }

@@ -45,7 +45,7 @@ public:
     void emitLoadCode(EmitContext& ctx) override;
     // The static check sets up the coefficient arrays of the Laplace and z-domain operators of
     // the arguments (SystemTaskCode.cpp).
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
     // The calls in the arguments are expanded in a block without markers (CallExpansion.cpp).
     StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
     StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
@@ -184,7 +184,7 @@ public:
         TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void classifyFlow(FlowContext& flow) override;
     // The string tasks assign their target: the mode form is the evaluation form.
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
     void debugPrint(std::string& text, int depth) const override;
 
 protected:
@@ -348,7 +348,7 @@ public:
     std::string targetDdxResets(const SymbolicIdentifier& target, bool unknownDerivatives);
     void emitLoadCode(EmitContext& ctx) override;
     void emitEvalCode(EmitContext& ctx) override;
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;
 
@@ -375,7 +375,7 @@ public:
     void trackDefinitions(VarDefTable& table, int pass) override;
     void propagateFlags() override;
     void emitEvalCode(EmitContext& ctx) override;
-    void emitModeText(std::string& text, int mode) override;
+    void emitModeText(EmitContext& ctx, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     void debugPrint(std::string& text, int depth) const override;
 

@@ -860,14 +860,15 @@ const std::string& targetStorageText(
 
 } // namespace
 
-void AssignStmnt::emitModeText(std::string& text, int mode)
+void AssignStmnt::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if (mode & kClear) {
         setEmissionMark(false);
         if (zeroesWholeArray()) {
-            ModuleRep* module = moduleOf(*this);
-            if (ModePassRun* run = module ? module->emissionState().modePassRun : nullptr)
-                run->reached.push_back({this, std::string(), false});
+            ModePassRun* run =
+                moduleOf(*this) ? modePassGenerator(ctx, *this).state().modePassRun : nullptr;
+            if (run) run->reached.push_back({this, std::string(), false});
             return;
         }
     }
@@ -884,13 +885,13 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
     std::string targetScratch;
     const std::string& target = targetStorageText(*this, *module, targetScratch);
     if (mode & kPropagate) {
-        if (module->emissionState().readNames.isDone(target)) {
+        if (module->readNames().isDone(target)) {
             setEmissionMark(true);
-            ModuleCodeGen(*module).genStatementsText(this, mode);
+            modePassGenerator(ctx, *this).genStatementsText(this, mode);
         }
         return;
     }
-    ModePassRun* run = module->emissionState().modePassRun;
+    ModePassRun* run = modePassGenerator(ctx, *this).state().modePassRun;
     if (run && (mode & kClear)) run->reached.push_back({this, target, true});
     int kind = targetKind();
     // The description passes other than marking write no C text: the C passes, which come
@@ -904,7 +905,7 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
     }
     std::string arrays = laplaceZiArrayInit(value());
     if (mode == kClear && !arrays.empty()) {
-        ModuleCodeGen(*module).genStatementsText(this, kClear);
+        modePassGenerator(ctx, *this).genStatementsText(this, kClear);
         return;
     }
     // The first pass neither writes nor marks an assignment: its text is formed where it is

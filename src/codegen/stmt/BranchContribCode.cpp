@@ -168,7 +168,7 @@ std::string BranchContribStmnt::emitZeroResistanceCheck(const EmitContext& ctx) 
     std::string second = branch_->secondNode().empty() ? "0" : branch_->secondNode();
     escapeCStringInPlace(first);
     escapeCStringInPlace(second);
-    std::string flag = ModuleCodeGen(*module).genCollapseFlagRef(branch_->name());
+    std::string flag = collapseFlagRef(*module, branch_->name());
     bool shorted = false;
     if (accessKind_ == 1 && value_->isNumericLiteral()) {
         double folded = value_->evaluateConstant();
@@ -326,15 +326,16 @@ void BranchContribStmnt::emitAcContributions(std::string& text) const
     }
 }
 
-void BranchContribStmnt::emitModeText(std::string& text, int mode)
+void BranchContribStmnt::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if (mode & kClear) setEmissionMark(false);
     ModuleRep* module = moduleOf(*this);
     Branch* contributed = branch();
     bool shorted = contributed && contributed->isStaticallyShorted();
     std::string arrays = laplaceZiArrayInit(value());
     if ((mode == kClear && !arrays.empty()) || ((mode & kClear) && shorted)) {
-        if (module) ModuleCodeGen(*module).genStatementsText(this, mode);
+        if (module) modePassGenerator(ctx, *this).genStatementsText(this, mode);
         return;
     }
     if (!(mode & kOutput)) return;
@@ -344,8 +345,7 @@ void BranchContribStmnt::emitModeText(std::string& text, int mode)
         value()->evaluateConstant() == 0.0;
     const char* flag = collapses ? "1" : "0";
     if (mode == kCOutput) {
-        CWriter(text).line(
-            {ModuleCodeGen(*module).genCollapseFlagRef(contributed->name()), " = ", flag, ";"});
+        CWriter(text).line({collapseFlagRef(*module, contributed->name()), " = ", flag, ";"});
     } else if (mode == kDescriptionOutput) {
         Symbol* symbol = module->findSymbol(contributed->name());
         text += "(= " + (symbol ? symbol->name() : contributed->name()) + " i{" + flag + "})";

@@ -32,7 +32,7 @@ void emitItemStatement(StatementRep* statement, EmitContext& ctx, int form, int 
     else if (form == 1)
         statement->emitEvalCode(ctx);
     else
-        statement->emitModeText(ctx.text(), mode);
+        statement->emitModeText(ctx, mode);
 }
 
 // An identifier of a net or a register: its value is no C value of the analog block.
@@ -63,7 +63,7 @@ void CaseStmnt::emitCaseCode(EmitContext& ctx, int form, int modeWord)
     // The description passes neither keep the C text of a case statement nor record the names
     // it reads (only marking does): they walk its item statements alone.
     if (form == 2 && (modeWord & 1) != 0 && (modeWord & 4) == 0) {
-        walkCaseItemsForDescription(modeWord);
+        walkCaseItemsForDescription(ctx, modeWord);
         return;
     }
     // The operator code of the selector (the ddx values it reads among it) runs before it. In
@@ -165,7 +165,7 @@ void CaseStmnt::emitCaseCode(EmitContext& ctx, int form, int modeWord)
         ctx.out().put({code});
 }
 
-void CaseStmnt::walkCaseItemsForDescription(int modeWord)
+void CaseStmnt::walkCaseItemsForDescription(const EmitContext& ctx, int modeWord)
 {
     // The selector is checked as the C form checks it, so that a selector no C value can take
     // is reported the same way whichever form is written first.
@@ -174,7 +174,7 @@ void CaseStmnt::walkCaseItemsForDescription(int modeWord)
             location(), VLX_MSG(CaseSelectorVariableExpression), selector_->toSourceText().c_str());
     if (items_ == nullptr) return;
     std::string discarded;
-    EmitContext discardedCtx(discarded, currentEmitBlock(enclosingModule(this)));
+    EmitContext discardedCtx(discarded, currentEmitBlock(enclosingModule(this)), ctx.generator());
     CaseItem* defaultItem = nullptr;
     for (CaseItem* item : *items_) {
         if (item == nullptr) continue;
@@ -193,10 +193,10 @@ void CaseStmnt::emitEvalCode(EmitContext& ctx)
     emitCaseCode(ctx, 1, 2);
 }
 
-void CaseStmnt::emitModeText(std::string& text, int mode)
+void CaseStmnt::emitModeText(EmitContext& ctx, int mode)
 {
-    EmitContext ctx(text, currentEmitBlock(enclosingModule(this)));
-    emitCaseCode(ctx, 2, mode);
+    EmitContext caseCtx(ctx.text(), currentEmitBlock(enclosingModule(this)), ctx.generator());
+    emitCaseCode(caseCtx, 2, mode);
 }
 
 } // namespace VLX

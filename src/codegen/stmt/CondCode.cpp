@@ -82,8 +82,9 @@ void CondStmnt::emitEvalCode(EmitContext& ctx)
     }
 }
 
-void CondStmnt::emitModeText(std::string& text, int mode)
+void CondStmnt::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if (mode & kClear) setEmissionMark(false);
     std::string head;
     if ((mode & kMark) || mode == kCOutput)
@@ -94,8 +95,10 @@ void CondStmnt::emitModeText(std::string& text, int mode)
     }
     std::string thenText;
     std::string elseText;
-    if (thenPart()) thenPart()->emitModeText(thenText, mode);
-    if (elsePart()) elsePart()->emitModeText(elseText, mode);
+    EmitContext thenCtx = ctx.onText(thenText);
+    EmitContext elseCtx = ctx.onText(elseText);
+    if (thenPart()) thenPart()->emitModeText(thenCtx, mode);
+    if (elsePart()) elsePart()->emitModeText(elseCtx, mode);
     if (!emissionMark() || (thenText.empty() && elseText.empty())) return;
     if (mode == kCOutput) {
         CWriter out(text);

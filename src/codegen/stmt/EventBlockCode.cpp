@@ -85,8 +85,9 @@ void EventBlockStmnt::emitEvalCode(EmitContext& ctx)
     c.blankLine().close();
 }
 
-void EventBlockStmnt::emitModeText(std::string& text, int mode)
+void EventBlockStmnt::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if (mode & kClear) setEmissionMark(false);
     if (!body()) return;
     bool initialStep = false;
@@ -99,7 +100,8 @@ void EventBlockStmnt::emitModeText(std::string& text, int mode)
     // Statements under other events never join a slice.
     if (!initialStep) return;
     std::string bodyText;
-    body()->emitModeText(bodyText, mode);
+    EmitContext bodyCtx = ctx.onText(bodyText);
+    body()->emitModeText(bodyCtx, mode);
     if (!emissionMark()) return;
     if (mode == kCOutput)
         CWriter(text).blankLine().openBrace().put({bodyText}).blankLine().close();

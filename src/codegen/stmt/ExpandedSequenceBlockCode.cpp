@@ -68,14 +68,16 @@ void ExpandedSequenceBlock::emitEvalCode(EmitContext& ctx)
 
 // Under MINIMIZE_MEMORY the statements of an expansion stand in the brace scope of its
 // temporaries, as in the evaluation form, whatever the mode.
-void ExpandedSequenceBlock::emitModeText(std::string& text, int mode)
+void ExpandedSequenceBlock::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if (!minimizeMemorySetting(*this) || (mode & kMark) != 0) {
-        SequenceBlock::emitModeText(text, mode);
+        SequenceBlock::emitModeText(ctx, mode);
         return;
     }
     std::string inner;
-    SequenceBlock::emitModeText(inner, mode);
+    EmitContext innerCtx = ctx.onText(inner);
+    SequenceBlock::emitModeText(innerCtx, mode);
     if (inner.empty()) return;
     CWriter c(text);
     c.openBrace({" /* expanding inline function */"});

@@ -172,11 +172,12 @@ void ForStmnt::emitEvalCode(EmitContext& ctx)
     c.close();
 }
 
-void ForStmnt::emitModeText(std::string& text, int mode)
+void ForStmnt::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if (mode & kClear) setEmissionMark(false);
     if (unrolled()) {
-        unrolled()->emitModeText(text, mode);
+        unrolled()->emitModeText(ctx, mode);
         return;
     }
     std::string head;
@@ -211,7 +212,8 @@ void ForStmnt::emitModeText(std::string& text, int mode)
         return;
     }
     std::string bodyText;
-    if (body()) body()->emitModeText(bodyText, mode);
+    EmitContext bodyCtx = ctx.onText(bodyText);
+    if (body()) body()->emitModeText(bodyCtx, mode);
     if (!emissionMark()) return;
     if (mode == kCOutput) {
         CWriter(text).put({head, bodyText, tail});

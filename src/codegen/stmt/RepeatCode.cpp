@@ -37,8 +37,9 @@ void RepeatStmnt::emitEvalCode(EmitContext& ctx)
     c.close();
 }
 
-void RepeatStmnt::emitModeText(std::string& text, int mode)
+void RepeatStmnt::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if (mode & kClear) setEmissionMark(false);
     std::string head;
     if ((mode & kMark) || mode == kCOutput) CWriter(head).open({loopHeader()});
@@ -47,7 +48,8 @@ void RepeatStmnt::emitModeText(std::string& text, int mode)
         return;
     }
     std::string bodyText;
-    if (body()) body()->emitModeText(bodyText, mode);
+    EmitContext bodyCtx = ctx.onText(bodyText);
+    if (body()) body()->emitModeText(bodyCtx, mode);
     // A repeat loop never joins the description slice.
     if (emissionMark() && mode == kCOutput) CWriter(text).blankLine().put({head, bodyText}).close();
 }

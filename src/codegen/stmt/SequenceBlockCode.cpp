@@ -95,7 +95,7 @@ void SequenceBlock::emitEvalCode(EmitContext& ctx)
         c.close({" /* doOp */"});
 }
 
-void SequenceBlock::emitModeText(std::string& text, int mode)
+void SequenceBlock::emitModeText(EmitContext& ctx, int mode)
 {
     if (mode & kClear) setEmissionMark(false);
     if (mode & kMark) {
@@ -103,7 +103,7 @@ void SequenceBlock::emitModeText(std::string& text, int mode)
         return;
     }
     for (StatementRep* statement : statements())
-        if (statement) statement->emitModeText(text, mode);
+        if (statement) statement->emitModeText(ctx, mode);
 }
 
 } // namespace VLX

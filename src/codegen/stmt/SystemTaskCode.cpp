@@ -226,8 +226,9 @@ std::string StringStrobeTask::callPrefix() const
     return "VLX_WriteString(&(" + target()->toCText() + "), ";
 }
 
-void StringStrobeTask::emitModeText(std::string& text, int mode)
+void StringStrobeTask::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if ((mode & 1) == 0) StatementRep::emitEvalCode(text, mode);
 }
 
@@ -318,8 +319,9 @@ void ScanTask::emitEvalCode(EmitContext& ctx)
     ctx.out().line({scanCall()->toCText(), ";"});
 }
 
-void ScanTask::emitModeText(std::string& text, int mode)
+void ScanTask::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if ((mode & 1) == 0) CWriter(text).line({scanCall()->toCText(), ";"});
 }
 
@@ -328,8 +330,9 @@ void FileGetsTask::emitEvalCode(EmitContext& ctx)
     ctx.out().line({getsCall()->toCText(), ";"});
 }
 
-void FileGetsTask::emitModeText(std::string& text, int mode)
+void FileGetsTask::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if ((mode & 1) == 0) StatementRep::emitEvalCode(text, mode);
 }
 
@@ -340,16 +343,16 @@ std::string ScanTask::targetDdxResets(const SymbolicIdentifier& target, bool unk
         ddxRequests(), target, call_->temporaries(), inputState(), unknownDerivatives);
 }
 
-void SystemTask::emitModeText(std::string& text, int mode)
+void SystemTask::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if (mode & kClear) setEmissionMark(false);
     std::string arrays;
     CWriter arraysOut(arrays);
     for (GenericExpr* argument : workingArguments()) arraysOut.put({laplaceZiArrayInit(argument)});
     if (arrays.empty()) return;
     if (mode == kClear) {
-        if (ModuleRep* module = moduleOf(*this))
-            ModuleCodeGen(*module).genStatementsText(this, mode);
+        if (moduleOf(*this)) modePassGenerator(ctx, *this).genStatementsText(this, mode);
         return;
     }
     if (mode == kCOutput) CWriter(text).put({arrays});

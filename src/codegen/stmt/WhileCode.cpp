@@ -43,8 +43,9 @@ void WhileStmnt::emitEvalCode(EmitContext& ctx)
     c.close();
 }
 
-void WhileStmnt::emitModeText(std::string& text, int mode)
+void WhileStmnt::emitModeText(EmitContext& ctx, int mode)
 {
+    std::string& text = ctx.text();
     if (mode & kClear) setEmissionMark(false);
     std::string head;
     std::string again;
@@ -57,7 +58,8 @@ void WhileStmnt::emitModeText(std::string& text, int mode)
         return;
     }
     std::string bodyText;
-    if (body()) body()->emitModeText(bodyText, mode);
+    EmitContext bodyCtx = ctx.onText(bodyText);
+    if (body()) body()->emitModeText(bodyCtx, mode);
     if (!emissionMark()) return;
     if (mode == kCOutput)
         CWriter(text).blankLine().put({head, bodyText, again}).close();
