@@ -437,7 +437,7 @@ ExprValue opConcat(const Operands& o)
         }
     }
     static const PooledString name(std::string("_temp_concat"));
-    return joinValues(parts, nullptr, true, name);
+    return joinValues(parts, true, name);
 }
 
 ExprValue opReplicate(const Operands& o)

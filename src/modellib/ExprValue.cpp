@@ -99,8 +99,10 @@ std::vector<ExprValue> flattenValue(const ExprValue& value)
     return values;
 }
 
+namespace {
+
 ExprValue joinValues(const std::vector<ExprValue>& values, const InstanceContext* instance,
-    bool realArrays, const PooledString& name)
+    const Console* console, bool realArrays, const PooledString& name)
 {
     if (values.size() == 1 && values[0].isArray()) return values[0];
     if (!values.empty() && values[0].kind() == ExprValue::String) {
@@ -108,7 +110,8 @@ ExprValue joinValues(const std::vector<ExprValue>& values, const InstanceContext
         for (const ExprValue& value : values) {
             if (value.kind() != ExprValue::String && instance)
                 reportInstanceError(instance,
-                    "Type mismatch (string vs. non-string) for '" + name.get() + "'.", true);
+                    "Type mismatch (string vs. non-string) for '" + name.get() + "'.", true,
+                    *console);
             text += value.asString();
         }
         return ExprValue(text);
@@ -121,6 +124,20 @@ ExprValue joinValues(const std::vector<ExprValue>& values, const InstanceContext
     std::vector<std::int32_t> elements;
     for (const ExprValue& value : values) elements.push_back(value.asInt());
     return makeIntArray(elements, 0, true);
+}
+
+} // namespace
+
+ExprValue joinValues(
+    const std::vector<ExprValue>& values, bool realArrays, const PooledString& name)
+{
+    return joinValues(values, nullptr, nullptr, realArrays, name);
+}
+
+ExprValue joinValues(const std::vector<ExprValue>& values, const InstanceContext& instance,
+    const Console& console, bool realArrays, const PooledString& name)
+{
+    return joinValues(values, &instance, &console, realArrays, name);
 }
 
 } // namespace VLX

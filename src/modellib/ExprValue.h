@@ -12,6 +12,8 @@
 
 #include "modellib/PooledString.h"
 
+class Console;
+
 namespace VLX {
 
 struct InstanceContext;
@@ -77,7 +79,11 @@ ExprValue makeRealArray(const std::vector<double>& elements, int start, bool asc
 // The elements of an array as values; any other value itself.
 std::vector<ExprValue> flattenValue(const ExprValue& value);
 // One array copied, the texts of strings joined, or the values as one array from index 0.
-ExprValue joinValues(const std::vector<ExprValue>& values, const InstanceContext* instance,
-    bool realArrays, const PooledString& name);
+ExprValue joinValues(
+    const std::vector<ExprValue>& values, bool realArrays, const PooledString& name);
+// The same for the values of an instance: a string joined with other values is reported for the
+// instance on the console before the join fails.
+ExprValue joinValues(const std::vector<ExprValue>& values, const InstanceContext& instance,
+    const Console& console, bool realArrays, const PooledString& name);
 
 } // namespace VLX

@@ -24,7 +24,7 @@ extern MessageLog* const messageLogHook;
 // "Error: ", the message and an end of line on standard output, flushed. The instance context
 // is not shown and the call returns normally whatever the fatal flag says.
 void reportInstanceError(const InstanceContext* instance, const std::string& message, bool fatal,
-    const Console& console = Console());
+    const Console& console);
 // The text unchanged on standard output: no prefix, no end of line, no flush.
 void printMessage(const Console& console, const std::string& text);
 // A format error of a stored structure text: the message followed by the fatal-error sentence,
@@ -32,9 +32,9 @@ void printMessage(const Console& console, const std::string& text);
 void reportStructureFormatError(const Console& console, const std::string& message);
 // A zero-filled block of count times size bytes from the C heap (released with free); none for
 // a count of 0, and none after an out-of-memory report when the heap cannot give it.
-void* checkedCalloc(int count, std::size_t size, const Console& console = Console());
+void* checkedCalloc(int count, std::size_t size, const Console& console);
 // A C-heap copy of the string with its terminating zero (released with free); none after an
 // out-of-memory report when the heap cannot give it.
-char* checkedStrdup(const char* text, const Console& console = Console());
+char* checkedStrdup(const char* text, const Console& console);
 
 } // namespace VLX

@@ -779,7 +779,9 @@ TEST(ScannerMessages, LineLimitIsExact)
         std::vector<Token> tokens = session.tokens(file);
         ASSERT_EQ(tokens.size(), c.tokens);
         EXPECT_EQ(tokens.front().value, "x");
-        if (c.tokens == 3) EXPECT_EQ(tokens[1].value.size(), limit);
+        if (c.tokens == 3) {
+            EXPECT_EQ(tokens[1].value.size(), limit);
+        }
     }
 }
 

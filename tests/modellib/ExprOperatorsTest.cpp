@@ -227,20 +227,19 @@ TEST(ExprValue, FlattenAndJoin)
     std::vector<ExprValue> flat = flattenValue(makeRealArray({1.5, 2.5}, 0, true));
     ASSERT_EQ(flat.size(), 2u);
     EXPECT_EQ(flat[1].kind(), ExprValue::Real);
-    EXPECT_EQ(show(joinValues({1, 2.6}, nullptr, false, PooledString(std::string("v")))),
-        "iarr[0:1]{1,3}");
+    EXPECT_EQ(show(joinValues({1, 2.6}, false, PooledString(std::string("v")))), "iarr[0:1]{1,3}");
     ExprValue array = makeIntArray({4, 5}, 2, false);
-    ExprValue joined = joinValues({array}, nullptr, true, PooledString(std::string("v")));
+    ExprValue joined = joinValues({array}, true, PooledString(std::string("v")));
     EXPECT_EQ(&joined.asArray(), &array.asArray()) << "a lone array is copied, not rebuilt";
-    EXPECT_EQ(show(joinValues({}, nullptr, false, PooledString())), "iarr[0:-1]{}");
+    EXPECT_EQ(show(joinValues({}, false, PooledString())), "iarr[0:-1]{}");
 }
 
 TEST(ExprValue, StringJoinMismatchIsReportedWithAnInstance)
 {
     const auto* instance = reinterpret_cast<const InstanceContext*>(&kNaN);
     ::testing::internal::CaptureStdout();
-    EXPECT_THROW(
-        joinValues({"a", 1}, instance, true, PooledString(std::string("p1"))), EvaluationError);
+    EXPECT_THROW(joinValues({"a", 1}, *instance, Console(), true, PooledString(std::string("p1"))),
+        EvaluationError);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
         "Error: Type mismatch (string vs. non-string) for 'p1'.\n");
 }

@@ -27,7 +27,7 @@ TEST(RuntimeMessages, FatalErrorReturnsAndGoesToStandardOutput)
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     Console().reportError("first");
-    reportInstanceError(nullptr, "second", true);
+    reportInstanceError(nullptr, "second", true, Console());
     Console().reportWarning("careful");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error: first\nError: second\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: careful\n");
@@ -44,21 +44,21 @@ TEST(RuntimeMessages, PrintMessageAddsNothing)
 TEST(RuntimeMessages, CheckedCallocOfZeroGivesNoneSilently)
 {
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(checkedCalloc(0, 8), nullptr);
+    EXPECT_EQ(checkedCalloc(0, 8, Console()), nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(RuntimeMessages, CheckedCallocOfNegativeCountReportsOutOfMemory)
 {
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(checkedCalloc(-1, 16), nullptr);
+    EXPECT_EQ(checkedCalloc(-1, 16, Console()), nullptr);
     EXPECT_EQ(
         ::testing::internal::GetCapturedStdout(), "Error: Fatal system error, out of memory.\n");
 }
 
 TEST(RuntimeMessages, CheckedCallocGivesZeroFilledBlock)
 {
-    auto* block = static_cast<unsigned char*>(checkedCalloc(3, 4));
+    auto* block = static_cast<unsigned char*>(checkedCalloc(3, 4, Console()));
     ASSERT_NE(block, nullptr);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(block[i], 0);
     std::free(block);
@@ -66,11 +66,11 @@ TEST(RuntimeMessages, CheckedCallocGivesZeroFilledBlock)
 
 TEST(RuntimeMessages, CheckedStrdupCopiesWithTerminatingZero)
 {
-    char* empty = checkedStrdup("");
+    char* empty = checkedStrdup("", Console());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty[0], '\0');
     std::free(empty);
-    char* copy = checkedStrdup("abc");
+    char* copy = checkedStrdup("abc", Console());
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy, "abc");
     std::free(copy);

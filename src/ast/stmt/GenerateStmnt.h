@@ -24,7 +24,7 @@ public:
     }
     ~GenerateStmnt() override = default;
 
-    virtual const char* className() const = 0;
+    const char* className() const override = 0;
 
     // The hierarchical block name; empty until the blocks are named.
     const std::string& blockName() const { return blockName_; }
