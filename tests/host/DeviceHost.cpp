@@ -1070,14 +1070,20 @@ bool DeviceHost::setParameters()
             auto found = declared.find(entry.key);
             RangeNode bounds, clause;
             std::size_t at = 0, defaultAt = 0;
-            int left = 0, right = 0;
+            // Each bound is a constant: a number, or a sum or negation of numbers as written.
+            const std::map<std::string, double> noValues;
+            const std::map<std::string, std::string> noNames;
+            double leftBound = 0.0, rightBound = 0.0;
             if (found == declared.end() || !parseRangeNode(found->second.bounds, at, bounds) ||
                 bounds.items.size() != 3 ||
-                std::sscanf(bounds.items[1].atom.c_str(), "i{%d}", &left) != 1 ||
-                std::sscanf(bounds.items[2].atom.c_str(), "i{%d}", &right) != 1) {
+                !rangeBound(bounds.items[1], noValues, noNames, leftBound) ||
+                !rangeBound(bounds.items[2], noValues, noNames, rightBound) ||
+                leftBound != std::trunc(leftBound) || rightBound != std::trunc(rightBound) ||
+                std::fabs(leftBound) > 1e6 || std::fabs(rightBound) > 1e6) {
                 fail("the host cannot read the bounds of array parameter " + entry.key);
                 continue;
             }
+            const int left = static_cast<int>(leftBound), right = static_cast<int>(rightBound);
             const std::size_t count = static_cast<std::size_t>(std::abs(right - left)) + 1;
             std::vector<double> values;
             auto set = arrayParameters_.find(entry.key);
