@@ -59,6 +59,9 @@ if [ ! -f "$dir/build.ninja" ]; then
     >/dev/null
 fi
 started=$(date +%s)
+# The generated scanner and parser are the two longest compiles: built first, they do not end the
+# build running alone while the other cores wait.
+cmake --build "$dir" --target vlxlexer vlxparser
 cmake --build "$dir" --target vlxc_fuzz_frontend
 echo "fuzz target built in $(( $(date +%s) - started )) s"
 
