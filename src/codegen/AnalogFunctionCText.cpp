@@ -27,14 +27,6 @@ namespace {
 constexpr int kRealArgument = 27;
 constexpr int kIntegerArgument = 28;
 
-ModuleRep& moduleOfFunction(const AnalogFunctionSpec& function)
-{
-    ModuleRep* module = enclosingModule(&function);
-    if (!module)
-        raiseError(VLX_MSG(InternalAnalogFunctionNoModule), function.name() ? function.name() : "");
-    return *module;
-}
-
 // The private data of the instance, none without an instance.
 void writePrivateInfoLine(CWriter& out, const std::string& m)
 {
@@ -129,7 +121,7 @@ void AnalogFunctionSpec::emitDerivFunctionHeader(std::string& text) const
 
 void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text, ModuleCodeGen& generator)
 {
-    ModuleRep& module = moduleOfFunction(*this);
+    ModuleRep& module = owningModule();
     const std::string& m = module.cName();
     std::string header;
     emitDerivFunctionHeader(header);
@@ -259,7 +251,7 @@ void AnalogFunctionSpec::emitRhsFunctionHeader(std::string& text) const
 
 void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text, ModuleCodeGen& generator)
 {
-    ModuleRep& module = moduleOfFunction(*this);
+    ModuleRep& module = owningModule();
     std::string header;
     emitRhsFunctionHeader(header);
     text.clear();
@@ -318,7 +310,7 @@ void AnalogFunctionSpec::emitScalarDerivBody(std::string& text) const
         return;
     }
     // The private data is reached as in "_fn_", so a call without an instance is safe.
-    writePrivateInfoLine(out, moduleOfFunction(*this).cName());
+    writePrivateInfoLine(out, owningModule().cName());
     out.line({"double _deriv[", sizeToString(argumentNames_.size()), "];"});
     out.line({"double _derivTot = 0.0;"});
     std::string arguments;
@@ -334,7 +326,7 @@ void AnalogFunctionSpec::emitScalarDerivBody(std::string& text) const
 
 void AnalogFunctionSpec::raiseStringInLimiter() const
 {
-    const ModuleRep& module = moduleOfFunction(*this);
+    const ModuleRep& module = owningModule();
     raiseErrorAtName(module.context(), name(), VLX_MSG(StringVariablesNotSupported));
 }
 

@@ -92,9 +92,7 @@ void AnalogFunctionSpec::checkCallSites()
 void AnalogFunctionSpec::analyzeBody()
 {
     if (!body_) return;
-    ModuleRep* module = enclosingModule(this);
-    if (!module) raiseError(VLX_MSG(InternalAnalogFunctionNoModule), name() ? name() : "");
-    body_->propagateDependencies(module->newVarDepState(scopeNameSets(), nullptr));
+    body_->propagateDependencies(owningModule().newVarDepState(scopeNameSets(), nullptr));
     body_->emitLoadCode(codeText_, 4);
 }
 

@@ -173,6 +173,11 @@ int AnalogFunctionSpec::getSymbolKind(const char* name) const
     return (moduleKind >= 20 && moduleKind <= 24) || moduleKind == 30 ? moduleKind : 0;
 }
 
+ModuleRep& AnalogFunctionSpec::owningModule() const
+{
+    return analogFunctionModuleOf(this);
+}
+
 int allocateFileDescriptorIndex(AnalogFunctionSpec* function)
 {
     return analogFunctionModuleOf(function).allocateFileDescriptorIndex();

@@ -49,6 +49,8 @@ public:
     // (codegen/expr/AnalogFunctionSpecRegistry.cpp).
     TempNameRegistry* scopeNameSets() override;
 
+    // The function's module; a function without one is an internal error.
+    ModuleRep& owningModule() const;
     // The kind of a name the function declares itself; 0 for others.
     virtual int ownSymbolKind(const char* name) const;
     // The function's symbol, else the module's; null when neither has one.
