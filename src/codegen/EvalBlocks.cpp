@@ -28,17 +28,17 @@ const char* blockNodeArg(const std::string& node)
 // written, and clears them on every way out.
 class EvalBlockScope {
 public:
-    explicit EvalBlockScope(ModuleRep& module)
-        : module_(module), block_(module, EmitBlock::Evaluation)
+    explicit EvalBlockScope(ModuleCodeGen& generator)
+        : state_(generator.state()), block_(generator.module(), EmitBlock::Evaluation)
     {
-        module_.emissionState().emittingAnalogBlock = true;
+        state_.emittingAnalogBlock = true;
     }
-    ~EvalBlockScope() { module_.emissionState().emittingAnalogBlock = false; }
+    ~EvalBlockScope() { state_.emittingAnalogBlock = false; }
     EvalBlockScope(const EvalBlockScope&) = delete;
     EvalBlockScope& operator=(const EvalBlockScope&) = delete;
 
 private:
-    ModuleRep& module_;
+    ModuleEmissionState& state_;
     EmitBlockScope block_;
 };
 
@@ -55,7 +55,7 @@ void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
     StatementRep* block = module().analogBlock();
     if (!block) return;
     const std::string& mod = module().cName();
-    EvalBlockScope scope(module());
+    EvalBlockScope scope(*this);
     std::string arrays;
     if (!module().rhsPairs().empty()) arrays += ", double *_rhsVal";
     if (!module().rhsPairsQ().empty()) arrays += ", double *_rhsValQ";
@@ -71,9 +71,9 @@ void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
     headOut.open({"static void ", mod, "_evalAnalogBlock(_EvalData_", mod, " *evalData", arrays,
         argData ? ", double *argData" : "", ", _TemporaryVars_", mod,
         " *pTmpVars, int *flags, int *isLimited)"});
-    if (enumIndex(module(), "_CNT_evalReal_") > 0)
+    if (enumIndex("_CNT_evalReal_") > 0)
         headOut.line({"double *realVars = evalData->_real;"});
-    if (enumIndex(module(), "_CNT_evalInt_") > 0) headOut.line({"int *intVars = evalData->_int;"});
+    if (enumIndex("_CNT_evalInt_") > 0) headOut.line({"int *intVars = evalData->_int;"});
     // An evaluation block has no instance: its genvars are its own, zero at the start as the
     // instance's are at the start of every evaluation of the ordinary form.
     if (module().countSymbolsOfKind(SymbolGenvar) > 0)
@@ -102,7 +102,7 @@ void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
     StatementRep* block = module().analogBlock();
     if (!block) return;
     const std::string& mod = module().cName();
-    EvalBlockScope scope(module());
+    EvalBlockScope scope(*this);
     std::string arrays;
     if (!module().rhsPairs().empty()) arrays += ", double *_rhsVal";
     if (!module().rhsPairsQ().empty()) arrays += ", double *_rhsValQ";
@@ -115,9 +115,9 @@ void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
     out.open({"static void ", mod, "_evalAnalogBlockRhs(_EvalData_", mod, " *evalData", arrays,
         argData ? ", double *argData" : "", ", _TemporaryVars_", mod,
         " *pTmpVars, int *flags, int *isLimited)"});
-    if (enumIndex(module(), "_CNT_evalReal_") > 0)
+    if (enumIndex("_CNT_evalReal_") > 0)
         out.line({"double *realVars = evalData->_real;"});
-    if (enumIndex(module(), "_CNT_evalInt_") > 0) out.line({"int *intVars = evalData->_int;"});
+    if (enumIndex("_CNT_evalInt_") > 0) out.line({"int *intVars = evalData->_int;"});
     if (module().countSymbolsOfKind(SymbolGenvar) > 0)
         out.line({"int _GV[_CNT_gv_", mod, "] = {0};"});
     genRepeatCounterDecls(text);

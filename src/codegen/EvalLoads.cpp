@@ -17,17 +17,17 @@ namespace {
 // The static evaluation block is written in the load function's own scope.
 class StaticBlockScope {
 public:
-    explicit StaticBlockScope(ModuleRep& module)
-        : module_(module), was_(module.emissionState().emittingAnalogBlock)
+    explicit StaticBlockScope(ModuleEmissionState& state)
+        : state_(state), was_(state.emittingAnalogBlock)
     {
-        module_.emissionState().emittingAnalogBlock = true;
+        state_.emittingAnalogBlock = true;
     }
-    ~StaticBlockScope() { module_.emissionState().emittingAnalogBlock = was_; }
+    ~StaticBlockScope() { state_.emittingAnalogBlock = was_; }
     StaticBlockScope(const StaticBlockScope&) = delete;
     StaticBlockScope& operator=(const StaticBlockScope&) = delete;
 
 private:
-    ModuleRep& module_;
+    ModuleEmissionState& state_;
     bool was_;
 };
 
@@ -84,11 +84,11 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
     genTemperatureRefresh(text);
     if (staticBlock) {
         genEventFlagDecls(text);
-        StaticBlockScope scope(module());
+        StaticBlockScope scope(state());
         EmitContext ctx = emitContext(text);
         staticBlock->emitLoadCode(ctx);
     }
-    if (enumIndex(module(), "_CNT_evalReal_") > 0)
+    if (enumIndex("_CNT_evalReal_") > 0)
         out.line({mod,
             "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);"});
     if (state().ddtScale)
@@ -142,11 +142,11 @@ void ModuleCodeGen::genEvalOptLoadRhsBody(std::string& text)
     if (StatementRep* staticBlock = module().evalOptBlock()) {
         genInitialStepTrigger(text, true);
         genEventFlagDecls(text);
-        StaticBlockScope scope(module());
+        StaticBlockScope scope(state());
         EmitContext ctx = emitContext(text);
         staticBlock->emitEvalCode(ctx);
     }
-    if (enumIndex(module(), "_CNT_evalReal_") > 0)
+    if (enumIndex("_CNT_evalReal_") > 0)
         out
             .line({mod,
                 "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);"})

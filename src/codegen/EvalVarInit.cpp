@@ -36,8 +36,8 @@ void Branch::genEvalSolutionInit(
 void ModuleCodeGen::genInitEvalVarFromParams(std::string& text)
 {
     const std::string& mod = module().cName();
-    int realCount = enumIndex(module(), "_CNT_evalReal_");
-    int intCount = enumIndex(module(), "_CNT_evalInt_");
+    int realCount = enumIndex("_CNT_evalReal_");
+    int intCount = enumIndex("_CNT_evalInt_");
     if (realCount <= 0 && intCount <= 0) return;
     CWriter out(text);
     out.blankLine().blankLine();
@@ -70,7 +70,7 @@ void ModuleCodeGen::genInitEvalVarFromParams(std::string& text)
 void ModuleCodeGen::genInitEvalVarsFromSolution(std::string& text)
 {
     const std::string& mod = module().cName();
-    if (enumIndex(module(), "_CNT_evalReal_") <= 0) return;
+    if (enumIndex("_CNT_evalReal_") <= 0) return;
     CWriter out(text);
     out.blankLine().blankLine();
     out.open({"static void ", mod,

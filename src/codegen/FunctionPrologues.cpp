@@ -145,14 +145,14 @@ void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const
     bool reals = true;
     if (!minimize && module().countSymbolsOfKind(SymbolReal) > 0)
         out.line({"double *_RV = pPrivateInfo->_RV;"});
-    else if (evalOpt && enumIndex(module(), "_CNT_evalReal_") > 0)
+    else if (evalOpt && enumIndex("_CNT_evalReal_") > 0)
         out.line({"double *_RV = evalData->_real;"});
     else
         reals = false;
     bool integers = true;
     if (!minimize && module().countSymbolsOfKind(SymbolInteger) > 0)
         out.line({"int *_IV = pPrivateInfo->_IV;"});
-    else if (evalOpt && enumIndex(module(), "_CNT_evalInt_") > 0)
+    else if (evalOpt && enumIndex("_CNT_evalInt_") > 0)
         out.line({"int *_IV = evalData->_int;"});
     else
         integers = false;

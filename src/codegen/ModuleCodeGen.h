@@ -1,9 +1,9 @@
 // The writer of one module's C text: the header part and the body part in their fixed section
 // order, and the pieces of text that declarations, analog functions, the stored module and the
-// module description ask of it. The writer reads the module's tables; the writing functions that
-// are not const also record in the module what the writing decides (the emission switches,
-// enumerator indices, counters and the behaviour marks). The texts asked of a module that may
-// not change are the free functions at the end, which take the module as const.
+// module description ask of it. The writer reads the module's tables and owns what it keeps while
+// it writes (the emission switches, enumerator indices and counters); the writing functions that
+// are not const record that there, and the behaviour marks in the module. The texts asked of a
+// module that may not change are the free functions at the end, which take the module as const.
 #pragma once
 
 #include <functional>
@@ -21,13 +21,22 @@ namespace VLX {
 
 class ModuleCodeGen {
 public:
-    explicit ModuleCodeGen(ModuleRep& module) : module_(&module) { }
+    // The generator is the module's active generator while it lives; one made while another
+    // writes the module (the describer's, a test's) hands the module back to it at its end.
+    explicit ModuleCodeGen(ModuleRep& module);
+    ~ModuleCodeGen();
+    ModuleCodeGen(const ModuleCodeGen&) = delete;
+    ModuleCodeGen& operator=(const ModuleCodeGen&) = delete;
 
     ModuleRep& module() { return *module_; }
     const ModuleRep& module() const { return *module_; }
-    // What the generator keeps while it writes (the module holds it between the writings).
-    ModuleEmissionState& state() { return module_->emissionState(); }
-    const ModuleEmissionState& state() const { return module_->emissionState(); }
+    // What the generator keeps while it writes.
+    ModuleEmissionState& state() { return state_; }
+    const ModuleEmissionState& state() const { return state_; }
+    // The recorded index of the enumerator; -1 when never recorded.
+    int enumIndex(const std::string& name) const;
+    // What the writing leaves for the store and the describer, taken from the generator.
+    GeneratedCText takeGeneratedText();
     // A context for the statement emitters on the text, in the block being written.
     EmitContext emitContext(std::string& text)
     {
@@ -225,21 +234,28 @@ private:
     std::vector<const Branch*> branchesInNameOrder() const;
 
     ModuleRep* module_;
+    ModuleCodeGen* outer_;
+    ModuleEmissionState state_;
 };
 
+// The state of the generator writing the module's C text; null outside the writing (names asked
+// of the module by the checks before the text, by the describer's view, by tests).
+ModuleEmissionState* writingState(const ModuleRep& module);
+// The same where only the writing can be under way; a located internal error outside it.
+ModuleEmissionState& requireWritingState(const ModuleRep& module);
+
 // --- Steps of the module's completion that the generator owns ---------------------------------
-// The last step of the end of the module: the header part, then the body part, kept in the
-// generator's state for the store.
-void generateCText(ModuleRep& module, const CompilerSettings& settings);
-// Hands the C text with the registration function after it to the function; the text lives
-// for the call only.
-void useRegisteredCText(ModuleRep& module, const std::function<void(const char*)>& use);
+// The last step of the end of the module: the header part, then the body part, with the
+// enumerator indices and counts the writing recorded.
+GeneratedCText generateCText(ModuleRep& module, const CompilerSettings& settings);
+// Hands the module's C text with the registration function after it to the function; the text
+// lives for the call only.
+void useRegisteredCText(
+    ModuleRep& module, std::string& text, const std::function<void(const char*)>& use);
 
 // --- Texts asked of a module that does not change -----------------------------------------------
 // The C text the writing left (without the registration function); empty before.
 const std::string& moduleCText(const ModuleRep& module);
-// The recorded index of the enumerator; -1 when never recorded.
-int enumIndex(const ModuleRep& module, const std::string& name);
 // The C storage text of a name (what the module's getMangledSymbolName answers); `element` is the
 // index expression of a vector port element, or null.
 std::string symbolStorageName(const ModuleRep& module, const char* symbolName, void* element);

@@ -1,8 +1,7 @@
 // What the code generator keeps for one module while it writes the module's C text: the run of
 // the mode passes under way, the switches of the writing under way, what the writers record,
-// the save and restore lines and the C text itself. The module holds it out of line, so that the
-// module's header stays free of the generator's types; the generator (ModuleCodeGen) reaches it
-// as its state.
+// the save and restore lines and the C text itself. The generator (ModuleCodeGen) owns it; what
+// the store and the describer read of it is handed to the module when the writing ends.
 #pragma once
 
 #include <map>
@@ -15,6 +14,7 @@
 
 #include "codegen/EmitContext.h"
 #include "codegen/NoiseSourceList.h"
+#include "module/GeneratedCText.h"
 
 namespace VLX {
 
@@ -58,23 +58,22 @@ struct ModuleEmissionState {
     // Element names whose index is checked at run time, recorded as the storage texts of the
     // elements are asked of the module, which they leave as it is.
     mutable std::set<std::string> indexCheckSet;
-    // The enumerators the writers recorded, with their indices (only looked up, never walked).
-    std::unordered_map<std::string, int> enumIndices;
     // The storage texts of the module's parameters, written at the first asking (only looked
     // up, never walked).
     mutable std::unordered_map<const Symbol*, std::string> parameterStorage;
     // The save and restore lines the save-state structure writer leaves for the two functions.
     std::string saveStateText;
     std::string restoreStateText;
-    // The module's C text, without the registration function that storing appends.
-    std::string cText;
+    // What the writing leaves for the store and the describer: the module's C text without
+    // the registration function that storing appends, the enumerators the writers recorded with
+    // their indices (only looked up, never walked), the local state variables and the vector
+    // elements.
+    GeneratedCText written;
     // The length of the analog block's code in the load function, which bounds the length of
     // its code in the right-hand-side load.
     std::size_t loadBlockLength = 0;
-    // What the enumeration writers count: local state variables, vector elements and the
-    // persistent real and integer variables, and whether the ddt scale is used.
-    int localStateVarCount = 0;
-    int vectorCount = 0;
+    // What the enumeration writers count besides: the persistent real and integer variables,
+    // and whether the ddt scale is used.
     int persistentRealCount = 0;
     int persistentIntCount = 0;
     bool ddtScale = false;

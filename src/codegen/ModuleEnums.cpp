@@ -115,17 +115,15 @@ private:
 
 std::string ModuleCodeGen::enumEntry(std::string name, int value)
 {
-    state().enumIndices[name] = value;
+    state().written.enumIndices[name] = value;
     name += '=';
     name += std::to_string(value);
     return name;
 }
 
-int enumIndex(const ModuleRep& module, const std::string& name)
+int ModuleCodeGen::enumIndex(const std::string& name) const
 {
-    const std::unordered_map<std::string, int>& indices = module.emissionState().enumIndices;
-    auto found = indices.find(name);
-    return found == indices.end() ? -1 : found->second;
+    return state().written.enumIndex(name);
 }
 
 void ModuleCodeGen::genParamEnums(std::string& out)
@@ -154,7 +152,7 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
     state().persistentIntCount = 0;
     // The enumerators whose line is written apart only have their index recorded.
     auto record = [this](const std::string& identifier, int index) {
-        state().enumIndices[identifier] = index;
+        state().written.enumIndices[identifier] = index;
     };
     for (const auto& item : module().symbols()) {
         const Symbol& symbol = *item.second;
@@ -255,7 +253,7 @@ void ModuleCodeGen::genLocalStateVarEnum(std::string& text)
         if (item.second->kind() != SymbolInternalNode || module().isGroundNode(item.first.c_str()))
             continue;
         out.line({"    ", enumEntry(item.second->cIdentifier(), n++), ", /* ", item.first, " */"});
-        ++state().localStateVarCount;
+        ++state().written.localStateVarCount;
     }
     out.blankLine().line({"    /* Branches */"});
     for (const Branch* branch : branchesInNameOrder()) {
@@ -276,7 +274,7 @@ void ModuleCodeGen::genLocalStateVarEnum(std::string& text)
         Symbol* symbol = module().findSymbol(branch->name());
         std::string id = symbol ? symbol->cIdentifier() : branch->name();
         out.line({"    ", id, comment, branch->name(), " */"});
-        ++state().localStateVarCount;
+        ++state().written.localStateVarCount;
         enumEntry(id, n++);
     }
     out.line({"_CNT_locsv_", module().cName()}).line({"};"}).blankLine();
@@ -286,7 +284,7 @@ void ModuleCodeGen::genVectorEnum(std::string& text)
 {
     CWriter out(text);
     out.blankLine().line({"enum _Vector_", module().cName(), "_E {"});
-    state().vectorCount = 0;
+    state().written.vectorCount = 0;
     struct Section {
         const char* comment;
         bool (*takes)(const Symbol&);
@@ -310,7 +308,7 @@ void ModuleCodeGen::genVectorEnum(std::string& text)
         out.line({section.comment});
         for (const auto& item : module().symbols())
             if (section.takes(*item.second))
-                out.line({"    ", enumEntry(item.second->cIdentifier(), state().vectorCount++),
+                out.line({"    ", enumEntry(item.second->cIdentifier(), state().written.vectorCount++),
                     ", /* ", item.first, " */"});
     }
     out.line({"_CNT_vec_", module().cName()}).line({"};"}).blankLine();

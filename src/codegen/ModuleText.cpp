@@ -49,14 +49,14 @@ std::string softExpLimitText(double argument)
 
 } // namespace
 
-void generateCText(ModuleRep& module, const CompilerSettings& settings)
+GeneratedCText generateCText(ModuleRep& module, const CompilerSettings& settings)
 {
     ModuleCodeGen generator(module);
-    generator.state().flatArms = -1;
-    std::string& cText = generator.state().cText;
+    std::string& cText = generator.state().written.text;
     cText = generator.genHeaderPart(settings);
     generator.appendBodyPart(settings, cText);
     if (cText.size() <= kTextReserve / 2) cText.shrink_to_fit();
+    return generator.takeGeneratedText();
 }
 
 void ModuleCodeGen::genStaticPrototypes(std::string& text) const
@@ -167,7 +167,7 @@ void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string
 
 const std::string& moduleCText(const ModuleRep& module)
 {
-    return module.emissionState().cText;
+    return module.generatedText().text;
 }
 
 void ModuleCodeGen::genRegisterCallbacks(std::string& text) const
@@ -214,12 +214,12 @@ void ModuleCodeGen::genRegisterCallbacks(std::string& text) const
     out.close().blankLine();
 }
 
-void useRegisteredCText(ModuleRep& module, const std::function<void(const char*)>& use)
+void useRegisteredCText(
+    ModuleRep& module, std::string& text, const std::function<void(const char*)>& use)
 {
     // The registration function is appended to the C text in place for the call and taken off
     // again, so that the long text is not copied.
     ModuleCodeGen generator(module);
-    std::string& text = generator.state().cText;
     struct CallbackTail {
         std::string& text;
         std::size_t length;

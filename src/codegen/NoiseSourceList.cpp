@@ -15,6 +15,7 @@
 #include "ast/stmt/StmntAction.h"
 #include "codegen/CWriter.h"
 #include "codegen/EmitContext.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "driver/ground/CompilerError.h"
 #include "driver/ground/MessageCatalogue.h"
@@ -41,16 +42,16 @@ std::vector<NoiseContrib*> sourcesByIndex(const GenericExpr& expression)
 class EvalModeGuard {
 public:
     explicit EvalModeGuard(ModuleRep& module)
-        : module_(module), block_(module, EmitBlock::Evaluation),
-          savedAnalogBlock_(module.emissionState().emittingAnalogBlock)
+        : state_(requireWritingState(module)), block_(module, EmitBlock::Evaluation),
+          savedAnalogBlock_(state_.emittingAnalogBlock)
     {
     }
-    ~EvalModeGuard() { module_.emissionState().emittingAnalogBlock = savedAnalogBlock_; }
+    ~EvalModeGuard() { state_.emittingAnalogBlock = savedAnalogBlock_; }
     EvalModeGuard(const EvalModeGuard&) = delete;
     EvalModeGuard& operator=(const EvalModeGuard&) = delete;
 
 private:
-    ModuleRep& module_;
+    ModuleEmissionState& state_;
     EmitBlockScope block_;
     bool savedAnalogBlock_;
 };
@@ -62,7 +63,7 @@ private:
 std::string coefficientText(ModuleRep& module, const GenericExpr& derivative)
 {
     EvalModeGuard guard(module);
-    module.emissionState().emittingAnalogBlock = true;
+    requireWritingState(module).emittingAnalogBlock = true;
     return derivative.toCText();
 }
 

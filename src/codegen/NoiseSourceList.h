@@ -34,6 +34,11 @@ struct OpNoiseRecord {
 class NoiseSourceList {
 public:
     explicit NoiseSourceList(ModuleRep* owner) : owner_(owner) { }
+    // The statements and operators hand their records back: the table ends with the writing of
+    // the module's text, which the module outlives.
+    ~NoiseSourceList() { clearRecords(); }
+    NoiseSourceList(const NoiseSourceList&) = delete;
+    NoiseSourceList& operator=(const NoiseSourceList&) = delete;
 
     const std::vector<NoiseContrib*>& sources() const;
     std::size_t sourceCount() const { return sources().size(); }

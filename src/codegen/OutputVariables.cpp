@@ -132,14 +132,14 @@ void ModuleCodeGen::genGetOutVarInfo(std::string& text)
     // holds no such variables.
     const char* realLine = "double *_RV = 0;";
     if (reals > 0 && !evalOpt) realLine = "double *_RV = pPrivateInfo->_RV;";
-    if (reals > 0 && evalOpt && enumIndex(module(), "_CNT_evalReal_") > 0)
+    if (reals > 0 && evalOpt && enumIndex("_CNT_evalReal_") > 0)
         realLine = "double *_RV = pPrivateInfo->_evalData._real;";
     out.line({realLine});
     out.line({module().countSymbolsOfKind(SymbolString) > 0 ? "char **_SV = pPrivateInfo->_SV;"
                                                             : "char **_SV = 0;"});
     const char* intLine = "int *_IV = 0;";
     if (integers > 0 && !evalOpt) intLine = "int *_IV = pPrivateInfo->_IV;";
-    if (integers > 0 && evalOpt && enumIndex(module(), "_CNT_evalInt_") > 0)
+    if (integers > 0 && evalOpt && enumIndex("_CNT_evalInt_") > 0)
         intLine = "int *_IV = pPrivateInfo->_evalData._int;";
     out.line({intLine});
     out.line(

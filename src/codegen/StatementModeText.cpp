@@ -116,8 +116,8 @@ namespace {
 // Keeps the module's state of one run of the mode passes.
 class ModePassRunScope {
 public:
-    explicit ModePassRunScope(ModuleRep& module)
-        : active_(module.emissionState().modePassRun), outer_(active_)
+    explicit ModePassRunScope(ModuleCodeGen& generator)
+        : active_(generator.state().modePassRun), outer_(active_)
     {
         active_ = &run_;
     }
@@ -167,7 +167,7 @@ std::string runBlockModePasses(ModuleCodeGen& generator, const ModePasses& passe
 {
     ModuleRep& module = generator.module();
     StatementRep* block = module.analogBlock();
-    ModePassRunScope scope(module);
+    ModePassRunScope scope(generator);
     ModePassRun& run = scope.run();
     return runModePasses(module, passes, [&](std::string& text, unsigned mode) {
         if (!block) return;

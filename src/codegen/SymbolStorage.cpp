@@ -88,11 +88,19 @@ bool storageFollowsIdentifier(int kind)
 
 namespace {
 
+// Whether a load body or an evaluation block is writing the analog block; not outside the
+// writing of the text.
+bool writingAnalogBlock(const ModuleRep& module)
+{
+    const ModuleEmissionState* state = writingState(module);
+    return state && state->emittingAnalogBlock;
+}
+
 // Whether the analog block is being written into an evaluation block, where the values live in
 // the evaluation arrays.
 bool writingEvalBlock(const ModuleRep& module)
 {
-    return module.usesEvalOptimisation() && module.emissionState().emittingAnalogBlock;
+    return module.usesEvalOptimisation() && writingAnalogBlock(module);
 }
 
 // The element's storage, or empty when the name is no element of a declared vector. An index
@@ -116,7 +124,9 @@ std::string vectorElementStorageText(const ModuleRep& module, const char* name)
     const RangePair* bounds = module.findVectorRange(base);
     bool checked =
         !(literalIndex && bounds && isLiteralBound(bounds->left) && isLiteralBound(bounds->right));
-    if (checked) module.emissionState().indexCheckSet.insert(name);
+    // The writing checks the recorded elements' indices; a name asked outside it is not written.
+    ModuleEmissionState* state = writingState(module);
+    if (checked && state) state->indexCheckSet.insert(name);
     return "(VLX_VECTOR( " + found->second->cIdentifier() + ", " + indexText + "))";
 }
 
@@ -126,7 +136,7 @@ std::string variableStorageText(const ModuleRep& module, const Symbol& symbol, b
     const std::string array = integer ? "_IV" : "_RV";
     if (!module.minimizeMemory()) return array + "[" + id + "]";
     bool description = (module.emissionMode() & 1u) != 0;
-    bool blockWritten = module.emissionState().emittingAnalogBlock;
+    bool blockWritten = writingAnalogBlock(module);
     if (!module.isPersistentVariable(symbol.key())) {
         if (description) return array + "_" + id;
         std::string slot = array + "[" + (integer ? "_TEMP_INT" : "_TEMP_REAL") + id + "]";
@@ -263,7 +273,9 @@ const std::string* keptStorageText(const ModuleRep& module, const Symbol& symbol
         return nullptr;
     // A parameter's text follows from the symbol alone: it is written once and kept here.
     if (isParameterKind(symbol.kind())) {
-        auto [entry, added] = module.emissionState().parameterStorage.try_emplace(&symbol);
+        ModuleEmissionState* state = writingState(module);
+        if (!state) return nullptr;
+        auto [entry, added] = state->parameterStorage.try_emplace(&symbol);
         if (added) entry->second = parameterStorageText(module, symbol);
         return &entry->second;
     }

@@ -155,8 +155,8 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
         out.line({"pPrivateInfo->_noise_table_file_", sizeToString(k), " = NULL;"});
     out.line({mod, "_initPersistentVariables(pInst);"});
     if (module().usesEvalOptimisation()) {
-        int realSlots = enumIndex(module(), "_CNT_evalReal_");
-        int intSlots = enumIndex(module(), "_CNT_evalInt_");
+        int realSlots = enumIndex("_CNT_evalReal_");
+        int intSlots = enumIndex("_CNT_evalInt_");
         if (realSlots > 0 || intSlots > 0)
             out.line({mod, "_init_eval_var_from_params(pInst",
                 realSlots > 0 ? ", pPrivateInfo->_evalData._real" : "",

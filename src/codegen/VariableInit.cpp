@@ -78,9 +78,9 @@ void ModuleCodeGen::genVariableInitFunctions(std::string& text) const
     // gets the loader of the static checks.
     if (persistentCallsFunction) out.line({"VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;"});
     if (module().usesEvalOptimisation()) {
-        if (enumIndex(module(), "_CNT_evalReal_") > 0)
+        if (enumIndex("_CNT_evalReal_") > 0)
             out.line({"double *_RV = pPrivateInfo->_evalData._real;"});
-        if (enumIndex(module(), "_CNT_evalInt_") > 0)
+        if (enumIndex("_CNT_evalInt_") > 0)
             out.line({"int *_IV = pPrivateInfo->_evalData._int;"});
     } else if (!minimize) {
         if (module().countSymbolsOfKind(SymbolReal) > 0)

@@ -69,7 +69,7 @@ void gatherDeclarations(const ModuleRep& module, ModuleView& view)
         declaration.attributes = &spec->attributes();
         if (const Symbol* symbol = module.findSymbol(declaration.name)) {
             declaration.symbolKind = symbol->kind();
-            declaration.offset = enumIndex(module, symbol->cIdentifier());
+            declaration.offset = module.generatedText().enumIndex(symbol->cIdentifier());
         }
         if (const ValueRangeList* ranges = spec->rangeList())
             for (const auto& range : *ranges)
@@ -177,16 +177,16 @@ void gatherInterface(const ModuleRep& module, ModuleView& view)
         record.hidden = symbol.hidden() != 0;
         record.childRef = symbol.childRef();
         record.digRef = symbol.digRef();
-        record.enumIndex = enumIndex(module, symbol.cIdentifier());
+        record.enumIndex = module.generatedText().enumIndex(symbol.cIdentifier());
         if (const InheritedConnection* inherited = symbol.inheritedConnection())
             record.inheritedConn = std::make_shared<InheritedConnView>(
                 InheritedConnView {inherited->propertyName, inherited->defaultValue});
         view.symbols.push_back(std::move(record));
     }
     view.vectorEnumCount =
-        static_cast<std::size_t>(std::max(0, module.emissionState().vectorCount));
+        static_cast<std::size_t>(std::max(0, module.generatedText().vectorCount));
     view.stateVarEnumCount =
-        static_cast<std::size_t>(std::max(0, module.emissionState().localStateVarCount));
+        static_cast<std::size_t>(std::max(0, module.generatedText().localStateVarCount));
     for (const ModuleRep::ExternalConnection& connection : module.externalConnections()) {
         ExtConnView entry;
         entry.name = orEmpty(connection.name);

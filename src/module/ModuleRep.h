@@ -27,6 +27,7 @@
 #include "module/CompletionRecords.h"
 #include "module/EvalOptState.h"
 #include "module/EvalVarEntry.h"
+#include "module/GeneratedCText.h"
 #include "module/HeldDeclarationParts.h"
 #include "module/InheritedConnection.h"
 #include "module/InitVariable.h"
@@ -78,7 +79,7 @@ struct GenerateArm {
 };
 
 class ModuleDescriber;
-struct ModuleEmissionState;
+class ModuleCodeGen;
 class NoiseContrib;
 class NoiseSourceList;
 class NoiseTable;
@@ -617,9 +618,14 @@ public:
     BlockCache* blockCache() const { return blockCache_.get(); }
     // Puts another cache in the place of the module's (a test's scripted runs).
     void replaceBlockCache(std::shared_ptr<BlockCache> cache) { blockCache_ = std::move(cache); }
-    // What the code generator keeps for the module while it writes the module's C text.
-    ModuleEmissionState& emissionState() { return *emission_; }
-    const ModuleEmissionState& emissionState() const { return *emission_; }
+    // The code generator writing the module's C text, while it writes; null otherwise. The
+    // generator owns what it keeps while it writes; the storage texts of names asked of the
+    // module (getMangledSymbolName) reach it from here.
+    ModuleCodeGen* activeGenerator() const { return activeGenerator_; }
+    void setActiveGenerator(ModuleCodeGen* generator) { activeGenerator_ = generator; }
+    // What writing the C text left for the store and the describer; empty before.
+    const GeneratedCText& generatedText() const { return generated_; }
+    void adoptGeneratedText(GeneratedCText text) { generated_ = std::move(text); }
     // The branch of the name; null when there is none (nothing is created).
     virtual Branch* findBranch(const std::string& name) const;
 
@@ -1086,10 +1092,8 @@ private:
     void registerOperatorJacobianEntries();
     std::string ddtOperatorSummaryText() const;
 
-    // Made by the code generator (codegen/ModuleEmissionState.cpp); the pointer brings the
-    // state's deleter from there, where the type is complete.
-    static std::shared_ptr<ModuleEmissionState> newEmissionState();
-    // Made with the data flow (deriv/ModuleRepBlockCache.cpp), for the same reason.
+    // Made with the data flow (deriv/ModuleRepBlockCache.cpp); the pointer brings the cache's
+    // deleter from there, where the type is complete.
     static std::shared_ptr<BlockCache> newBlockCache(ModuleRep* module);
     void deleteAnalogFunctions();
     int sourceFileKind() const;
@@ -1136,9 +1140,8 @@ private:
     ReadNameLedger readNames_ {*this};
     TempNameRegistry temporaries_;
     std::shared_ptr<BlockCache> blockCache_ = newBlockCache(this);
-    // The code generator's state: the mode pass under way, the emission switches, what the
-    // writers record and the C text.
-    std::shared_ptr<ModuleEmissionState> emission_ = newEmissionState();
+    ModuleCodeGen* activeGenerator_ = nullptr;
+    GeneratedCText generated_;
     bool minimizeMemory_ = false;
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;

@@ -1,6 +1,6 @@
 // The module's answers to code generation about names: the unknowns that stand for node pairs
-// and the C names of derivative variables. The generator's state that the module holds, and the
-// data-flow states that register their names in it, are in codegen/ModuleEmissionState.cpp.
+// and the C names of derivative variables. The data-flow states that register their names in it
+// are made in deriv/ModuleRepDataFlow.cpp.
 #include "driver/ground/CIdentifierSet.h"
 #include "driver/ground/CompilerSettings.h"
 #include "module/ModuleRep.h"

@@ -122,11 +122,12 @@ CompletionRecords ModuleRep::completeModule()
         if (settings && settings->outputModuleSummary()) printSummary();
 
         // C: the evaluation-optimisation decision, the branch counters and the static
-        // initial-block check that the text reads, then the text itself (src/codegen).
+        // initial-block check that the text reads, then the text itself (src/codegen), which
+        // the module keeps for the store and the describer.
         records.evalOptDecision = decideEvalOptimisation();
         records.branchKindCensus = countBranchKinds();
         if (isCompactModel()) checkStaticInitialBlock();
-        if (settings) VLX::generateCText(*this, *settings);
+        if (settings) adoptGeneratedText(VLX::generateCText(*this, *settings));
         enterStage(ModuleStage::completed);
     } catch (...) {
         if (stage() < ModuleStage::completed) enterStage(ModuleStage::completed);

@@ -101,7 +101,7 @@ void ModuleRep::store(WorkDatabase& database, const ModuleDescriber& describer)
         stored(nullptr);
         return;
     }
-    VLX::useRegisteredCText(*this, stored);
+    VLX::useRegisteredCText(*this, generated_.text, stored);
 }
 
 } // namespace VLX

@@ -72,7 +72,7 @@ struct CompiledModule : testsupport::CompiledModule {
     void makeLimiter(const std::string& name)
     {
         function(name)->setLimiterFlag();
-        generateCText(*module, session->session().options().settings());
+        module->adoptGeneratedText(generateCText(*module, session->session().options().settings()));
     }
 };
 

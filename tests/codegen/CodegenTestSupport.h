@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../expr/BindingStandIns.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 
@@ -23,6 +24,12 @@ public:
     CodegenModule(std::map<std::string, int> kinds, ParseContext* context)
         : ModuleStandIn(std::move(kinds), context)
     {
+    }
+    // The state of a generator that writes this module for the rest of the test.
+    ModuleEmissionState& writingState()
+    {
+        if (!writing_) writing_ = std::make_unique<ModuleCodeGen>(*this);
+        return writing_->state();
     }
     // "pInst->S_" + name unless the test gives a text.
     std::string getMangledSymbolName(const char* symbol, void*) const override
@@ -66,6 +73,9 @@ public:
     std::set<std::string> evalInputs;
     int oomrIndex = -1;
     int netOomrIndex = -1;
+
+private:
+    std::unique_ptr<ModuleCodeGen> writing_;
 };
 
 // Builds bound nodes over one session, module and statement.

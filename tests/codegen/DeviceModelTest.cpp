@@ -234,8 +234,10 @@ TEST(DeviceStateTest, BareModuleStructureSerializerAndFunctions)
 {
     auto module = bareModule();
     std::string header;
-    ModuleCodeGen(*module).genSaveStateStruct(header);
-    ModuleCodeGen(*module).genSerializeState(header);
+    // The save and restore functions write the lines the structure's writer leaves.
+    ModuleCodeGen generator(*module);
+    generator.genSaveStateStruct(header);
+    generator.genSerializeState(header);
     EXPECT_EQ(header,
         "typedef struct\n{\n"
         "VLX_SrlzDirE (*pSerializePrivate)(VLX_DeviceInst *pInst, void *pvLocalState, "
@@ -254,7 +256,7 @@ TEST(DeviceStateTest, BareModuleStructureSerializerAndFunctions)
         "\n/* persistent variables */\n"
         "return dir;\n}\n\n");
     std::string body;
-    ModuleCodeGen(*module).genSaveRestoreDeviceState(body);
+    generator.genSaveRestoreDeviceState(body);
     expectMatchesGolden(body);
 }
 
@@ -278,10 +280,11 @@ TEST(DeviceStateTest, MemoryStatesInByteOrderEverywhere)
         module->addMemoryState(s.name);
     }
     std::string header;
-    ModuleCodeGen(*module).genSaveStateStruct(header);
-    ModuleCodeGen(*module).genSerializeState(header);
+    ModuleCodeGen generator(*module);
+    generator.genSaveStateStruct(header);
+    generator.genSerializeState(header);
     std::string body;
-    ModuleCodeGen(*module).genSaveRestoreDeviceState(body);
+    generator.genSaveRestoreDeviceState(body);
     expectMatchesGolden(header, "saveStateAndSerializer");
     expectMatchesGolden(body, "saveRestoreDeviceState");
 }

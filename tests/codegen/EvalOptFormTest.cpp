@@ -146,8 +146,9 @@ TEST(EvalOptFormTest, NoUsedValuesRecordBothCountersAsZero)
 {
     OptimisedSource optimised("analog I(a, b) <+ 1.0;");
     ASSERT_NE(optimised.source.module, nullptr);
-    EXPECT_EQ(enumIndex(*optimised.source.module, "_CNT_evalReal_"), 0);
-    EXPECT_EQ(enumIndex(*optimised.source.module, "_CNT_evalInt_"), 0);
+    const VLX::GeneratedCText& generated = optimised.source.module->generatedText();
+    EXPECT_EQ(generated.enumIndex("_CNT_evalReal_"), 0);
+    EXPECT_EQ(generated.enumIndex("_CNT_evalInt_"), 0);
 }
 
 // Accesses of different branches that share a node read one solution slot of that node, copied

@@ -110,7 +110,7 @@ TEST(ExprTextTest, TextOfEachForm)
             "VLX_RealChkDiv(pInst->S_x, pInst->S_y, pInst, 1, NULL, 1)"},
         {"real division with -f in a load function", {"-f"},
             [](Nodes& n, CodegenModule& m) {
-                m.emissionState().loaderInScope = true;
+                m.writingState().loaderInScope = true;
                 return n.div(n.id("x"), n.id("y"));
             },
             "VLX_RealChkDiv(pInst->S_x, pInst->S_y, pInst, 1, ldr, 1)"},

@@ -53,15 +53,15 @@ TEST(FunctionPrologueTest, AnalogBlockFlagDropsOnlyThePlainParameterPointers)
                           "V(a, b) <+ x; end");
     ASSERT_EQ(source.error, "");
     VLX::ModuleRep& m = *source.module;
-    m.emissionState().emittingAnalogBlock = true;
+    VLX::ModuleCodeGen generator(m);
+    generator.state().emittingAnalogBlock = true;
     std::string local;
-    VLX::ModuleCodeGen(m).genLocalDecls(local, true);
+    generator.genLocalDecls(local, true);
     expectMatchesGolden(local, "local");
     EXPECT_EQ(local.substr(local.size() - 2), "\n\n");
     std::string defaults;
-    VLX::ModuleCodeGen(m).genParamPointerDeclsWithDefaults(defaults);
+    generator.genParamPointerDeclsWithDefaults(defaults);
     expectMatchesGolden(defaults, "defaults");
-    m.emissionState().emittingAnalogBlock = false;
 }
 
 TEST(FunctionPrologueTest, StandardBlockUnderMinimizeMemory)
@@ -183,9 +183,10 @@ TEST(FunctionPrologueTest, EvaluationEnumerationEntriesRecordFlaggedPositions)
         {m.findSymbol("z"), "_EV_z", "z", false},
     };
     std::string text;
-    VLX::ModuleCodeGen(m).genEvalVarEnumEntries(text, entries);
+    VLX::ModuleCodeGen generator(m);
+    generator.genEvalVarEnumEntries(text, entries);
     EXPECT_EQ(text, "    _EV_x,  /* 0: x */\n    _EV_y,  /* 1: y */\n    _EV_z,  /* 2: z */\n");
-    EXPECT_EQ(enumIndex(m, m.findSymbol("y")->cIdentifier()), 1);
+    EXPECT_EQ(generator.enumIndex(m.findSymbol("y")->cIdentifier()), 1);
 }
 
 // The persistent-variable function and the per-call reset of a module without

@@ -177,22 +177,24 @@ TEST(NamedBlockLocals, MinimizeMemoryStartsTheBlockAfresh)
     ASSERT_EQ(small.error, "");
     VLX::ModuleRep& m = *small.module;
     ASSERT_TRUE(m.isMemoryState("blk kept"));
-    m.emissionState().emittingAnalogBlock = true;
+    auto writing = std::make_unique<VLX::ModuleCodeGen>(m);
+    writing->state().emittingAnalogBlock = true;
     auto storage = [&m](const char* key) { return m.getMangledSymbolName(key, nullptr); };
     const std::string expected = storage("blk n") + " = 0;\n" + storage("blk x") + " = 0;\n" +
         storage("blk k") + " = 2.5;\n" + "VLX_StringAssign(&(" + storage("blk tag") +
         "), \"on\", pInst);\n";
-    m.emissionState().emittingAnalogBlock = false;
+    writing.reset();
     expectMatchesGolden(functionAround(moduleCText(m), expected));
 
     CompiledSource plain(body);
     ASSERT_EQ(plain.error, "");
     VLX::ModuleRep& p = *plain.module;
-    p.emissionState().emittingAnalogBlock = true;
+    writing = std::make_unique<VLX::ModuleCodeGen>(p);
+    writing->state().emittingAnalogBlock = true;
     auto plainStorage = [&p](const char* key) { return p.getMangledSymbolName(key, nullptr); };
     const std::string unexpected = plainStorage("blk n") + " = 0;\n" + plainStorage("blk x") +
         " = 0;\n" + plainStorage("blk k") + " = 2.5;\n";
-    p.emissionState().emittingAnalogBlock = false;
+    writing.reset();
     EXPECT_EQ(moduleCText(p).find(unexpected), std::string::npos) << moduleCText(p);
 }
 

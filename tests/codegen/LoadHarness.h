@@ -59,6 +59,9 @@ struct LoadModule : testsupport::SourceUnderTest {
     {
         std::string text;
         try {
+            // Written as the load function writes it, with the noise records of the analog stamp.
+            ModuleCodeGen generator(*module);
+            generator.noiseTable().analyze();
             module->analogBlock()->emitLoadCode(text, 4);
         } catch (const VLX::CompilerError& e) {
             return "error: " + firstLine(e.what());

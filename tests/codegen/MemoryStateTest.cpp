@@ -152,11 +152,11 @@ TEST(MemoryStates, InitialStepVariablesReadByTheAnalogBlockPersist)
     CompiledSource small(body, {}, [](AmsConfig& config) { config.minimizeMemory = true; });
     ASSERT_EQ(small.error, "");
     VLX::ModuleRep& s = *small.module;
-    s.emissionState().emittingAnalogBlock = true;
+    VLX::ModuleCodeGen writing(s);
+    writing.state().emittingAnalogBlock = true;
     expectMatchesGolden("x: " + s.getMangledSymbolName("x", nullptr) +
             "\nunread: " + s.getMangledSymbolName("unread", nullptr) + "\n",
         "minimizeMemoryStorage");
-    s.emissionState().emittingAnalogBlock = false;
 }
 
 TEST(MemoryStates, StringParameterReadInTheAnalogBlockStopsTheEvaluationOptimisation)

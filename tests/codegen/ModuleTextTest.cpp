@@ -93,11 +93,12 @@ TEST(ModuleTextTest, SoftExponentialLimitLineOnlyForPositiveSetting)
 TEST(ModuleTextTest, BodyStartsWithTheChildNameTable)
 {
     auto module = makeModule("res", "_module1");
-    std::string body = ModuleCodeGen(*module).genBodyPart(settingsWith(0));
+    ModuleCodeGen generator(*module);
+    std::string body = generator.genBodyPart(settingsWith(0));
     EXPECT_TRUE(
         startsWith(body, "static const char *ChildModuleDefNames__module1[] = {\n    0\n};\n\n\n"))
         << body;
-    EXPECT_FALSE(module->emissionState().loaderInScope);
+    EXPECT_FALSE(generator.state().loaderInScope);
 }
 
 TEST(ModuleTextTest, ChildNamesOnceEachInByteOrderAsCStrings)
@@ -211,6 +212,46 @@ TEST(ModePassDriverTest, ModeWordIsResetWhenAPassThrows)
     EXPECT_EQ(module->emissionMode(), 2u);
 }
 
+// --- The generator's state ---------------------------------------------------------------------
+
+// Each generator keeps its own state and is the module's active generator while it lives; one
+// made while another writes hands the module back to it. The writing's text and indices go to
+// the module only when they are handed to it.
+TEST(ModuleTextTest, EachGeneratorOwnsItsStateAndTheTextIsHandedOn)
+{
+    auto module = makeModule("res", "_module1");
+    module->defineSymbol("$mfactor", VLX::SymbolRealParam);
+    EXPECT_EQ(module->activeGenerator(), nullptr);
+    {
+        ModuleCodeGen outer(*module);
+        EXPECT_EQ(module->activeGenerator(), &outer);
+        outer.state().emittingAnalogBlock = true;
+        {
+            ModuleCodeGen inner(*module);
+            EXPECT_EQ(module->activeGenerator(), &inner);
+            EXPECT_FALSE(inner.state().emittingAnalogBlock);
+        }
+        EXPECT_EQ(module->activeGenerator(), &outer);
+    }
+    EXPECT_EQ(module->activeGenerator(), nullptr);
+
+    CompilerSettings settings = settingsWith(0);
+    VLX::GeneratedCText generated = generateCText(*module, settings);
+    EXPECT_EQ(module->activeGenerator(), nullptr);
+    EXPECT_EQ(moduleCText(*module), "");
+    ModuleCodeGen again(*module);
+    std::string expected = again.genHeaderPart(settings);
+    again.appendBodyPart(settings, expected);
+    EXPECT_EQ(generated.text, expected);
+    const std::string& mfactor = module->findSymbol("$mfactor")->cIdentifier();
+    EXPECT_EQ(generated.enumIndex(mfactor), again.enumIndex(mfactor));
+    EXPECT_EQ(generated.enumIndex(mfactor), 0);
+    EXPECT_EQ(generated.enumIndex("_none_"), -1);
+    module->adoptGeneratedText(std::move(generated));
+    EXPECT_EQ(moduleCText(*module), expected);
+    EXPECT_EQ(module->generatedText().enumIndex(mfactor), 0);
+}
+
 // --- Storing --------------------------------------------------------------------------------
 
 TEST(ModuleTextTest, StoresCTextWithRegistrationOnlyWithAnalogBehaviour)
@@ -225,7 +266,7 @@ TEST(ModuleTextTest, StoresCTextWithRegistrationOnlyWithAnalogBehaviour)
         auto module = std::make_unique<ModuleRep>(
             nullptr, analog ? "withcode" : "plain", nullptr, SourceLocation());
         module->setCName("_module1");
-        generateCText(*module, settings);
+        module->adoptGeneratedText(generateCText(*module, settings));
         if (analog) module->setHasAnalogBehavior();
         module->store(db, VLX::moduleDescriptions());
         CppSQLite3Query row = db.connection().execQuery(analog
@@ -273,7 +314,7 @@ TEST(ModuleCFileTest, GeneratedModuleCompilesAndDefinesTheEntry)
         TempDirectory dir;
         auto module = makeModule("res", "_module1");
         module->addChildInstance("sub");
-        generateCText(*module, settingsWith(c.maxSoftExpArg, c.minimizeMemory));
+        module->adoptGeneratedText(generateCText(*module, settingsWith(c.maxSoftExpArg, c.minimizeMemory)));
         module->setHasAnalogBehavior();
         std::string stored = moduleCText(*module);
         ModuleCodeGen(*module).genRegisterCallbacks(stored);
@@ -316,7 +357,7 @@ TEST(ModuleTextTest, DesignStoresModulesInNameOrderAndDeletesThem)
     for (const char* name : {"b", "a"}) {
         auto* module = new ModuleRep(nullptr, name, nullptr, SourceLocation());
         module->setCName(std::string("_module_") + name);
-        generateCText(*module, settings);
+        module->adoptGeneratedText(generateCText(*module, settings));
         module->setHasAnalogBehavior();
         design.addModule(module);
     }

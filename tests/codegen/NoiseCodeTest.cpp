@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/ChildProcess.h"
+#include "../support/RaisedError.h"
 #include "../support/TempDirectory.h"
 #include "CompiledSource.h"
 #include "GoldenText.h"
@@ -37,6 +38,14 @@ using VLX::NoiseContrib;
 using VLX::NoiseSourceList;
 
 enum class Shape { Plain, LoadSide, EvalBlock };
+
+// The generator's noise table with its records, as the writing of the analog stamp makes it.
+NoiseSourceList& analysedNoiseTable(ModuleCodeGen& generator)
+{
+    NoiseSourceList& table = generator.noiseTable();
+    table.analyze();
+    return table;
+}
 
 // The set-up text of a source with the module put into the shape; the module's state is put back.
 std::string setupIn(ModuleRep& module, NoiseContrib& source, Shape shape)
@@ -212,7 +221,8 @@ TEST(NoiseTableTest, RecordsOfContributionsAndOperators)
         SCOPED_TRACE(row.label);
         CompiledSource source(row.body);
         ASSERT_EQ(source.error, "");
-        const NoiseSourceList& table = ModuleCodeGen(*source.module).noiseTable();
+        ModuleCodeGen generator(*source.module);
+        const NoiseSourceList& table = analysedNoiseTable(generator);
         EXPECT_EQ(table.contribRecords().size(), row.contributionRecords);
         EXPECT_EQ(table.opRecords().size(), row.operatorRecords);
         EXPECT_EQ(entryNames(table), row.names);
@@ -228,7 +238,8 @@ TEST(NoiseTableTest, DdtOperandCoefficientAndRestoredMode)
     CompiledSource source("analog I(a, b) <+ ddt(white_noise(1));");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
+    ModuleCodeGen generator(module);
+    NoiseSourceList& table = analysedNoiseTable(generator);
     ASSERT_EQ(table.opRecords().size(), 1u);
     EXPECT_EQ(table.opRecords()[0].entries[0].coefficient, "1.0");
     // The analysis writes its coefficients as the evaluation block does and then leaves the
@@ -238,13 +249,42 @@ TEST(NoiseTableTest, DdtOperandCoefficientAndRestoredMode)
     EXPECT_FALSE(module.evalOpt().emittingEvalBlock);
 }
 
+// The records live with the generator that made them: its end hands the statements' and the
+// operators' records back, so that nothing points into a table that is gone. Outside a writing
+// there is no state to write the coefficients with.
+TEST(NoiseTableTest, RecordsEndWithTheirGenerator)
+{
+    CompiledSource source("analog I(a, b) <+ white_noise(1) + ddt(flicker_noise(1, 1));");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const VLX::BranchContribStmnt* statement = nullptr;
+    const VLX::AnalogOperator* op = nullptr;
+    {
+        ModuleCodeGen generator(module);
+        NoiseSourceList& table = analysedNoiseTable(generator);
+        ASSERT_EQ(table.contribRecords().size(), 1u);
+        ASSERT_EQ(table.opRecords().size(), 1u);
+        statement = table.contribRecords()[0].statement;
+        op = table.opRecords()[0].op;
+        EXPECT_NE(statement->noiseEntry(), nullptr);
+        EXPECT_NE(op->noiseEntry(), nullptr);
+    }
+    EXPECT_EQ(statement->noiseEntry(), nullptr);
+    EXPECT_EQ(op->noiseEntry(), nullptr);
+    NoiseSourceList outside(&module);
+    EXPECT_EQ(testsupport::errorOf([&] { outside.analyze(); }),
+        "Error: Internal error: a part of the C text of module 'm' is written without the "
+        "module's code generator.");
+}
+
 TEST(NoiseTableTest, ModuleLevelTexts)
 {
     CompiledSource source("real n;\nanalog begin\nn = white_noise(1, \"w\");\n"
                           "if (n > 0) I(a, b) <+ flicker_noise(2, 1);\n"
                           "I(a, b) <+ white_noise(3);\nend");
     ASSERT_EQ(source.error, "");
-    const NoiseSourceList& table = ModuleCodeGen(*source.module).noiseTable();
+    ModuleCodeGen generator(*source.module);
+    const NoiseSourceList& table = analysedNoiseTable(generator);
     std::string entries;
     table.emitEnumEntries(entries);
     EXPECT_EQ(entries,
@@ -270,7 +310,8 @@ TEST(NoiseTableTest, ModuleWithoutNoiseWritesNoNoiseText)
 {
     CompiledSource source("analog I(a, b) <+ V(a, b);");
     ASSERT_EQ(source.error, "");
-    const NoiseSourceList& table = ModuleCodeGen(*source.module).noiseTable();
+    ModuleCodeGen generator(*source.module);
+    const NoiseSourceList& table = analysedNoiseTable(generator);
     std::string text;
     table.emitResetBlock(text);
     table.emitSourceInfo(text);
@@ -294,7 +335,8 @@ TEST(NoiseLoadTest, PlainShapeSetsUpAndAddsBesideEachContribution)
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
     const std::string& c = moduleCText(module);
-    ASSERT_EQ(ModuleCodeGen(module).noiseTable().contribRecords().size(), 2u);
+    ModuleCodeGen generator(module);
+    ASSERT_EQ(analysedNoiseTable(generator).contribRecords().size(), 2u);
     // Each addition under the noise test, scaled by the square root of the multiplicity.
     expectMatchesGolden(functionAround(c, "VLX_addNoise("));
     // The source is set up once with each addition (and once more at its assignment).
@@ -308,7 +350,8 @@ TEST(NoiseLoadTest, DirectSourceIsScaledByTheMultiplicity)
     CompiledSource source("analog I(a, b) <+ white_noise(1);");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const auto& records = ModuleCodeGen(module).noiseTable().contribRecords();
+    ModuleCodeGen generator(module);
+    const auto& records = analysedNoiseTable(generator).contribRecords();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].entries[0].coefficient, "1.0");
     expectMatchesGolden(functionAround(moduleCText(module), "VLX_addNoise("));
@@ -320,7 +363,8 @@ TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
                           "I(a, b) <+ idt(flicker_noise(2, 1));\nend");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
+    ModuleCodeGen generator(module);
+    const NoiseSourceList& table = analysedNoiseTable(generator);
     ASSERT_EQ(table.opRecords().size(), 2u);
     const auto& ddt = table.opRecords()[0];
     ASSERT_EQ(ddt.op->operatorName(), "ddt");
@@ -360,7 +404,8 @@ TEST(NoiseLoadTest, EvaluationShapeOfContributions)
     CompiledSource source("analog I(a, b) <+ 3*flicker_noise(2, 1);");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
+    ModuleCodeGen generator(module);
+    const NoiseSourceList& table = analysedNoiseTable(generator);
     ASSERT_EQ(table.contribRecords().size(), 1u);
     const auto& record = table.contribRecords()[0];
     const std::string comment = "(a, b): " + record.statement->branchIndexText();
@@ -392,7 +437,8 @@ TEST(NoiseLoadTest, ReportLinesOfTheAnalogStamp)
                           "I(a, b) <+ ddt(white_noise(1));\nend");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
+    ModuleCodeGen generator(module);
+    const NoiseSourceList& table = analysedNoiseTable(generator);
     ASSERT_EQ(table.opRecords().size(), 1u);
     const std::string pair = table.contribRecords()[0].statement->rhsPairArrayText();
     const std::string report = "VLX_reportStaticFlickerCoeff(pInst, 0, " + storage(module, "e") +
@@ -428,7 +474,8 @@ TEST(NoiseLoadTest, NoiseBranchDdtAddsThroughItsJacobianEntries)
         CompiledSource source(row.body);
         ASSERT_EQ(source.error, "");
         ModuleRep& module = *source.module;
-        const NoiseSourceList& table = ModuleCodeGen(module).noiseTable();
+        ModuleCodeGen generator(module);
+        const NoiseSourceList& table = analysedNoiseTable(generator);
         ASSERT_EQ(table.opRecords().size(), 1u);
         const VLX::AnalogOperator& op = *table.opRecords()[0].op;
         source.session->session().config().noStateVarForDdtNoise = true;

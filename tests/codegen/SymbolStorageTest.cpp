@@ -110,7 +110,8 @@ TEST(SymbolStorageTest, TextsByKindAndSwitches)
         if (c.persistent) fileAttribute(m.module(), c.name, "desc");
         m->setMinimizeMemory(c.m);
         m->setUsesEvalOptimisation(c.e);
-        m->emissionState().emittingAnalogBlock = c.b;
+        ModuleCodeGen writing(m.module());
+        writing.state().emittingAnalogBlock = c.b;
         m->setEmissionMode(c.d ? 1u : 0u);
         EXPECT_EQ(m->getMangledSymbolName(c.name, nullptr), c.expected)
             << c.name << " kind " << c.kind << " M" << c.m << " E" << c.e << " B" << c.b << " D"
@@ -130,13 +131,14 @@ TEST(SymbolStorageTest, EvaluationOptimisedTextOnlyForUsedOrOutputSymbols)
     m->findSymbol("br")->setKind(SymbolBranch);
     for (const auto& item : m->symbols()) item.second->setCIdentifier(item.first);
     m->setUsesEvalOptimisation(true);
-    m->emissionState().emittingAnalogBlock = true;
+    ModuleCodeGen writing(m.module());
+    writing.state().emittingAnalogBlock = true;
     m->evalUsedValues() = {"n", "p", "br"};
     EXPECT_EQ(m->getMangledSymbolName("n", nullptr), "realVars[_V_SOLn]");
     EXPECT_EQ(m->getMangledSymbolName("p", nullptr), "realVars[_EVAL_REAL_PARAMp]");
     EXPECT_EQ(m->getMangledSymbolName("br", nullptr), "realVars[_I_SOLbr]");
     EXPECT_EQ(m->getMangledSymbolName("q", nullptr), "pInst->pStateVars[q]");
-    m->emissionState().emittingAnalogBlock = false;
+    writing.state().emittingAnalogBlock = false;
     EXPECT_EQ(m->getMangledSymbolName("n", nullptr), "pInst->pStateVars[n]");
 }
 
@@ -238,11 +240,15 @@ TEST(SymbolStorageTest, VectorElementsAndTheIndexCheck)
     std::string literal = formatElementName(typeCode, ElementIndexForm::Literal, 3, "bus");
     std::string expression = formatElementName(
         typeCode, ElementIndexForm::Expression, m->indexExprNumber(&runTime), "bus");
-    EXPECT_EQ(m->getMangledSymbolName(literal.c_str(), nullptr), "(VLX_VECTOR( vid, 3))");
-    EXPECT_TRUE(m->emissionState().indexCheckSet.empty());
+    // Asked outside the writing of the text, nothing is recorded.
     EXPECT_EQ(m->getMangledSymbolName(expression.c_str(), nullptr),
         "(VLX_VECTOR( vid, " + runTime.toCText() + "))");
-    EXPECT_EQ(m->emissionState().indexCheckSet, std::set<std::string>({expression}));
+    ModuleCodeGen writing(m.module());
+    EXPECT_EQ(m->getMangledSymbolName(literal.c_str(), nullptr), "(VLX_VECTOR( vid, 3))");
+    EXPECT_TRUE(writing.state().indexCheckSet.empty());
+    EXPECT_EQ(m->getMangledSymbolName(expression.c_str(), nullptr),
+        "(VLX_VECTOR( vid, " + runTime.toCText() + "))");
+    EXPECT_EQ(writing.state().indexCheckSet, std::set<std::string>({expression}));
     EXPECT_EQ(m->getMangledSymbolName("_netoomr12", nullptr), "pInst->netOOMR[12]");
 }
 
@@ -323,19 +329,24 @@ TEST(ModuleEnumTest, ParameterEnumerationsInstanceFirstThenKeyOrder)
     m->defineSymbol("$mfactor", SymbolRealParam);
     for (const char* name : {"b", "a", "A"}) declareParameter(m, name, 2, name[0] == 'b');
     std::string out;
-    ModuleCodeGen(m.module()).genParamEnums(out);
+    ModuleCodeGen generator(m.module());
+    generator.genParamEnums(out);
     std::string mfactor = m->findSymbol("$mfactor")->cIdentifier();
     codegentest::expectMatchesGolden(out);
     EXPECT_EQ(section(out, "enum _RealParam_"),
         "enum _RealParam_M_E {\n    " + mfactor +
             "=0, /* $mfactor */ \n    b=1, /* instance_param b */\n    A=2, /* A */\n"
             "    a=3, /* a */\n    _CNT_rp_M\n};\n");
-    EXPECT_EQ(enumIndex(m.module(), mfactor), 0);
-    EXPECT_EQ(enumIndex(m.module(), "a"), 3);
-    EXPECT_EQ(enumIndex(m.module(), "_CNT_rp_M"), -1);
+    EXPECT_EQ(generator.enumIndex(mfactor), 0);
+    EXPECT_EQ(generator.enumIndex("a"), 3);
+    EXPECT_EQ(generator.enumIndex("_CNT_rp_M"), -1);
     // A later writer of the same name wins.
-    ModuleCodeGen(m.module()).enumEntry("a", 7);
-    EXPECT_EQ(enumIndex(m.module(), "a"), 7);
+    generator.enumEntry("a", 7);
+    EXPECT_EQ(generator.enumIndex("a"), 7);
+    // The indices are what the writing leaves for the describer.
+    GeneratedCText generated = generator.takeGeneratedText();
+    EXPECT_EQ(generated.enumIndex("a"), 7);
+    EXPECT_EQ(generated.enumIndex("_CNT_rp_M"), -1);
 }
 
 TEST(ModuleEnumTest, EligibleCompactModelLeavesHierarchicalSystemParametersOut)
@@ -352,14 +363,15 @@ TEST(ModuleEnumTest, EligibleCompactModelLeavesHierarchicalSystemParametersOut)
         for (const char* name : {"$angle", "$hflip", "$vflip", "$xposition", "$yposition"})
             hierarchical.push_back(m->defineSymbol(name, SymbolRealParam));
         std::string out;
-        ModuleCodeGen(m.module()).genParamEnums(out);
+        ModuleCodeGen generator(m.module());
+        generator.genParamEnums(out);
         // Kept, they are instance parameters, ahead of g in key order.
         int next = 1;
         for (Symbol* symbol : hierarchical)
-            EXPECT_EQ(enumIndex(m.module(), symbol->cIdentifier()), standing.eligible ? -1 : next++)
+            EXPECT_EQ(generator.enumIndex(symbol->cIdentifier()), standing.eligible ? -1 : next++)
                 << symbol->name();
-        EXPECT_EQ(enumIndex(m.module(), m->findSymbol("$mfactor")->cIdentifier()), 0);
-        EXPECT_EQ(enumIndex(m.module(), "g"), standing.eligible ? 1 : 6);
+        EXPECT_EQ(generator.enumIndex(m->findSymbol("$mfactor")->cIdentifier()), 0);
+        EXPECT_EQ(generator.enumIndex("g"), standing.eligible ? 1 : 6);
     }
 }
 
@@ -370,10 +382,11 @@ TEST(ModuleEnumTest, PortsByPositionVectorPortsLeaveAGap)
     for (const char* name : {"a", "v", "b"}) m->addHeaderPort(name);
     m->findSymbol("v")->setKind(SymbolVectorPort);
     std::string out;
-    ModuleCodeGen(m.module()).genPortEnum(out);
+    ModuleCodeGen generator(m.module());
+    generator.genPortEnum(out);
     EXPECT_EQ(out, "\nenum _Port_M_E {\na=0, /* a */\nb=2, /* b */\n_CNT_port_M\n};\n\n");
-    EXPECT_EQ(enumIndex(m.module(), "b"), 2);
-    EXPECT_EQ(enumIndex(m.module(), "v"), -1);
+    EXPECT_EQ(generator.enumIndex("b"), 2);
+    EXPECT_EQ(generator.enumIndex("v"), -1);
 }
 
 TEST(ModuleEnumTest, LocalStateNodesThenBranchesInOneSequence)
@@ -388,14 +401,16 @@ TEST(ModuleEnumTest, LocalStateNodesThenBranchesInOneSequence)
     m->defineSymbol("br", SymbolBranch)->setTarget(&voltage);
     m->defineSymbol("ib", SymbolBranch)->setTarget(&implicit);
     std::string out;
-    ModuleCodeGen(m.module()).genLocalStateVarEnum(out);
+    ModuleCodeGen generator(m.module());
+    generator.genLocalStateVarEnum(out);
     EXPECT_EQ(out,
         "\nenum _LocalStateVar_M_E {\n\n    /* Internal nodes */\n    n1=0, /* n1 */\n"
         "    n2=1, /* n2 */\n\n    /* Branches */\n    br,  /* VoltageBranch for br */\n"
         "_CNT_locsv_M\n};\n\n");
-    EXPECT_EQ(enumIndex(m.module(), "br"), 2);
-    EXPECT_EQ(enumIndex(m.module(), "ib"), -1);
-    EXPECT_EQ(m->emissionState().localStateVarCount, 3);
+    EXPECT_EQ(generator.enumIndex("br"), 2);
+    EXPECT_EQ(generator.enumIndex("ib"), -1);
+    EXPECT_EQ(generator.state().written.localStateVarCount, 3);
+    EXPECT_EQ(generator.takeGeneratedText().localStateVarCount, 3);
 }
 
 TEST(ModuleEnumTest, VariablesVectorsAndPersistentCounts)
@@ -420,15 +435,17 @@ TEST(ModuleEnumTest, VariablesVectorsAndPersistentCounts)
         m->defineSymbol("rv", SymbolRegVector)->setChildRef(true);
         m->defineSymbol("ru", SymbolRegVector);
         std::string out;
-        ModuleCodeGen(m.module()).genVariableEnums(out);
-        ModuleCodeGen(m.module()).genVectorEnum(out);
+        ModuleCodeGen generator(m.module());
+        generator.genVariableEnums(out);
+        generator.genVectorEnum(out);
         EXPECT_EQ(section(out, "enum _RealVar_"), c.realEnum);
-        EXPECT_EQ(m->emissionState().persistentRealCount, c.minimize ? c.persistentReal : 0);
-        EXPECT_EQ(enumIndex(m.module(), "g"), -1);
-        EXPECT_EQ(enumIndex(m.module(), "bus"), 0);
-        EXPECT_EQ(enumIndex(m.module(), "rv"), 1);
-        EXPECT_EQ(enumIndex(m.module(), "ru"), -1);
-        EXPECT_EQ(m->emissionState().vectorCount, 2);
+        EXPECT_EQ(generator.state().persistentRealCount, c.minimize ? c.persistentReal : 0);
+        EXPECT_EQ(generator.enumIndex("g"), -1);
+        EXPECT_EQ(generator.enumIndex("bus"), 0);
+        EXPECT_EQ(generator.enumIndex("rv"), 1);
+        EXPECT_EQ(generator.enumIndex("ru"), -1);
+        EXPECT_EQ(generator.state().written.vectorCount, 2);
+        EXPECT_EQ(generator.takeGeneratedText().vectorCount, 2);
     }
 }
 
@@ -468,16 +485,17 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
     m->defineSymbol("o", SymbolReal);
     fileAttribute(m.module(), "o", "desc");
     std::string out;
-    ModuleCodeGen(m.module()).genTemporaryVars(out);
+    ModuleCodeGen generator(m.module());
+    generator.genTemporaryVars(out);
     EXPECT_EQ(out,
         "enum _TempReal_M{\n_TEMP_REALb, \n_TEMP_REALx, \n_CNT_tempReal_M\n};\n"
         "\nenum _TempInt_M{\n_TEMP_INTj, \n_CNT_tempInt_M\n};\n"
         "\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_M];\nint _IV[_CNT_tempInt_M];\n"
         "} _TemporaryVars_M;\n\n");
-    EXPECT_EQ(enumIndex(m.module(), "b"), 0);
-    EXPECT_EQ(enumIndex(m.module(), "x"), 1);
-    EXPECT_EQ(enumIndex(m.module(), "j"), 0);
-    EXPECT_EQ(enumIndex(m.module(), "o"), -1);
+    EXPECT_EQ(generator.enumIndex("b"), 0);
+    EXPECT_EQ(generator.enumIndex("x"), 1);
+    EXPECT_EQ(generator.enumIndex("j"), 0);
+    EXPECT_EQ(generator.enumIndex("o"), -1);
 
     ModuleUnderTest empty;
     empty->setCName("E");
@@ -493,12 +511,13 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
     integers->setMinimizeMemory(true);
     integers->defineSymbol("n", SymbolInteger);
     std::string only;
-    ModuleCodeGen(integers.module()).genTemporaryVars(only);
+    ModuleCodeGen integerGenerator(integers.module());
+    integerGenerator.genTemporaryVars(only);
     EXPECT_EQ(only,
         "enum _TempReal_I{\n_CNT_tempReal_I\n};\n\nenum _TempInt_I{\n_TEMP_INTn, \n"
         "_CNT_tempInt_I\n};\n\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_I];\n"
         "int _IV[_CNT_tempInt_I];\n} _TemporaryVars_I;\n\n");
-    EXPECT_EQ(enumIndex(integers.module(), "n"), 0);
+    EXPECT_EQ(integerGenerator.enumIndex("n"), 0);
 }
 
 // --- The header compiles ----------------------------------------------------------------------
@@ -530,7 +549,7 @@ TEST(InstanceStructureTest, HeaderWithEveryEnumerationCompiles)
         config.minimizeMemory = minimize;
         CompilerSettings settings;
         settings.fromConfiguration(config);
-        generateCText(m.module(), settings);
+        m->adoptGeneratedText(generateCText(m.module(), settings));
         m->setHasAnalogBehavior();
         std::string stored = moduleCText(m.module());
         ModuleCodeGen(m.module()).genRegisterCallbacks(stored);

@@ -219,9 +219,10 @@ TEST(DdtTest, ArgumentDataSlotsOfReferencedDdts)
         std::string code;
         std::unique_ptr<CodeValue>(read->generateCode(code, 0));
         std::string out;
-        ModuleCodeGen(*f.module()).genArgDataEnum(out);
+        ModuleCodeGen generator(*f.module());
+        generator.genArgDataEnum(out);
         EXPECT_EQ(out, c.expected);
-        EXPECT_EQ(f.module()->emissionState().ddtScale, c.referenceSecond);
+        EXPECT_EQ(generator.state().ddtScale, c.referenceSecond);
     }
 }
 

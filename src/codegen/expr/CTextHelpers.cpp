@@ -85,7 +85,8 @@ DivisionFlags divisionFlags(const GenericExpr& node, const GenericExpr& divisor,
             if (!integer) flags.guard = false;
             flags.instance = false;
         }
-        flags.loader = module->emissionState().loaderInScope;
+        const ModuleEmissionState* state = writingState(*module);
+        flags.loader = state && state->loaderInScope;
     }
     return flags;
 }
