@@ -101,6 +101,10 @@ public:
     // --- Instance set-up functions (TopologyText.cpp) --------------------------------------
     // The temperature refresh at the top of the load functions; nothing without $temperature.
     void genTemperatureRefresh(std::string& text) const;
+    // The per-instance mask set-up lines of the analysis queries and the callback set-up of
+    // the $simparam calls, as the topology-finalising function writes them.
+    std::string analysisMaskSetupText() const;
+    std::string simParamSetupText() const;
     // The topology-finalising function and then the system state-variable function.
     void genFinalizeAnalogTopology(std::string& text);
     // The second function, whose body is the collected operator finalisation calls.

@@ -13,6 +13,8 @@
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
 #include "functions/MathFunc.h"
+#include "functions/SimParamCall.h"
+#include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -144,7 +146,7 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
     out.put({module().fileDescInitText()});
     for (const AnalogFunctionSpec* function : module().analogFunctions())
         if (function) out.put({function->emitArrayCreation()});
-    out.put({module().analysisMaskSetupText()});
+    out.put({analysisMaskSetupText()});
     if (!module().tableModels().empty()) {
         out.blankLine().line({"/* Table Model Initialization */"});
         for (std::size_t k = 0; k < module().tableModels().size(); ++k)
@@ -199,7 +201,7 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
     out.line({mod, "_initVectorData(pInst, pContext);"});
     out.line({mod, "_checkVectorIndices( pInst );"});
     genBranchBoundsChecks(text);
-    out.put({module().simParamSetupText()});
+    out.put({simParamSetupText()});
     if (!evalOpt) {
         for (const GenericExpr* call : module().limitCalls())
             if (const auto* limit = dynamic_cast<const LimitFunc*>(call))
@@ -441,6 +443,27 @@ void ModuleCodeGen::genChangeFlow(std::string& text)
     }
     out.line({"return;"});
     out.close().blankLine();
+}
+
+std::string ModuleCodeGen::analysisMaskSetupText() const
+{
+    std::string text;
+    for (const AnalysisQuery* query : module().analysisQueries())
+        text += "pPrivateInfo->_queryMask_" + intToString(query->queryIndex()) +
+            " = (pInst->pSimInterface->pFormAnalysisQueryMask)(pInst->pSimInterface, " +
+            query->maskArgumentsText() + ");\n";
+    return text;
+}
+
+// The $simparam set-up lines of the topology-finalising function.
+std::string ModuleCodeGen::simParamSetupText() const
+{
+    std::string text;
+    if (!module().simParamQueries().empty()) {
+        text += "\n/* query simulator for $simparam callback support */\n";
+        for (const SysCallSimParam* call : module().simParamQueries()) text += call->emitSetupCode();
+    }
+    return text + "\n";
 }
 
 } // namespace VLX

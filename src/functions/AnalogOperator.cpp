@@ -296,11 +296,6 @@ bool ddtCall::isNoiseBranchDdt() const
         operand()->dependencyLevels().empty();
 }
 
-std::string ddtCall::operandCText() const
-{
-    return operand()->toCText();
-}
-
 void ddtCall::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);

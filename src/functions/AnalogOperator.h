@@ -89,7 +89,6 @@ public:
     // The arguments of the set-up call that follow the state (none unless an operator says
     // otherwise).
     virtual std::string createArgsTail() const;
-    virtual std::string operandCText() const { return "<error>"; }
     // The set-up call of the operator over the plain C texts of its arguments.
     virtual std::string emitSetArg() = 0;
     // The C text of the derivative of the operator's value by its own state, as its code with
@@ -186,7 +185,6 @@ public:
 
     bool isChargeDdt() const override { return !referenced(); }
     std::string stateSuffix() const override { return "_Q"; }
-    std::string operandCText() const override;
     std::string emitSetArg() override;
     std::string ownStateDerivativeText() const override;
     ExprList argumentExpressions() const override { return {operand()}; }

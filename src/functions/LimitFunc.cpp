@@ -158,15 +158,6 @@ void LimitFunc::collectMatching(ExprCollection& found, const ExprPredicate& pred
         if (argument) argument->collectMatching(found, predicate);
 }
 
-std::string LimitFunc::emitSetupCode() const
-{
-    std::string limiter = kind_ == 0 ? "\"default\"" : (kind_ == 1 ? limiterName_ : "(char *)0");
-    size_t extras = arguments_->size() - 1;
-    std::string count = extras > 0 && kind_ != 2 ? std::to_string(extras) : "0";
-    return "pPrivateInfo->_limit_function_" + std::to_string(descriptorIndex_) +
-        " = VLX_createLimitCallDesc(pInst, " + limiter + ", " + count + ");\n";
-}
-
 void LimitFunc::checkStatementContext(StatementRep* statement)
 {
     for (GenericExpr* argument : *arguments_)

@@ -128,27 +128,6 @@ std::string ModuleRep::ddtOperatorSummaryText() const
     return text;
 }
 
-std::string ModuleRep::analysisMaskSetupText() const
-{
-    std::string text;
-    for (const AnalysisQuery* query : analysisQueries_)
-        text += "pPrivateInfo->_queryMask_" + intToString(query->queryIndex()) +
-            " = (pInst->pSimInterface->pFormAnalysisQueryMask)(pInst->pSimInterface, " +
-            query->maskArgumentsText() + ");\n";
-    return text;
-}
-
-// The $simparam set-up lines of the topology-finalising function.
-std::string ModuleRep::simParamSetupText() const
-{
-    std::string text;
-    if (!simParamQueries_.empty()) {
-        text += "\n/* query simulator for $simparam callback support */\n";
-        for (const SysCallSimParam* call : simParamQueries_) text += call->emitSetupCode();
-    }
-    return text + "\n";
-}
-
 bool isTimeCall(const GenericExpr* expression)
 {
     return dynamic_cast<const SysCall_time*>(expression) != nullptr;

@@ -63,16 +63,6 @@ void AnalysisQuery::bindInParamset(StatementRep*, TopItem*)
     raiseCompileError(location(), VLX_MSG(AnalysisCommandNotAllowed));
 }
 
-std::string AnalysisQuery::maskArgumentsText() const
-{
-    std::string text = intToString(argumentCount());
-    for (int i = 0; i < argumentCount(); ++i) {
-        text += ", ";
-        if (argument(i) != nullptr) text += argument(i)->toCText();
-    }
-    return text;
-}
-
 // ---- $param_given
 
 SysCallParamGiven::SysCallParamGiven(

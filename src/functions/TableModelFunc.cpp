@@ -192,19 +192,6 @@ std::string TableModelFunc::doubleList(const std::vector<std::string>& texts)
     return list;
 }
 
-std::string TableModelFunc::emitSetupCode() const
-{
-    std::string m = std::to_string(inputs_.size());
-    std::string control = controlString_ ? controlString_->toCText() : std::string("NULL");
-    std::string text = "if(!" + tableText() + ")\n    " + tableText();
-    if (fileName_ != nullptr)
-        return text + " = VLX_createTableModelFileSource(pInst, " + m + ", " + control + ");\n";
-    text += " = VLX_createTableModelArraySource(pInst, " + m + ", " +
-        std::to_string(dataSources_.size() - inputs_.size()) + ", " + control;
-    for (const std::string& source : dataSources()) text += ", &" + source;
-    return text + ");\n";
-}
-
 void appendTableModelArg(TableModelArgList& list, GenericExpr* expression)
 {
     TableModelArg record;

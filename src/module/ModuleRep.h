@@ -564,10 +564,6 @@ public:
     bool usesTemperature() const { return usesTemperature_; }
     void markUsesTime() { usesTime_ = true; }
     bool usesTime() const { return usesTime_; }
-    // The per-instance mask set-up lines of the analysis queries and the callback set-up of
-    // the $simparam calls, as the topology-finalising function writes them.
-    std::string analysisMaskSetupText() const;
-    std::string simParamSetupText() const;
     // A $fscanf or $sscanf call is used: the module declares its scan-failure variable.
     void markUsesScanf() { usesScanf_ = true; }
     bool usesScanf() const { return usesScanf_; }

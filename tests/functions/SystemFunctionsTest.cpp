@@ -148,7 +148,7 @@ TEST(SimulatorQueryTest, FirstAnalysisQueryIsNumberOne)
     EXPECT_EQ(query->queryIndex(), 1);
     EXPECT_EQ(query->toCText(), "( (_globalMask & pPrivateInfo->_queryMask_1) ? 1 : 0)");
     EXPECT_EQ(query->maskArgumentsText(), "1, \"ac\"");
-    EXPECT_EQ(parsed.module()->analysisMaskSetupText(),
+    EXPECT_EQ(VLX::ModuleCodeGen(*parsed.module()).analysisMaskSetupText(),
         "pPrivateInfo->_queryMask_1 = (pInst->pSimInterface->pFormAnalysisQueryMask)("
         "pInst->pSimInterface, 1, \"ac\");\n"
         "pPrivateInfo->_queryMask_2 = (pInst->pSimInterface->pFormAnalysisQueryMask)("
@@ -298,7 +298,7 @@ TEST(SimParamTest, SetupBlocksWithAndWithoutDefault)
         "    (pInst->pSimInterface->pSystemRequest)(\"exit\", 1, pInst, 0, "
         "pInst->pSimInterface);\n"
         "}\n\n");
-    EXPECT_EQ(parsed.module()->simParamSetupText(),
+    EXPECT_EQ(VLX::ModuleCodeGen(*parsed.module()).simParamSetupText(),
         "\n/* query simulator for $simparam callback support */\n" + first->emitSetupCode() +
             second->emitSetupCode() + "\n");
 }
@@ -554,7 +554,7 @@ TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
         std::string("#include <math.h>\n#include <stdio.h>\n#include <stddef.h>\n") +
         "#include \"VLX_Interface.h\"\n#include \"VLX_SupportLib.h\"\n" + privateData +
         "void setup(VLX_DeviceInst *pInst, PrivateInfo *pPrivateInfo)\n{\n" +
-        parsed.module()->analysisMaskSetupText() + parsed.module()->simParamSetupText() +
+        VLX::ModuleCodeGen(*parsed.module()).analysisMaskSetupText() + VLX::ModuleCodeGen(*parsed.module()).simParamSetupText() +
         "}\n"
         "double eval(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, PrivateInfo "
         "*pPrivateInfo)\n{\n" +

@@ -39,4 +39,13 @@ std::string LimitFunc::toCText() const
         extras + ")";
 }
 
+std::string LimitFunc::emitSetupCode() const
+{
+    std::string limiter = kind_ == 0 ? "\"default\"" : (kind_ == 1 ? limiterName_ : "(char *)0");
+    size_t extras = arguments_->size() - 1;
+    std::string count = extras > 0 && kind_ != 2 ? std::to_string(extras) : "0";
+    return "pPrivateInfo->_limit_function_" + std::to_string(descriptorIndex_) +
+        " = VLX_createLimitCallDesc(pInst, " + limiter + ", " + count + ");\n";
+}
+
 } // namespace VLX

@@ -63,4 +63,14 @@ std::string SysCall_system_time::toCText() const
     return "VLX_system_time(" + (optionalArg_ != nullptr ? optionalArg_->toCText() : "0.0") + ")";
 }
 
+std::string AnalysisQuery::maskArgumentsText() const
+{
+    std::string text = intToString(argumentCount());
+    for (int i = 0; i < argumentCount(); ++i) {
+        text += ", ";
+        if (argument(i) != nullptr) text += argument(i)->toCText();
+    }
+    return text;
+}
+
 } // namespace VLX

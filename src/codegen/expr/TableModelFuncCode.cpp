@@ -52,4 +52,17 @@ std::string TableModelFunc::toCText() const
         std::to_string(inputs_.size()) + doubleList(texts) + ")";
 }
 
+std::string TableModelFunc::emitSetupCode() const
+{
+    std::string m = std::to_string(inputs_.size());
+    std::string control = controlString_ ? controlString_->toCText() : std::string("NULL");
+    std::string text = "if(!" + tableText() + ")\n    " + tableText();
+    if (fileName_ != nullptr)
+        return text + " = VLX_createTableModelFileSource(pInst, " + m + ", " + control + ");\n";
+    text += " = VLX_createTableModelArraySource(pInst, " + m + ", " +
+        std::to_string(dataSources_.size() - inputs_.size()) + ", " + control;
+    for (const std::string& source : dataSources()) text += ", &" + source;
+    return text + ");\n";
+}
+
 } // namespace VLX
