@@ -12,6 +12,16 @@
 
 namespace VLX {
 
+namespace {
+
+// The C text of an analog operator's solution variable.
+std::string operatorBranchVarText(const AnalogOperator& op, const std::string& stateName)
+{
+    return "VLX_getBranchVar_" + op.operatorName() + "(pPrivateInfo->_" + stateName + ")";
+}
+
+} // namespace
+
 std::string branchVarText(const ModuleRep& module, const std::string& name)
 {
     // A node whose ground name was dropped from its branch is empty: it is the ground too.
@@ -33,7 +43,7 @@ std::string branchVarText(const ModuleRep& module, const std::string& name)
         }
     } else if (isOperatorTempName(name)) {
         if (AnalogOperator* op = module.findAnalogOperator(name))
-            return module.operatorBranchVarText(*op, name);
+            return operatorBranchVarText(*op, name);
     } else if (name.compare(0, 8, "_netoomr") == 0 && name.size() > 8 &&
         name.find_first_not_of("0123456789", 8) == std::string::npos) {
         return "pInst->netOOMR[" + name.substr(8) + "]";

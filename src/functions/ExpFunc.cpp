@@ -1,5 +1,5 @@
 // exp and limexp: construction, copy and folding, the limexp registry numbering and context
-// warnings, and the set-up text of limexp's runtime object.
+// warnings.
 #include <cmath>
 #include <string>
 #include <utility>
@@ -70,21 +70,6 @@ void LimexpFunc::checkStatementContext(StatementRep* statement)
     if (statement == nullptr || !statement->inStaticContext())
         warnAtLocation(context(), location(), VLX_MSG(LimexpOperatorBeingUsedNon));
     argument(0)->checkStatementContext(statement);
-}
-
-std::string LimexpFunc::setupCallText() const
-{
-    DependencyLevelMap levels = argument(0)->dependencyLevels();
-    if (levels.empty()) return "0";
-    ModuleRep* module = enclosingModule(this);
-    if (levels.size() == 1 && levels.begin()->second == 0 &&
-        !isOperatorTempName(levels.begin()->first) && module != nullptr) {
-        std::pair<std::string, std::string> nodes = module->dependencyName(levels.begin()->first);
-        return "VLX_createLimexp(pInst, 1, " +
-            module->getMangledSymbolName(nodes.first.c_str(), nullptr) + ", " +
-            module->getMangledSymbolName(nodes.second.c_str(), nullptr) + ")";
-    }
-    return "VLX_createLimexp(pInst, 0, 0, 0)";
 }
 
 } // namespace VLX

@@ -63,21 +63,6 @@ const Symbol* checkFilterArray(const ArrayOrId& array, bool nullAllowed,
     return nullptr;
 }
 
-std::string filterArrayText(
-    const ArrayOrId& array, const std::string& bound, const AnalogOperator& op)
-{
-    if (array.name == nullptr || bound.empty()) return bound;
-    ModuleRep* module = &moduleAtStage(enclosingModule(&op), ModuleStage::derived,
-        "the storage name of a filter array", op.location());
-    return module->getMangledSymbolName(bound.c_str(), nullptr);
-}
-
-std::string filterArrayInitText(const std::string& text, bool allowZero)
-{
-    if (allowZero && text == "0") return text;
-    return "analogArray(" + text + ")";
-}
-
 std::string filterFormFlags(const char* form)
 {
     std::string letters = form != nullptr ? form : "";

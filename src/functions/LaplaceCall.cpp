@@ -1,6 +1,5 @@
 // laplace_nd, laplace_np, laplace_zd and laplace_zp: the input filtered by the instance's
-// transfer function, with the coefficient arrays checked when the node is bound and handed to
-// the runtime by a separate array set-up call.
+// transfer function, with the coefficient arrays resolved and checked when the node is bound.
 #include "driver/ground/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
@@ -56,31 +55,6 @@ void LaplaceXX_Call::bindArguments(StatementRep* scope, TopItem* owner)
     denominatorSymbol_ = checkFilterArray(*denominator_, false,
         {VLX_MSG(DenominatorArgumentLaplaceReal), VLX_MSG(NullArrayInvalidDenominator)}, scope,
         *module, *this);
-}
-
-std::string LaplaceXX_Call::numeratorText() const
-{
-    return filterArrayText(*numerator_, numeratorText_, *this);
-}
-
-std::string LaplaceXX_Call::denominatorText() const
-{
-    return filterArrayText(*denominator_, denominatorText_, *this);
-}
-
-std::string LaplaceXX_Call::emitArrayInit() const
-{
-    std::string text = "VLX_lapInitArrayArg(" + stateReference() + ", " +
-        filterArrayInitText(numeratorText(), true) + ", " +
-        filterArrayInitText(denominatorText(), false) + ");\n";
-    if (ModuleRep* module = enclosingModule(this))
-        for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
-            if (symbol != nullptr) {
-                // The slice that sets up the arrays needs the statements that fill them.
-                std::string storage = "_ARV[" + symbol->cIdentifier() + "]";
-                module->notePendingFunction(storage);
-            }
-    return text;
 }
 
 void LaplaceXX_Call::propagateFlagsToCoefficients(const DefinitionTable& definitions)

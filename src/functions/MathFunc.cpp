@@ -1,6 +1,6 @@
 // The built-in math functions of one argument and atan2: construction with the argument
-// clamps, folding with the domain errors and derivative trees; also the guards and call prefixes
-// of the logarithms.
+// clamps, folding with the domain errors and derivative trees; also the guards of the logarithms
+// and the call prefix that log10 keeps from its construction.
 #include "driver/ground/TreeHost.h"
 #include "functions/MathFunc.h"
 
@@ -27,14 +27,6 @@ constexpr double kAtanhBound = 0.99999999999999989;
 bool floatingPointChecksOn(TreeHost* context)
 {
     return context != nullptr && context->floatingPointChecks();
-}
-
-// Whether the call is being written into its module's evaluation block, which has no instance
-// or loader for the checked logarithms to report to.
-bool inEvaluationBlock(const GenericExpr& call)
-{
-    const ModuleRep* module = enclosingModule(&call);
-    return module != nullptr && module->isEmittingEvalBlock();
 }
 
 // New nodes of a derivative tree, at the differentiated call's location and owner.
@@ -437,12 +429,6 @@ LogFunc::LogFunc(TreeHost* context, ExprList* arguments, const SourceLocation& l
         : std::string("log10(");
 }
 
-const std::string& LogFunc::callPrefix() const
-{
-    static const std::string unchecked = "log10(";
-    return enclosingParamset(this) || inEvaluationBlock(*this) ? unchecked : callPrefix_;
-}
-
 GenericExpr* LogFunc::clone(const SubstitutionMap& map) const
 {
     // The copied argument already holds the guard.
@@ -479,18 +465,6 @@ LnFunc::LnFunc(
 GenericExpr* LnFunc::clone(const SubstitutionMap& map) const
 {
     return new LnFunc(context(), cloneArguments(map), location(), false, parent());
-}
-
-const std::string& LnFunc::callPrefixText() const
-{
-    static const std::string unchecked = "log(";
-    if (inEvaluationBlock(*this)) return unchecked;
-    if (callPrefix_.empty()) {
-        callPrefix_ = floatingPointChecksOn(context())
-            ? "VLX_CHKLOG(pInst, ldr, " + std::to_string(location().beginLine) + ", "
-            : std::string("log(");
-    }
-    return callPrefix_;
 }
 
 double LnFunc::evaluateConstant() const

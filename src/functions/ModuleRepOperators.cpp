@@ -1,10 +1,7 @@
 // The module's members that work on its analog operators: the operator registry with its state
 // names and referenced marks, the non-algebraic contents bits, the operator argument checks and
-// matrix entries of the module's completion, the solution variable of an operator and the ddt
-// lines of the module summary;
-// and the members that read its analysis() queries and $simparam calls: the per-instance set-up
-// lines the topology-finalising function writes for them; and the test for a call of $realtime
-// or $abstime.
+// matrix entries of the module's completion and the ddt lines of the module summary; and the
+// test for a call of $realtime or $abstime.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -101,11 +98,6 @@ void ModuleRep::registerOperatorJacobianEntries()
 {
     for (const auto& entry : operators_)
         if (entry.second) entry.second->registerJacobianEntries(*this);
-}
-
-std::string ModuleRep::operatorBranchVarText(const AnalogOperator& op, const std::string& stateName)
-{
-    return "VLX_getBranchVar_" + op.operatorName() + "(pPrivateInfo->_" + stateName + ")";
 }
 
 // Operators in the order of their instance names ("_opddt10" before "_opddt2").

@@ -1,5 +1,5 @@
-// $table_model: taking the argument records over, sorting them at binding, and the plain C of
-// the table's creation and its lookups.
+// $table_model: taking the argument records over, sorting them at binding, and the table's C
+// name and the argument list of its lookups, which its derivative text uses as well.
 #include "driver/ground/TreeHost.h"
 #include "functions/TableModelFunc.h"
 
@@ -169,15 +169,6 @@ void TableModelFunc::applyPostOrder(ExprAction& action)
     for (TableModelArg& record : arguments_)
         if (record.expression) record.expression->applyPostOrder(action);
     action.apply(*this);
-}
-
-std::vector<std::string> TableModelFunc::dataSources() const
-{
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < dataSources_.size(); ++i)
-        texts.push_back(namedSources_[i] ? getMangledSymbolName(dataSources_[i].c_str(), nullptr)
-                                         : dataSources_[i]);
-    return texts;
 }
 
 std::string TableModelFunc::tableText() const

@@ -76,32 +76,6 @@ void Z_Call::bindArguments(StatementRep* scope, TopItem* owner)
     rejectStringValues(times);
 }
 
-std::string Z_Call::numeratorText() const
-{
-    return filterArrayText(*numerator_, numeratorText_, *this);
-}
-
-std::string Z_Call::denominatorText() const
-{
-    return filterArrayText(*denominator_, denominatorText_, *this);
-}
-
-std::string Z_Call::emitArrayInit() const
-{
-    // An omitted denominator (no poles) is passed as an array too.
-    std::string text = "VLX_ziInitArrayArg(" + stateReference() + ", " +
-        filterArrayInitText(numeratorText(), true) + ", " +
-        filterArrayInitText(denominatorText(), false) + ");\n";
-    if (ModuleRep* module = enclosingModule(this))
-        for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
-            if (symbol != nullptr) {
-                // The slice that sets up the arrays needs the statements that fill them.
-                std::string storage = "_ARV[" + symbol->cIdentifier() + "]";
-                module->notePendingFunction(storage);
-            }
-    return text;
-}
-
 void Z_Call::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);

@@ -1074,12 +1074,6 @@ public:
     }
     const std::set<std::string>& groundNodeSet() const { return groundNodes_; }
 
-    // The C text of an analog operator's solution variable, defined with the analog operators
-    // (functions/ModuleRepOperators.cpp); the code generator's text of a solution variable
-    // asks it for an operator's state.
-    static std::string operatorBranchVarText(
-        const AnalogOperator& op, const std::string& stateName);
-
 private:
     // The operators' parts of registerBranchEquations and printSummary, defined with the analog
     // operators (functions/ModuleRepOperators.cpp): the matrix entries of every registered

@@ -1,6 +1,6 @@
 // The set-up of the coefficient arrays of the Laplace and z-domain operators that a statement's
-// expression uses, written in front of the statement's C text; defined with the operators
-// (OperatorArrayInit.cpp beside them).
+// expression uses, written in front of the statement's C text; defined with the operators' C
+// text (codegen/expr/OperatorArrayInitCode.cpp).
 #pragma once
 
 #include <string>

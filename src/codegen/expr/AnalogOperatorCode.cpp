@@ -5,7 +5,8 @@
 // operand that reads a limited value is handed over linearised at the unknowns' values (the
 // limiter's correction terms added), as a contribution's right-hand side is, so that the
 // operator's equation agrees with the derivatives it is stamped with. The plain C texts of the
-// operators (value, set-up call, creation arguments) close the file.
+// operators (value, set-up call, creation arguments, and the filters' array texts and array
+// set-up calls) close the file.
 #include "functions/AnalogOperator.h"
 
 #include <memory>
@@ -19,6 +20,8 @@
 #include "driver/ground/MessageCatalogue.h"
 #include "driver/ground/VerilogaItem.h"
 #include "functions/FilterArrayLookup.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
 
 namespace VLX {
 
@@ -336,6 +339,57 @@ std::string Z_Call::setArgWithInput(const std::string& inputText) const
     if (period_ == nullptr) raiseCompileError(location(), VLX_MSG(InternalZiOperatorWasNot));
     return "VLX_ziSetArg(" + stateReference() + ", " + inputText + ", " + period_->toCText() +
         ", " + transitionTime_->toCText() + ", " + startTime_->toCText() + ", ldr);\n";
+}
+
+std::string LaplaceXX_Call::numeratorText() const
+{
+    return filterArrayText(*numerator_, numeratorText_, *this);
+}
+
+std::string LaplaceXX_Call::denominatorText() const
+{
+    return filterArrayText(*denominator_, denominatorText_, *this);
+}
+
+std::string LaplaceXX_Call::emitArrayInit() const
+{
+    std::string text = "VLX_lapInitArrayArg(" + stateReference() + ", " +
+        filterArrayInitText(numeratorText(), true) + ", " +
+        filterArrayInitText(denominatorText(), false) + ");\n";
+    if (ModuleRep* module = enclosingModule(this))
+        for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
+            if (symbol != nullptr) {
+                // The slice that sets up the arrays needs the statements that fill them.
+                std::string storage = "_ARV[" + symbol->cIdentifier() + "]";
+                module->notePendingFunction(storage);
+            }
+    return text;
+}
+
+std::string Z_Call::numeratorText() const
+{
+    return filterArrayText(*numerator_, numeratorText_, *this);
+}
+
+std::string Z_Call::denominatorText() const
+{
+    return filterArrayText(*denominator_, denominatorText_, *this);
+}
+
+std::string Z_Call::emitArrayInit() const
+{
+    // An omitted denominator (no poles) is passed as an array too.
+    std::string text = "VLX_ziInitArrayArg(" + stateReference() + ", " +
+        filterArrayInitText(numeratorText(), true) + ", " +
+        filterArrayInitText(denominatorText(), false) + ");\n";
+    if (ModuleRep* module = enclosingModule(this))
+        for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
+            if (symbol != nullptr) {
+                // The slice that sets up the arrays needs the statements that fill them.
+                std::string storage = "_ARV[" + symbol->cIdentifier() + "]";
+                module->notePendingFunction(storage);
+            }
+    return text;
 }
 
 } // namespace VLX

@@ -1,7 +1,9 @@
 // The C of exp and limexp: the protected, linearised and plain text of exp, the runtime-object
-// text of limexp, and the code of both with their derivative temporaries.
+// text of limexp, the code of both with their derivative temporaries, and the call that creates
+// limexp's runtime object.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ast/expr/ExprPredicates.h"
 #include "codegen/CWriter.h"
@@ -12,7 +14,10 @@
 #include "driver/ground/CompilerSettings.h"
 #include "driver/session/Session.h"
 #include "driver/ground/TreeHost.h"
+#include "driver/ground/VerilogaItem.h"
 #include "functions/MathFunc.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -165,6 +170,21 @@ CodeValue* LimexpFunc::generateCode(std::string& code, unsigned next)
     return emitScaledDerivatives(code, t, *value, temporaries(),
         scratchFormat("(pInst->pLimexps[%d]->pEvalFunc)(%s, pInst->pLimexps[%d])", n, v, n), "",
         scratchFormat("(pInst->pLimexps[%d]->_cacheDeriv)", n));
+}
+
+std::string LimexpFunc::setupCallText() const
+{
+    DependencyLevelMap levels = argument(0)->dependencyLevels();
+    if (levels.empty()) return "0";
+    ModuleRep* module = enclosingModule(this);
+    if (levels.size() == 1 && levels.begin()->second == 0 &&
+        !isOperatorTempName(levels.begin()->first) && module != nullptr) {
+        std::pair<std::string, std::string> nodes = module->dependencyName(levels.begin()->first);
+        return "VLX_createLimexp(pInst, 1, " +
+            module->getMangledSymbolName(nodes.first.c_str(), nullptr) + ", " +
+            module->getMangledSymbolName(nodes.second.c_str(), nullptr) + ")";
+    }
+    return "VLX_createLimexp(pInst, 0, 0, 0)";
 }
 
 } // namespace VLX

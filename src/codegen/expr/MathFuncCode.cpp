@@ -1,5 +1,6 @@
 // The C of the built-in math functions of one argument and atan2: the plain text, the code with
-// derivative temporaries, and the guarded and checked forms of sqrt and the logarithms.
+// derivative temporaries, and the guarded and checked forms of sqrt and the logarithms with the
+// logarithms' call prefixes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,12 +13,22 @@
 #include "driver/ground/CompilerSettings.h"
 #include "driver/session/Session.h"
 #include "driver/ground/TreeHost.h"
+#include "driver/ground/VerilogaItem.h"
 #include "functions/MathFunc.h"
 #include "functions/MinMaxFunc.h"
+#include "module/ModuleRep.h"
 
 namespace VLX {
 
 namespace {
+
+// Whether the call is being written into its module's evaluation block, which has no instance
+// or loader for the checked logarithms to report to.
+bool inEvaluationBlock(const GenericExpr& call)
+{
+    const ModuleRep* module = enclosingModule(&call);
+    return module != nullptr && module->isEmittingEvalBlock();
+}
 
 // Floating-point protection is on without a context as well.
 bool mathFpProtectionOn(TreeHost* context)
@@ -404,6 +415,12 @@ CodeValue* SqrtFunc::generateCode(std::string& code, unsigned next)
 
 // ---- ln and log10
 
+const std::string& LogFunc::callPrefix() const
+{
+    static const std::string unchecked = "log10(";
+    return enclosingParamset(this) || inEvaluationBlock(*this) ? unchecked : callPrefix_;
+}
+
 std::string LogFunc::toCText() const
 {
     return callPrefix() + argument(0)->toCText() + ")";
@@ -412,6 +429,18 @@ std::string LogFunc::toCText() const
 CodeValue* LogFunc::generateCode(std::string& code, unsigned next)
 {
     return emitLogarithm(code, next, argument(0), temporaries(), callPrefix(), "M_LN10*");
+}
+
+const std::string& LnFunc::callPrefixText() const
+{
+    static const std::string unchecked = "log(";
+    if (inEvaluationBlock(*this)) return unchecked;
+    if (callPrefix_.empty()) {
+        callPrefix_ = context() != nullptr && context()->floatingPointChecks()
+            ? "VLX_CHKLOG(pInst, ldr, " + std::to_string(location().beginLine) + ", "
+            : std::string("log(");
+    }
+    return callPrefix_;
 }
 
 std::string LnFunc::toCText() const

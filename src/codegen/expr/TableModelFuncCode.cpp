@@ -1,8 +1,9 @@
 // $table_model: the code with derivatives. A bias-dependent lookup fills the partials of the
 // table by each input and chains them with the derivatives of the inputs. The plain C text is
-// the lookup alone.
+// the lookup alone. Then the table's set-up call and the C names of its data sources.
 #include "functions/TableModelFunc.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,15 @@ std::string TableModelFunc::emitSetupCode() const
         std::to_string(dataSources_.size() - inputs_.size()) + ", " + control;
     for (const std::string& source : dataSources()) text += ", &" + source;
     return text + ");\n";
+}
+
+std::vector<std::string> TableModelFunc::dataSources() const
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < dataSources_.size(); ++i)
+        texts.push_back(namedSources_[i] ? getMangledSymbolName(dataSources_[i].c_str(), nullptr)
+                                         : dataSources_[i]);
+    return texts;
 }
 
 } // namespace VLX

@@ -1,4 +1,5 @@
-// The array set-up text of the Laplace and z-domain operators of an expression.
+// The array set-up text of the Laplace and z-domain operators of an expression, written in
+// front of the statement that uses them.
 #include "ast/stmt/OperatorArrayInit.h"
 
 #include "ast/expr/GenericExpr.h"
