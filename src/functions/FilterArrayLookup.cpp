@@ -63,14 +63,4 @@ const Symbol* checkFilterArray(const ArrayOrId& array, bool nullAllowed,
     return nullptr;
 }
 
-std::string filterFormFlags(const char* form)
-{
-    std::string letters = form != nullptr ? form : "";
-    std::string flags = ", ";
-    flags += !letters.empty() && letters[0] == 'z' ? "1" : "0";
-    flags += ", ";
-    flags += letters.size() > 1 && letters[1] == 'p' ? "1" : "0";
-    return flags;
-}
-
 } // namespace VLX
