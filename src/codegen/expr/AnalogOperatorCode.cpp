@@ -9,6 +9,7 @@
 // set-up calls) close the file.
 #include "functions/AnalogOperator.h"
 
+#include <initializer_list>
 #include <memory>
 
 #include "codegen/CWriter.h"
@@ -341,6 +342,26 @@ std::string Z_Call::setArgWithInput(const std::string& inputText) const
         ", " + transitionTime_->toCText() + ", " + startTime_->toCText() + ", ldr);\n";
 }
 
+namespace {
+
+// The set-up call of a filter's coefficient arrays; the slice that sets up the arrays needs the
+// statements that fill those held in variables.
+std::string filterArraySetup(const char* call, const AnalogOperator& filter,
+    const std::string& state, const std::string& numerator, const std::string& denominator,
+    std::initializer_list<const Symbol*> arrays)
+{
+    std::string text = std::string(call) + "(" + state + ", " +
+        filterArrayInitText(numerator, true) + ", " + filterArrayInitText(denominator, false) +
+        ");\n";
+    if (ModuleRep* module = enclosingModule(&filter))
+        for (const Symbol* symbol : arrays)
+            if (symbol != nullptr)
+                module->notePendingFunction("_ARV[" + symbol->cIdentifier() + "]");
+    return text;
+}
+
+} // namespace
+
 std::string LaplaceXX_Call::numeratorText() const
 {
     return filterArrayText(*numerator_, numeratorText_, *this);
@@ -353,17 +374,8 @@ std::string LaplaceXX_Call::denominatorText() const
 
 std::string LaplaceXX_Call::emitArrayInit() const
 {
-    std::string text = "VLX_lapInitArrayArg(" + stateReference() + ", " +
-        filterArrayInitText(numeratorText(), true) + ", " +
-        filterArrayInitText(denominatorText(), false) + ");\n";
-    if (ModuleRep* module = enclosingModule(this))
-        for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
-            if (symbol != nullptr) {
-                // The slice that sets up the arrays needs the statements that fill them.
-                std::string storage = "_ARV[" + symbol->cIdentifier() + "]";
-                module->notePendingFunction(storage);
-            }
-    return text;
+    return filterArraySetup("VLX_lapInitArrayArg", *this, stateReference(), numeratorText(),
+        denominatorText(), {numeratorSymbol_, denominatorSymbol_});
 }
 
 std::string Z_Call::numeratorText() const
@@ -379,17 +391,8 @@ std::string Z_Call::denominatorText() const
 std::string Z_Call::emitArrayInit() const
 {
     // An omitted denominator (no poles) is passed as an array too.
-    std::string text = "VLX_ziInitArrayArg(" + stateReference() + ", " +
-        filterArrayInitText(numeratorText(), true) + ", " +
-        filterArrayInitText(denominatorText(), false) + ");\n";
-    if (ModuleRep* module = enclosingModule(this))
-        for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
-            if (symbol != nullptr) {
-                // The slice that sets up the arrays needs the statements that fill them.
-                std::string storage = "_ARV[" + symbol->cIdentifier() + "]";
-                module->notePendingFunction(storage);
-            }
-    return text;
+    return filterArraySetup("VLX_ziInitArrayArg", *this, stateReference(), numeratorText(),
+        denominatorText(), {numeratorSymbol_, denominatorSymbol_});
 }
 
 } // namespace VLX
