@@ -71,8 +71,7 @@ void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
     headOut.open({"static void ", mod, "_evalAnalogBlock(_EvalData_", mod, " *evalData", arrays,
         argData ? ", double *argData" : "", ", _TemporaryVars_", mod,
         " *pTmpVars, int *flags, int *isLimited)"});
-    if (enumIndex("_CNT_evalReal_") > 0)
-        headOut.line({"double *realVars = evalData->_real;"});
+    if (enumIndex("_CNT_evalReal_") > 0) headOut.line({"double *realVars = evalData->_real;"});
     if (enumIndex("_CNT_evalInt_") > 0) headOut.line({"int *intVars = evalData->_int;"});
     // An evaluation block has no instance: its genvars are its own, zero at the start as the
     // instance's are at the start of every evaluation of the ordinary form.
@@ -115,8 +114,7 @@ void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
     out.open({"static void ", mod, "_evalAnalogBlockRhs(_EvalData_", mod, " *evalData", arrays,
         argData ? ", double *argData" : "", ", _TemporaryVars_", mod,
         " *pTmpVars, int *flags, int *isLimited)"});
-    if (enumIndex("_CNT_evalReal_") > 0)
-        out.line({"double *realVars = evalData->_real;"});
+    if (enumIndex("_CNT_evalReal_") > 0) out.line({"double *realVars = evalData->_real;"});
     if (enumIndex("_CNT_evalInt_") > 0) out.line({"int *intVars = evalData->_int;"});
     if (module().countSymbolsOfKind(SymbolGenvar) > 0)
         out.line({"int _GV[_CNT_gv_", mod, "] = {0};"});

@@ -270,8 +270,7 @@ void ModuleCodeGen::genEvalDataStruct(std::string& text) const
     CWriter out(text);
     out.open({"typedef struct"});
     if (module().usesTemperature()) out.line({"double _systemTemp;"});
-    if (enumIndex("_CNT_evalReal_") >= 1)
-        out.line({"double _real[_CNT_evalReal_", mod, "];"});
+    if (enumIndex("_CNT_evalReal_") >= 1) out.line({"double _real[_CNT_evalReal_", mod, "];"});
     if (enumIndex("_CNT_evalInt_") >= 1) out.line({"int _int[_CNT_evalInt_", mod, "];"});
     out.blankLine().line({"    /* $limit() cache*/"});
     // The cache array's declaration ends without a line feed: the comment line after it

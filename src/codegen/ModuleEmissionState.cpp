@@ -9,8 +9,7 @@
 
 namespace VLX {
 
-ModuleCodeGen::ModuleCodeGen(ModuleRep& module)
-    : module_(&module), outer_(module.activeGenerator())
+ModuleCodeGen::ModuleCodeGen(ModuleRep& module) : module_(&module), outer_(module.activeGenerator())
 {
     module.setActiveGenerator(this);
 }

@@ -308,8 +308,9 @@ void ModuleCodeGen::genVectorEnum(std::string& text)
         out.line({section.comment});
         for (const auto& item : module().symbols())
             if (section.takes(*item.second))
-                out.line({"    ", enumEntry(item.second->cIdentifier(), state().written.vectorCount++),
-                    ", /* ", item.first, " */"});
+                out.line(
+                    {"    ", enumEntry(item.second->cIdentifier(), state().written.vectorCount++),
+                        ", /* ", item.first, " */"});
     }
     out.line({"_CNT_vec_", module().cName()}).line({"};"}).blankLine();
 }

@@ -461,7 +461,8 @@ std::string ModuleCodeGen::simParamSetupText() const
     std::string text;
     if (!module().simParamQueries().empty()) {
         text += "\n/* query simulator for $simparam callback support */\n";
-        for (const SysCallSimParam* call : module().simParamQueries()) text += call->emitSetupCode();
+        for (const SysCallSimParam* call : module().simParamQueries())
+            text += call->emitSetupCode();
     }
     return text + "\n";
 }

@@ -80,8 +80,7 @@ void ModuleCodeGen::genVariableInitFunctions(std::string& text) const
     if (module().usesEvalOptimisation()) {
         if (enumIndex("_CNT_evalReal_") > 0)
             out.line({"double *_RV = pPrivateInfo->_evalData._real;"});
-        if (enumIndex("_CNT_evalInt_") > 0)
-            out.line({"int *_IV = pPrivateInfo->_evalData._int;"});
+        if (enumIndex("_CNT_evalInt_") > 0) out.line({"int *_IV = pPrivateInfo->_evalData._int;"});
     } else if (!minimize) {
         if (module().countSymbolsOfKind(SymbolReal) > 0)
             out.line({"double *_RV = pPrivateInfo->_RV;"});

@@ -113,7 +113,8 @@ endmodule)");
     ASSERT_EQ(
         m.module->memoryStates(), (std::set<std::string> {"Zb", "Zeta", "ab", "alpha", "cnt"}));
     m.module->addMemoryState("s");
-    m.module->adoptGeneratedText(generateCText(*m.module, m.session->session().options().settings()));
+    m.module->adoptGeneratedText(
+        generateCText(*m.module, m.session->session().options().settings()));
     expectMatchesGolden(m.function("static void " + mod + "_setMemoryStates("), "setMemoryStates");
     expectMatchesGolden(
         m.function("static void " + mod + "_resetMemoryStates("), "resetMemoryStates");

@@ -314,7 +314,8 @@ TEST(ModuleCFileTest, GeneratedModuleCompilesAndDefinesTheEntry)
         TempDirectory dir;
         auto module = makeModule("res", "_module1");
         module->addChildInstance("sub");
-        module->adoptGeneratedText(generateCText(*module, settingsWith(c.maxSoftExpArg, c.minimizeMemory)));
+        module->adoptGeneratedText(
+            generateCText(*module, settingsWith(c.maxSoftExpArg, c.minimizeMemory)));
         module->setHasAnalogBehavior();
         std::string stored = moduleCText(*module);
         ModuleCodeGen(*module).genRegisterCallbacks(stored);

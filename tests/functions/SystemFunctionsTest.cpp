@@ -554,7 +554,8 @@ TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
         std::string("#include <math.h>\n#include <stdio.h>\n#include <stddef.h>\n") +
         "#include \"VLX_Interface.h\"\n#include \"VLX_SupportLib.h\"\n" + privateData +
         "void setup(VLX_DeviceInst *pInst, PrivateInfo *pPrivateInfo)\n{\n" +
-        VLX::ModuleCodeGen(*parsed.module()).analysisMaskSetupText() + VLX::ModuleCodeGen(*parsed.module()).simParamSetupText() +
+        VLX::ModuleCodeGen(*parsed.module()).analysisMaskSetupText() +
+        VLX::ModuleCodeGen(*parsed.module()).simParamSetupText() +
         "}\n"
         "double eval(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, PrivateInfo "
         "*pPrivateInfo)\n{\n" +
