@@ -240,7 +240,7 @@ TEST(SymbolStorageTest, VectorElementsAndTheIndexCheck)
     std::string literal = formatElementName(typeCode, ElementIndexForm::Literal, 3, "bus");
     std::string expression = formatElementName(
         typeCode, ElementIndexForm::Expression, m->indexExprNumber(&runTime), "bus");
-    // Asked outside the writing of the text, nothing is recorded.
+    // Asked outside a writing the text is the same; a writing records the checked element.
     EXPECT_EQ(m->getMangledSymbolName(expression.c_str(), nullptr),
         "(VLX_VECTOR( vid, " + runTime.toCText() + "))");
     ModuleCodeGen writing(m.module());
